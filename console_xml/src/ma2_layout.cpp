@@ -1,0 +1,174 @@
+#include "console_xml/ma2_layout.h"
+
+#include "console_xml/document_frame.h"
+
+#include <vector>
+
+namespace console_xml {
+namespace {
+
+std::string sub_index_attribute(const std::string& instance)
+{
+    return instance == "0" ? std::string() : " sub_index=\"" + instance + "\"";
+}
+
+// The console addresses an object by the pool it lives in followed by its
+// number: a macro is 13.1.n, a group 22.1.n, a view 39.1.6.n and so on.
+std::vector<std::string> object_address(const std::string& obj_type, const std::string& obj_nr)
+{
+    if (obj_type == "timecode_slot") return {"3", "6", obj_nr};
+    if (obj_type == "image") return {"8", obj_nr};
+    if (obj_type == "macro") return {"13", "1", obj_nr};
+    if (obj_type == "plugin") return {"15", obj_nr};
+    if (obj_type == "preset") {
+        // A preset is named "type.number" on the console ("2.5" is position
+        // preset 5): the text before the first "." is the preset type, all
+        // after it the number, written as given. Without a "." the whole text
+        // is taken as the type and the number stays empty, so that nothing the
+        // caller gave is lost or invented.
+        const std::size_t dot = obj_nr.find('.');
+        if (dot == std::string::npos)
+            return {"17", "1", obj_nr, ""};
+        return {"17", "1", obj_nr.substr(0, dot), obj_nr.substr(dot + 1)};
+    }
+    if (obj_type == "world") return {"18", obj_nr};
+    if (obj_type == "filter") return {"19", obj_nr};
+    if (obj_type == "group") return {"22", "1", obj_nr};
+    if (obj_type == "form") return {"23", obj_nr};
+    if (obj_type == "fx") return {"24", "1", obj_nr};
+    if (obj_type == "seq") return {"25", "1", obj_nr};
+    if (obj_type == "timer") return {"25", obj_nr};
+    if (obj_type == "ex_page") return {"30", "1", obj_nr};
+    if (obj_type == "ch_page") return {"31", obj_nr};
+    if (obj_type == "timecode") return {"35", obj_nr};
+    if (obj_type == "view") return {"39", "1", "6", obj_nr};
+    return {};
+}
+
+} // namespace
+
+MA2Layout::MA2Layout(std::string filename, std::string showfile)
+    : filename_(std::move(filename)), showfile_(std::move(showfile))
+{
+    write_document_header(filename_, showfile_);
+}
+
+void MA2Layout::layout_start(const WriterValue& lay_no, const std::string& lay_name)
+{
+    append_to_document(filename_, "\t<Group index=\"" + value_text(lay_no) + "\" name=\"" + lay_name + "\">\n");
+}
+
+void MA2Layout::layout_fix_declaration_start()
+{
+    append_to_document(filename_, "\t\t<Subfixtures>\n");
+}
+
+void MA2Layout::layout_fixture_declaration_line(const std::string& fixid, const std::string& instance)
+{
+    append_to_document(filename_,
+                       "\t\t\t<Subfixture fix_id=\"" + fixid + "\"" + sub_index_attribute(instance) + "/>\n");
+}
+
+void MA2Layout::layout_fixtures_declaration_close()
+{
+    append_to_document(filename_, "\t\t</Subfixtures>\n");
+}
+
+void MA2Layout::layout_data(const std::string& lay_nr, const std::string& visible, const std::string& bckgrnd,
+                            const std::string& grid_h, const std::string& grid_w, const std::string& snap_h,
+                            const std::string& snap_w, const std::string& gauge, const std::string& vmode)
+{
+    append_to_document(filename_, "\t\t<LayoutData index=\"" + lay_nr + "\" marker_visible=\"" + visible
+                                      + "\" background_color=\"" + bckgrnd + "\" visible_grid_h=\"" + grid_h
+                                      + "\" visible_grid_w=\"" + grid_w + "\" snap_grid_h=\"" + snap_h
+                                      + "\" snap_grid_w=\"" + snap_w + "\" default_gauge=\"" + gauge
+                                      + "\" subfixture_view_mode=\"" + vmode + "\">\n");
+}
+
+void MA2Layout::layout_fixture_obj_start()
+{
+    append_to_document(filename_, "\t\t\t<SubFixtures>\n");
+}
+
+void MA2Layout::layout_fixture_obj_line(const std::string& fixid, const std::string& center_x,
+                                        const std::string& center_y, const std::string& instance,
+                                        const std::string& size_h, const std::string& size_w,
+                                        const std::string& bckgrnd, const std::string& icon,
+                                        const std::string& sh_id, const std::string& sh_type,
+                                        const std::string& fn_type, const std::string& select_gr)
+{
+    layout_fixture_obj_line(LayoutFixtureObject{fixid, center_x, center_y, instance, size_h, size_w, bckgrnd,
+                                                icon, sh_id, sh_type, fn_type, select_gr});
+}
+
+void MA2Layout::layout_fixture_obj_line(const LayoutFixtureObject& o)
+{
+    append_to_document(filename_,
+                       "\t\t\t\t<LayoutSubFix center_x=\"" + o.center_x + "\" center_y=\"" + o.center_y
+                           + "\" size_h=\"" + o.size_h + "\" size_w=\"" + o.size_w + "\" background_color=\""
+                           + o.bckgrnd + "\" icon=\"" + o.icon + "\" show_id=\"" + o.sh_id + "\" show_type=\""
+                           + o.sh_type + "\" function_type=\"" + o.fn_type + "\" select_group=\"" + o.select_gr
+                           + "\">\n"
+                           + "\t\t\t\t\t<image />\n"
+                           + "\t\t\t\t\t<Subfixture fix_id=\"" + o.fixid + "\"" + sub_index_attribute(o.instance)
+                           + " />\n"
+                           + "\t\t\t\t</LayoutSubFix>\n\n");
+}
+
+void MA2Layout::layout_fixture_obj_close()
+{
+    append_to_document(filename_, "\t\t\t</SubFixtures>\n");
+}
+
+void MA2Layout::layout_objects_start()
+{
+    append_to_document(filename_, "\t\t\t<CObjects>\n");
+}
+
+void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type,
+                               const std::string& obj_nr, const std::string& center_x,
+                               const std::string& center_y, const std::string& size_h,
+                               const std::string& size_w, const std::string& font, const std::string& bckgrnd,
+                               const std::string& border, const std::string& icon, const std::string& txt,
+                               const std::string& sh_id, const std::string& sh_name, const std::string& sh_type,
+                               const std::string& fn_type, const std::string& select_gr)
+{
+    layout_objects(obj_name, obj_type, obj_nr, center_x, center_y,
+                   ControlObjectDisplay{size_h, size_w, font, bckgrnd, border, icon, txt, sh_id, sh_name, sh_type,
+                                        fn_type, select_gr});
+}
+
+void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type,
+                               const std::string& obj_nr, const std::string& center_x,
+                               const std::string& center_y, const ControlObjectDisplay& d)
+{
+    std::string block = "\t\t\t\t<LayoutCObject font_size=\"" + d.font + "\" center_x=\"" + center_x
+                        + "\" center_y=\"" + center_y + "\" size_h=\"" + d.size_h + "\" size_w=\"" + d.size_w
+                        + "\" background_color=\"" + d.bckgrnd + "\" border_color=\"" + d.border + "\" icon=\""
+                        + d.icon + "\" text=\"" + d.txt + "\" show_id=\"" + d.sh_id + "\" show_name=\""
+                        + d.sh_name + "\" show_type=\"" + d.sh_type + "\" function_type=\"" + d.fn_type
+                        + "\" select_group=\"" + d.select_gr + "\">\n"
+                        + "\t\t\t\t\t<image />\n"
+                        + "\t\t\t\t\t<CObject name=\"" + obj_name + "\">\n";
+    for (const std::string& number : object_address(obj_type, obj_nr))
+        block += "\t\t\t\t\t\t<No>" + number + "</No>\n";
+    block += "\t\t\t\t\t</CObject>\n\t\t\t\t</LayoutCObject>\n\n";
+    append_to_document(filename_, block);
+}
+
+void MA2Layout::layout_objects_close()
+{
+    append_to_document(filename_, "\t\t\t</CObjects>\n");
+}
+
+void MA2Layout::layout_close()
+{
+    append_to_document(filename_, "\t\t</LayoutData>\n\t</Group>\n");
+}
+
+void MA2Layout::close_file()
+{
+    write_document_close(filename_);
+}
+
+} // namespace console_xml

@@ -1,0 +1,53 @@
+// Compares value_text and decimal_round with an independent, correctly rounded
+// reference (Python's repr and round) on a million doubles: random bit
+// patterns, console position values and differences of two of them.
+#include "console_xml/value_text.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstring>
+
+class TestValueTextReference : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matches_reference();
+};
+
+void TestValueTextReference::matches_reference()
+{
+    constexpr int count = 1'000'000;
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(REFERENCE_SCRIPT), QString::number(count),
+                                             QStringLiteral("20261217")});
+    QVERIFY2(python.waitForStarted(), "python3 is needed for the reference values");
+    QVERIFY(python.waitForFinished(10 * 60 * 1000));
+    QCOMPARE(python.exitCode(), 0);
+    const QByteArray output = python.readAllStandardOutput();
+
+    int checked = 0;
+    int mismatches = 0;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(' ');
+        QCOMPARE(fields.size(), 3);
+        const quint64 bits = fields[0].toULongLong(nullptr, 16);
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        const QByteArray text = QByteArray::fromStdString(console_xml::value_text(x));
+        const QByteArray rounded = QByteArray::fromStdString(console_xml::value_text(console_xml::decimal_round(x, 10)));
+        if (text != fields[1] || rounded != fields[2]) {
+            if (++mismatches <= 10)
+                qWarning("%s: got %s %s, reference %s %s", fields[0].constData(), text.constData(),
+                         rounded.constData(), fields[1].constData(), fields[2].constData());
+        }
+        ++checked;
+    }
+    QCOMPARE(checked, count); // the reference really delivered every value
+    QCOMPARE(mismatches, 0);
+}
+
+QTEST_APPLESS_MAIN(TestValueTextReference)
+#include "tst_value_text_reference.moc"
