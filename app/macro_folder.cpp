@@ -1,0 +1,33 @@
+#include "macro_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+std::optional<QString> drive_macro_folder(const QString& native_path)
+{
+    // \w is a letter or digit of any script, or "_": the first such
+    // character before a colon is taken as the drive, whatever its case.
+    static const QRegularExpression drive(QStringLiteral("\\w:"), QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch match = drive.match(native_path);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured() + QStringLiteral("\\gma2\\macros");
+}
+
+MacroFolder locate_macro_folder(const QString& working_directory, bool drive_letters)
+{
+    const QString native = QDir::toNativeSeparators(working_directory);
+    if (drive_letters) {
+        if (std::optional<QString> folder = drive_macro_folder(native))
+            return {*folder, QString()};
+    }
+    QDir dir(working_directory);
+    do {
+        if (QFileInfo(dir.filePath(QStringLiteral("gma2"))).isDir())
+            return {QDir::toNativeSeparators(dir.filePath(QStringLiteral("gma2/macros"))), QString()};
+    } while (dir.cdUp());
+    return {QString(), QStringLiteral("No macro folder found: looked for a folder named gma2 in %1 and in every "
+                                      "folder above it. Keep the exports on the console's USB stick, which has one.")
+                           .arg(native)};
+}

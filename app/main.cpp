@@ -1,0 +1,28 @@
+// Start-up: the window's base class comes from the form "dialog.ui" that users
+// keep in the working directory beside their exports; without a usable form
+// the tool says why and ends with exit code 1.
+#include "designer_form.h"
+#include "dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    const QString failure = form_failure_message(QDir::currentPath());
+    if (!failure.isEmpty()) {
+        std::cerr << failure.toLocal8Bit().constData() << std::endl;
+        // A user who double-clicked the program has no console to read.
+        QApplication application(argc, argv);
+        QMessageBox::critical(nullptr, QStringLiteral("MA2 Fixture Brantel by Telvanor"), failure);
+        return 1;
+    }
+
+    QApplication application(argc, argv);
+    MyApp window;
+    window.show();
+    return application.exec();
+}

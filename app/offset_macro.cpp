@@ -1,0 +1,149 @@
+#include "offset_macro.h"
+
+#include "console_xml/document_frame.h"
+#include "console_xml/ma2_macro.h"
+#include "console_xml/value_text.h"
+#include "macro_folder.h"
+#include "platform.h"
+#include "run_texts.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString macro_file = QStringLiteral("Brantel.xml");
+// The macro is written under this name first and renamed when whole, so that
+// the console never finds half a macro and an older one survives a failure.
+const QString partial_file = QStringLiteral("Brantel.xml.part");
+
+std::filesystem::path fs_path(const QString& path)
+{
+    return std::filesystem::u8path(path.toStdString());
+}
+
+QString reason(const std::error_code& error)
+{
+    return QString::fromStdString(error.message());
+}
+
+// The macro writer puts text into the file as it is: the command text must
+// arrive escaped, or a fixture id such as "A&B" would break the document.
+QString escaped(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return out;
+}
+
+bool has_control_character(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+struct MacroLine {
+    std::string index;
+    std::string command;
+};
+
+// The command lines of both passes, TILT first. The line index counts every
+// fixture of both tables, so the places of zero offsets are skipped.
+std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
+{
+    std::vector<MacroLine> lines;
+    long long line_nr = 0;
+    auto pass = [&](const PositionTable& offsets, const QString& keyword) {
+        for (int i = 0; i < offsets.size(); ++i, ++line_nr) {
+            const double offset = offsets.value_at(i);
+            if (offset == 0)
+                continue;
+            const QString command = QStringLiteral("Assign Fixture ") + escaped(offsets.fixture_ids().at(i))
+                                    + QStringLiteral(" /") + keyword + QLatin1Char('=')
+                                    + QString::fromStdString(console_xml::value_text(offset));
+            lines.push_back({console_xml::value_text(line_nr), command.toStdString()});
+        }
+    };
+    pass(tilt_off, QStringLiteral("tiltoffset"));
+    pass(pan_off, QStringLiteral("panoffset"));
+    return lines;
+}
+
+// A fixture id that holds a line break or another control character would
+// split a command across lines of the macro.
+QString unwritable_fixture(const PositionTable& offsets)
+{
+    for (int i = 0; i < offsets.size(); ++i)
+        if (offsets.value_at(i) != 0 && has_control_character(offsets.fixture_ids().at(i)))
+            return offsets.fixture_ids().at(i);
+    return QString();
+}
+
+// Writes the macro in the working directory; the operating system's reason
+// when that failed, else the empty text.
+QString write_macro_file(const std::vector<MacroLine>& lines)
+{
+    try {
+        console_xml::MA2Macro macro(partial_file.toStdString(), "created with brantel 2.4");
+        macro.macro_start(1, "AUTO SET OFFSETS - BRANTEL 2.4");
+        for (const MacroLine& line : lines)
+            macro.macro_line(line.index, line.command);
+        macro.macro_end();
+        macro.close_file();
+    } catch (const console_xml::FileError& failure) {
+        return QString::fromStdString(failure.reason());
+    }
+    std::error_code error;
+    std::filesystem::rename(fs_path(partial_file), fs_path(macro_file), error);
+    return error ? reason(error) : QString();
+}
+
+} // namespace
+
+bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report)
+{
+    for (const PositionTable* offsets : {&tilt_off, &pan_off}) {
+        const QString fixture = unwritable_fixture(*offsets);
+        if (!fixture.isNull()) {
+            report << QStringLiteral("Cannot write the macro: the fixture id \"%1\" holds a line break or another "
+                                     "control character, which a macro line cannot carry.")
+                          .arg(fixture);
+            return false;
+        }
+    }
+    const std::vector<MacroLine> lines = macro_lines(tilt_off, pan_off);
+
+    const QString working_directory = QDir::currentPath();
+    const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
+    if (folder.path.isEmpty()) {
+        report << folder.failure;
+        return false;
+    }
+    report << QString() << run_texts::long_separator << QString()
+           << QStringLiteral("Macro directory: ") + folder.path;
+
+    std::error_code error;
+    std::filesystem::create_directories(fs_path(folder.path), error);
+    if (!error)
+        std::filesystem::current_path(fs_path(folder.path), error);
+    if (error) {
+        report << QStringLiteral("Cannot enter the macro folder %1: %2.").arg(folder.path, reason(error));
+        return false;
+    }
+
+    const QString failure = write_macro_file(lines);
+    if (!failure.isEmpty()) {
+        report << QStringLiteral("Cannot save the macro file %1: %2.")
+                      .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(macro_file)), failure);
+        std::error_code ignored;
+        std::filesystem::remove(fs_path(partial_file), ignored);
+        QDir::setCurrent(working_directory);
+        return false;
+    }
+    report << QStringLiteral("Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
+    return true;
+}

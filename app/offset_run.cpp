@@ -1,0 +1,87 @@
+#include "offset_run.h"
+
+#include "console_xml/value_text.h"
+#include "offset_macro.h"
+#include "position_table.h"
+#include "preset_reader.h"
+#include "run_texts.h"
+
+namespace {
+
+RunOutcome not_completed(QStringList report)
+{
+    return {std::move(report), run_texts::not_completed, true};
+}
+
+// An export could not be loaded. The message says "not found" whatever the
+// cause, as users know it; the line after it gives the file, the place in it
+// and the real reason.
+RunOutcome load_failure(const QString& filename, const QString& reason)
+{
+    return not_completed({QStringLiteral("\n\n\n"), QStringLiteral("GOD DAMN! SOMETHING GONE WRONG!"),
+                          QStringLiteral("File %1 not found! Make sure the file is in the application folder and "
+                                         "restart the process.")
+                              .arg(filename),
+                          QStringLiteral("Reason: ") + reason});
+}
+
+// Corrected minus reference for every fixture of `reference`, rounded to 10
+// places; zero offsets are kept in the table and marked in the report, as the
+// macro leaves them out.
+PositionTable offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report)
+{
+    PositionTable result;
+    for (int i = 0; i < reference.size(); ++i) {
+        const QString& fixture = reference.fixture_ids().at(i);
+        const double offset = console_xml::decimal_round(corrected.value(fixture) - reference.value_at(i), 10);
+        QString line = QStringLiteral("Fix ID: ") + fixture + QStringLiteral(" = ")
+                       + QString::fromStdString(console_xml::value_text(offset));
+        if (offset == 0) // negative zero too
+            line += QStringLiteral("     - will be not included in macro");
+        report << line;
+        result.insert(fixture, offset);
+    }
+    return result;
+}
+
+} // namespace
+
+RunOutcome run_offsets()
+{
+    const PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
+    if (!reference.document)
+        return load_failure(QStringLiteral("wyg.xml"), reference.failure);
+    const PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
+    if (!corrected.document)
+        return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
+
+    QStringList report;
+    report << run_texts::short_separator << QString() << QStringLiteral("Original:");
+    const PresetPositions wyg = read_positions(*reference.document, report);
+    if (!wyg.bad_entry.isEmpty())
+        return not_completed(report << wyg.bad_entry);
+
+    report << run_texts::short_separator << QString() << QStringLiteral("Corrected:");
+    const PresetPositions cor = read_positions(*corrected.document, report);
+    if (!cor.bad_entry.isEmpty())
+        return not_completed(report << cor.bad_entry);
+
+    report << run_texts::short_separator << QString();
+    if (!wyg.pan.same_fixtures(cor.pan) || !wyg.tilt.same_fixtures(cor.tilt)) {
+        report << QStringLiteral("Presets in Reference and Corrected preset was created for different sets of "
+                                 "fixtures. Export proper positions and try again")
+               << QString() << run_texts::credits;
+        return not_completed(report);
+    }
+
+    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:");
+    const PositionTable pan_off = offsets(wyg.pan, cor.pan, report);
+    report << QString() << QStringLiteral("Offset TILT for:");
+    const PositionTable tilt_off = offsets(wyg.tilt, cor.tilt, report);
+
+    if (!write_offset_macro(tilt_off, pan_off, report))
+        return not_completed(report);
+
+    report << QString() << run_texts::credits;
+    return {report, run_texts::completed, false};
+}

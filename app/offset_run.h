@@ -1,0 +1,21 @@
+// The offset run: one click from two preset exports to the offset macro.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a finished run leaves for the window to show.
+struct RunOutcome {
+    // The report, one entry per append; an entry holding line breaks stands
+    // for several lines, so "\n\n\n" is four empty lines.
+    QStringList report;
+    QString button_text;
+    bool button_enabled = false;
+};
+
+// Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected
+// preset) from the working directory, checks that both hold the same fixtures
+// in the same order, lists corrected minus reference rounded to 10 places for
+// every PAN and TILT value, and writes the offset macro. Synchronous; reports
+// every failure in the outcome, never by throwing.
+RunOutcome run_offsets();

@@ -1,0 +1,17 @@
+// Everything that differs between the operating systems the tool runs on.
+#pragma once
+
+namespace platform {
+
+// Windows paths start with a drive letter ("D:\Shows"); the console's USB
+// stick is a drive of its own there, so its root is found from the letter.
+constexpr bool has_drive_letters()
+{
+#ifdef _WIN32
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace platform

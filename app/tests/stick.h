@@ -1,0 +1,92 @@
+// A console USB stick in a temporary folder: the show folder with the exports
+// is the working directory, gma2/macros sits at the stick's root.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace stick {
+
+struct Entry {
+    QByteArray fixture_id;
+    QByteArray attribute;
+    QByteArray value;
+};
+
+// A position preset export as the console writes it: BOM, TAB indentation,
+// each value a PresetValue with a Channel naming fixture and attribute.
+inline QByteArray preset_export(const QList<Entry>& entries)
+{
+    QByteArray xml = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<MA xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                     "xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\" "
+                     "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
+                     "http://schemas.malighting.de/grandma2/xml/3.9.60/MA.xsd\" "
+                     "major_vers=\"3\" minor_vers=\"9\" stream_vers=\"60\">\n"
+                     "\t<Info datetime=\"2026-11-02T18:04:11\" showfile=\"tour\" />\n"
+                     "\t<Preset index=\"4\" name=\"Stage\" SpecialUse=\"Normal\">\n"
+                     "\t\t<Values>\n"
+                     "\t\t\t<Channels>\n";
+    for (const Entry& e : entries)
+        xml += "\t\t\t\t<PresetValue Value=\"" + e.value + "\">\n"
+               "\t\t\t\t\t<Channel fixture_id=\"" + e.fixture_id + "\" channel_id=\"1\" attribute_name=\""
+               + e.attribute + "\" />\n"
+               "\t\t\t\t</PresetValue>\n";
+    xml += "\t\t\t</Channels>\n\t\t</Values>\n\t</Preset>\n</MA>";
+    return xml;
+}
+
+// The body of an export: wraps `inside` in the MA root with the console namespace.
+inline QByteArray console_document(const QByteArray& inside)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<MA xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\">" + inside + "</MA>";
+}
+
+inline bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class Stick {
+public:
+    // with_gma2: whether the stick's root has the console's gma2/macros folder.
+    explicit Stick(bool with_gma2 = true) : previous_(QDir::currentPath())
+    {
+        QDir root(dir_.path());
+        root.mkpath(QStringLiteral("show"));
+        if (with_gma2)
+            root.mkpath(QStringLiteral("gma2/macros"));
+        QDir::setCurrent(show());
+    }
+    ~Stick() { QDir::setCurrent(previous_); }
+    Stick(const Stick&) = delete;
+    Stick& operator=(const Stick&) = delete;
+
+    QString root() const { return QDir(dir_.path()).canonicalPath(); }
+    QString show() const { return root() + QStringLiteral("/show"); }
+    QString macros() const { return root() + QStringLiteral("/gma2/macros"); }
+    QString macro_file() const { return macros() + QStringLiteral("/Brantel.xml"); }
+
+    bool put(const QString& name, const QByteArray& bytes) const { return write_file(show() + '/' + name, bytes); }
+    bool put_exports(const QByteArray& wyg, const QByteArray& corrected) const
+    {
+        return put(QStringLiteral("wyg.xml"), wyg) && put(QStringLiteral("corrected.xml"), corrected);
+    }
+
+private:
+    QString previous_;
+    QTemporaryDir dir_;
+};
+
+} // namespace stick

@@ -1,0 +1,384 @@
+// The whole offset run on a stick in a temporary folder, as the window drives
+// it: report lines, button state, the macro's bytes and the working directory.
+#include "offset_macro.h"
+#include "offset_run.h"
+#include "stick.h"
+
+#include <QtTest>
+
+using stick::Entry;
+using stick::preset_export;
+using stick::read_file;
+using stick::Stick;
+
+namespace {
+
+const QString short_separator(52, '=');
+const QString long_separator(59, '=');
+const QString not_completed = "Processing not completed. Restart the process";
+const QStringList credits = {long_separator,
+                             "Developed by Telvanor",
+                             "telvanor@example.com",
+                             "Feel free to write if You like/dislike this app ar You have some ideas how to improve it.",
+                             "You can also make donation, using my email on PayPal",
+                             long_separator};
+const QString mismatch = "Presets in Reference and Corrected preset was created for different sets of fixtures. "
+                         "Export proper positions and try again";
+
+QByteArray macro_header()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+           "<MA xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\" "
+           "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
+           "http://schemas.malighting.de/grandma2/xml/3.4.0/MA.xsd\" "
+           "major_vers=\"3\" minor_vers=\"4\" stream_vers=\"0\">\r\n"
+           "\t<Info datetime=\"2018-01-20T19:30:29\" showfile=\"created with brantel 2.4\" />\r\n"
+           "\t<Macro index=\"1\" name=\"AUTO SET OFFSETS - BRANTEL 2.4\">\r\n";
+}
+
+QByteArray macro_line(const QByteArray& index, const QByteArray& command)
+{
+    return "\t \t <Macroline index=\"" + index + " \">\r\n\t \t \t <text>" + command
+           + "</text>\r\n\t \t </Macroline>\r\n";
+}
+
+QByteArray macro_file(const QByteArray& lines)
+{
+    return macro_header() + lines + "\t</Macro>\r\n</MA>";
+}
+
+QString xml_error(const QByteArray& document)
+{
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
+}
+
+} // namespace
+
+class TestOffsetRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void completed_run();
+    void macro_lines_skip_zero_offsets();
+    void mismatch_ending_data();
+    void mismatch_ending();
+    void load_failure_data();
+    void load_failure();
+    void retry_after_a_load_failure();
+    void bad_entry_ends_the_run_data();
+    void bad_entry_ends_the_run();
+    void exports_without_positions();
+    void fixture_ids_with_markup();
+    void fixture_id_with_a_line_break();
+    void no_gma2_folder_on_the_stick();
+    void missing_macros_folder_is_created();
+    void macro_that_cannot_be_saved_data();
+    void macro_that_cannot_be_saved();
+};
+
+void TestOffsetRun::completed_run()
+{
+    Stick stick;
+    const QByteArray wyg = preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "0.1"},
+                                          {"102", "PAN", "7.25"}, {"102", "TILT", "45.0000000000004"},
+                                          {"103", "PAN", "0"}, {"103", "TILT", "10"}});
+    const QByteArray corrected = preset_export({{"101", "PAN", "13.75"}, {"101", "TILT", "0.3"},
+                                                {"102", "PAN", "-12.5"}, {"102", "TILT", "45"},
+                                                {"103", "PAN", "0.00005"}, {"103", "TILT", "10.000"}});
+    QVERIFY(stick.put_exports(wyg, corrected));
+    QVERIFY(stick::write_file(stick.macro_file(), "an older macro"));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report,
+             QStringList({short_separator, "", "Original:",
+                          "Fix Id= 101 PAN= 12.5", "Fix Id= 101 TILT= 0.1", "Fix Id= 102 PAN= 7.25",
+                          "Fix Id= 102 TILT= 45.0000000000004", "Fix Id= 103 PAN= 0", "Fix Id= 103 TILT= 10",
+                          short_separator, "", "Corrected:",
+                          "Fix Id= 101 PAN= 13.75", "Fix Id= 101 TILT= 0.3", "Fix Id= 102 PAN= -12.5",
+                          "Fix Id= 102 TILT= 45", "Fix Id= 103 PAN= 0.00005", "Fix Id= 103 TILT= 10.000",
+                          short_separator, "",
+                          "Presets seems OK. Starting calculations.", "Offset PAN for:",
+                          "Fix ID: 101 = 1.25", "Fix ID: 102 = -19.75", "Fix ID: 103 = 5e-05",
+                          "", "Offset TILT for:",
+                          "Fix ID: 101 = 0.2", "Fix ID: 102 = -0.0     - will be not included in macro",
+                          "Fix ID: 103 = 0.0     - will be not included in macro",
+                          "", long_separator, "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
+                          "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.",
+                          ""})
+                 + credits);
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(outcome.button_enabled, false);
+    // The older macro is replaced whole; the TILT pass counts 0 to 2, the PAN pass 3 to 5.
+    QCOMPARE(read_file(stick.macro_file()),
+             macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
+                        + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
+                        + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
+                        + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
+    QCOMPARE(QDir::currentPath(), stick.macros());
+    QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList{"Brantel.xml"});
+    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
+    QCOMPARE(read_file(stick.show() + "/corrected.xml"), corrected);
+}
+
+void TestOffsetRun::macro_lines_skip_zero_offsets()
+{
+    Stick stick;
+    PositionTable tilt_off;
+    tilt_off.insert("101", 0.0);
+    tilt_off.insert("102", -1.5);
+    tilt_off.insert("103", 0.25);
+    PositionTable pan_off;
+    pan_off.insert("101", 2.25);
+    pan_off.insert("102", 0.0);
+    pan_off.insert("103", -0.0);
+    QStringList report;
+    QVERIFY(write_offset_macro(tilt_off, pan_off, report));
+    QCOMPARE(read_file(stick.macro_file()),
+             macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
+                        + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
+                        + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
+}
+
+void TestOffsetRun::mismatch_ending_data()
+{
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("same fixtures in another order")
+        << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}}) << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2",
+                       "Fix Id= 1 PAN= 1"};
+    QTest::newRow("same PAN fixtures, other TILT fixtures")
+        << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
+        << preset_export({{"1", "PAN", "1"}, {"2", "TILT", "1"}})
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
+                       "Fix Id= 2 TILT= 1"};
+    QTest::newRow("ids are text: 0101 is not 101")
+        << preset_export({{"101", "PAN", "1"}}) << preset_export({{"0101", "PAN", "1"}})
+        << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"};
+    QTest::newRow("one fixture more")
+        << preset_export({{"1", "PAN", "1"}}) << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
+        << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1"};
+}
+
+void TestOffsetRun::mismatch_ending()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(QByteArray, corrected);
+    QFETCH(QStringList, listed);
+    Stick stick;
+    QVERIFY(stick.put_exports(wyg, corrected));
+    listed.replaceInStrings("SEP", short_separator);
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + listed
+                                 + QStringList({short_separator, "", mismatch, ""}) + credits);
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QVERIFY(!QFile::exists(stick.macro_file()));
+    QCOMPARE(QDir::currentPath(), stick.show());
+}
+
+void TestOffsetRun::load_failure_data()
+{
+    const QByteArray good = preset_export({{"1", "PAN", "1"}});
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml" << "wyg.xml: No such file or directory";
+    QTest::newRow("corrected.xml missing") << good << QByteArray() << "corrected.xml"
+                                           << "corrected.xml: No such file or directory";
+    QTest::newRow("corrected.xml not well-formed")
+        << good << good.left(good.size() - 4) << "corrected.xml"
+        << "corrected.xml, line 13, column 1: Premature end of document.";
+    QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"
+                                   << "wyg.xml, line 1, column 0: Premature end of document.";
+    QTest::newRow("wyg.xml only a BOM") << QByteArray("\xef\xbb\xbf") << good << "wyg.xml"
+                                        << "wyg.xml, line 1, column 0: Premature end of document.";
+}
+
+void TestOffsetRun::load_failure()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(QByteArray, corrected);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    Stick stick;
+    // A null array stands for a file that is not there at all.
+    if (!wyg.isNull())
+        QVERIFY(stick.put("wyg.xml", wyg));
+    if (!corrected.isNull())
+        QVERIFY(stick.put("corrected.xml", corrected));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report, QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
+                                          "File " + file + " not found! Make sure the file is in the application "
+                                                           "folder and restart the process.",
+                                          "Reason: " + reason}));
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(QDir::currentPath(), stick.show());
+}
+
+void TestOffsetRun::retry_after_a_load_failure()
+{
+    Stick stick;
+    QVERIFY(stick.put("wyg.xml", preset_export({{"1", "PAN", "1"}})));
+    QCOMPARE(run_offsets().button_text, not_completed);
+    QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "2"}})));
+    const RunOutcome outcome = run_offsets();
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    QVERIFY(outcome.report.contains("Fix ID: 1 = 1.0"));
+}
+
+void TestOffsetRun::bad_entry_ends_the_run_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("message");
+    const QByteArray channel_pan = "<Channel fixture_id=\"7\" attribute_name=\"PAN\" />";
+    QTest::newRow("not a number") << "<PresetValue Value=\"abc\">" + channel_pan + "</PresetValue>"
+                                  << "corrected.xml, line 4: the PAN value of fixture 7 is \"abc\", which is not a "
+                                     "decimal number.";
+    QTest::newRow("infinity") << "<PresetValue Value=\"inf\">" + channel_pan + "</PresetValue>"
+                              << "corrected.xml, line 4: the PAN value of fixture 7 is \"inf\", which is not a "
+                                 "decimal number.";
+    QTest::newRow("empty") << "<PresetValue Value=\"\">" + channel_pan + "</PresetValue>"
+                           << "corrected.xml, line 4: the PAN value of fixture 7 is \"\", which is not a decimal "
+                              "number.";
+    QTest::newRow("no Value") << "<PresetValue>" + channel_pan + "</PresetValue>"
+                              << "corrected.xml, line 4: the PAN value of fixture 7 has no Value.";
+    QTest::newRow("no fixture_id")
+        << QByteArray("<PresetValue Value=\"1\"><Channel attribute_name=\"TILT\" /></PresetValue>")
+        << "corrected.xml, line 4: a TILT value has no fixture_id.";
+}
+
+void TestOffsetRun::bad_entry_ends_the_run()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, message);
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"6", "PAN", "1"}}),
+                              stick::console_document("\n<Preset><Values><Channels>\n"
+                                                      "<PresetValue Value=\"2\"><Channel fixture_id=\"6\" "
+                                                      "attribute_name=\"PAN\" /></PresetValue>"
+                                                      + entry + "</Channels></Values></Preset>")));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1", short_separator, "",
+                                          "Corrected:", "Fix Id= 6 PAN= 2", message}));
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QVERIFY(!QFile::exists(stick.macro_file()));
+}
+
+void TestOffsetRun::exports_without_positions()
+{
+    Stick stick;
+    const QByteArray no_positions = preset_export({{"1", "DIM", "100"}});
+    QVERIFY(stick.put_exports(no_positions, no_positions));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report.mid(0, 12),
+             QStringList({short_separator, "", "Original:", short_separator, "", "Corrected:", short_separator, "",
+                          "Presets seems OK. Starting calculations.", "Offset PAN for:", "", "Offset TILT for:"}));
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(read_file(stick.macro_file()), macro_file(""));
+}
+
+void TestOffsetRun::fixture_ids_with_markup()
+{
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}, {"A&amp;B  C", "TILT", "1"}}),
+                              preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "2"}, {"A&amp;B  C", "TILT", "3"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QVERIFY(outcome.report.contains("Fix Id= <b>1</b> PAN= 1"));
+    QVERIFY(outcome.report.contains("Fix ID: A&B  C = 2.0"));
+    const QByteArray macro = read_file(stick.macro_file());
+    QCOMPARE(macro, macro_file(macro_line("0", "Assign Fixture A&amp;B  C /tiltoffset=2.0")
+                               + macro_line("1", "Assign Fixture &lt;b&gt;1&lt;/b&gt; /panoffset=1.0")));
+    QCOMPARE(xml_error(macro), QString());
+}
+
+void TestOffsetRun::fixture_id_with_a_line_break()
+{
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"1&#10;2", "PAN", "1"}}), preset_export({{"1&#10;2", "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report.last(), QString("Cannot write the macro: the fixture id \"1\n2\" holds a line break or "
+                                            "another control character, which a macro line cannot carry."));
+    QCOMPARE(outcome.button_text, not_completed);
+    QVERIFY(!QFile::exists(stick.macro_file()));
+    QCOMPARE(QDir::currentPath(), stick.show());
+}
+
+void TestOffsetRun::no_gma2_folder_on_the_stick()
+{
+    Stick stick(false);
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report.last(),
+             "No macro folder found: looked for a folder named gma2 in " + QDir::toNativeSeparators(stick.show())
+                 + " and in every folder above it. Keep the exports on the console's USB stick, which has one.");
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(QDir::currentPath(), stick.show());
+}
+
+void TestOffsetRun::missing_macros_folder_is_created()
+{
+    Stick stick;
+    QVERIFY(QDir(stick.macros()).removeRecursively());
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
+    QCOMPARE(run_offsets().button_text, QString("Processing Completed. You can close the app"));
+    QVERIFY(QFile::exists(stick.macro_file()));
+}
+
+void TestOffsetRun::macro_that_cannot_be_saved_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Brantel.xml is a folder") << "gma2/macros/Brantel.xml/"
+                                             << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
+    QTest::newRow("the macro folder is a file") << "gma2/macros"
+                                                << "Cannot enter the macro folder MACROS: Not a directory.";
+}
+
+void TestOffsetRun::macro_that_cannot_be_saved()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, line);
+    Stick stick;
+    QVERIFY(QDir(stick.macros()).removeRecursively());
+    if (obstacle.endsWith('/'))
+        QVERIFY(QDir(stick.root()).mkpath(obstacle));
+    else
+        QVERIFY(stick::write_file(stick.root() + '/' + obstacle, "not a folder"));
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.report.last(), QString(line).replace("MACROS", QDir::toNativeSeparators(stick.macros())));
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(QDir::currentPath(), stick.show());
+    QVERIFY(!QFile::exists(stick.macros() + "/Brantel.xml.part"));
+}
+
+QTEST_GUILESS_MAIN(TestOffsetRun)
+#include "tst_offset_run.moc"
