@@ -120,7 +120,8 @@ std::optional<double> to_position_value(QStringView text)
         text = text.mid(1);
     while (!text.isEmpty() && is_blank(text.back()))
         text.chop(1);
-    if (text.startsWith(u'+'))
+    const bool plus = text.startsWith(u'+');
+    if (plus)
         text = text.mid(1);
 
     std::string ascii;
@@ -130,9 +131,9 @@ std::optional<double> to_position_value(QStringView text)
             return std::nullopt;
         ascii += char(c.unicode());
     }
-    // from_chars would also take "inf", "nan" and a second sign after "+":
-    // a number starts with a digit or a point, after at most one minus.
-    const std::size_t start = !ascii.empty() && ascii[0] == '-' ? 1 : 0;
+    // from_chars would also take "inf" and "nan", and a minus after the "+":
+    // a number starts with a digit or a point, after at most one sign.
+    const std::size_t start = !plus && !ascii.empty() && ascii[0] == '-' ? 1 : 0;
     if (start >= ascii.size() || !(std::isdigit(static_cast<unsigned char>(ascii[start])) || ascii[start] == '.'))
         return std::nullopt;
 

@@ -1,0 +1,152 @@
+// The window as a user meets it: widgets, texts and geometry, one run per
+// click, the report as plain text, and the form check at start-up.
+#include "designer_form.h"
+#include "dialog.h"
+#include "stick.h"
+
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QtTest>
+
+using stick::preset_export;
+using stick::Stick;
+
+class TestDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window_as_started();
+    void one_click_is_one_completed_run();
+    void report_is_plain_text_with_leading_empty_lines();
+    void failed_run_can_be_clicked_again();
+    void designer_form_data();
+    void designer_form();
+    void start_up_message_names_file_folder_and_reason();
+    void shipped_form_is_usable();
+};
+
+void TestDialog::window_as_started()
+{
+    MyApp window;
+    QCOMPARE(window.objectName(), QString("MainWindow"));
+    QCOMPARE(window.size(), QSize(587, 556));
+    QCOMPARE(window.minimumSize(), QSize(587, 556));
+    QCOMPARE(window.maximumSize(), QSize(587, 556));
+    QCOMPARE(window.windowTitle(), QString("MA2 Fixture Brantel by Telvanor"));
+    QCOMPARE(window.centralWidget(), window.centralwidget);
+    QCOMPARE(window.centralwidget->objectName(), QString("centralwidget"));
+    QCOMPARE(window.pushButton->objectName(), QString("pushButton"));
+    QCOMPARE(window.pushButton->parentWidget(), window.centralwidget);
+    QCOMPARE(window.pushButton->geometry(), QRect(10, 10, 571, 81));
+    QCOMPARE(window.pushButton->text(), QString("Run Brantel"));
+    QVERIFY(window.pushButton->isEnabled());
+    QCOMPARE(window.textBrowser->objectName(), QString("textBrowser"));
+    QCOMPARE(window.textBrowser->parentWidget(), window.centralwidget);
+    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 441));
+    QVERIFY(window.textBrowser->isReadOnly());
+    QCOMPARE(window.textBrowser->toPlainText(), QString());
+    QCOMPARE(window.statusBar(), window.statusbar);
+    QCOMPARE(window.statusbar->objectName(), QString("statusbar"));
+    QCOMPARE(window.statusbar->currentMessage(), QString());
+}
+
+void TestDialog::one_click_is_one_completed_run()
+{
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "10"}}), preset_export({{"1", "PAN", "12.5"}})));
+    MyApp window;
+    window.show();
+    QTest::mouseClick(window.pushButton, Qt::LeftButton);
+    // A second run would have looked for the exports in the macro folder and
+    // failed; the completed report shows the click ran exactly once.
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    QVERIFY(!window.pushButton->isEnabled());
+    const QStringList lines = window.textBrowser->toPlainText().split('\n');
+    QCOMPARE(lines.mid(0, 4), QStringList({QString(52, '='), "", "Original:", "Fix Id= 1 PAN= 10"}));
+    QVERIFY(lines.contains("Fix ID: 1 = 2.5"));
+    QCOMPARE(lines.last(), QString(59, '='));
+    QVERIFY(QFile::exists(stick.macro_file()));
+}
+
+void TestDialog::report_is_plain_text_with_leading_empty_lines()
+{
+    Stick stick;
+    MyApp window;
+    window.pushButton->click();
+    QTextDocument* report = window.textBrowser->document();
+    QCOMPARE(report->blockCount(), 7);
+    for (int empty = 0; empty < 4; ++empty)
+        QCOMPARE(report->findBlockByNumber(empty).text(), QString());
+    QCOMPARE(report->findBlockByNumber(4).text(), QString("GOD DAMN! SOMETHING GONE WRONG!"));
+
+    QVERIFY(stick.put_exports(preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}}),
+                              preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}})));
+    window.pushButton->click();
+    QVERIFY(window.textBrowser->toPlainText().contains("Fix Id= <b>1</b> PAN= 1"));
+}
+
+void TestDialog::failed_run_can_be_clicked_again()
+{
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"2", "PAN", "1"}})));
+    MyApp window;
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing not completed. Restart the process"));
+    QVERIFY(window.pushButton->isEnabled());
+    QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "3"}})));
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+}
+
+void TestDialog::designer_form_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<QString>("top_level_class");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("main window") << QByteArray("<ui version=\"4.0\"><class>X</class><widget class=\"QMainWindow\" "
+                                               "name=\"MainWindow\"><widget class=\"QWidget\"/></widget></ui>")
+                                 << "QMainWindow" << "";
+    QTest::newRow("a dialog") << QByteArray("<ui><widget class=\"QDialog\"/></ui>") << "QDialog" << "";
+    QTest::newRow("missing") << QByteArray() << "" << "it does not exist";
+    QTest::newRow("not XML") << QByteArray("QMainWindow") << ""
+                             << "it is not a Qt Designer form (line 1, column 1: Start tag expected.)";
+    QTest::newRow("another root") << QByteArray("<MA><widget class=\"QMainWindow\"/></MA>") << ""
+                                   << "it is not a Qt Designer form (its root element is <MA>, not <ui>)";
+    QTest::newRow("no widget") << QByteArray("<ui><class>MainWindow</class></ui>") << ""
+                               << "it is not a Qt Designer form (it has no top-level widget)";
+    QTest::newRow("truncated") << QByteArray("<ui><widget class=\"QMainWindow\">") << ""
+                               << "it is not a Qt Designer form (line 1, column 32: Premature end of document.)";
+}
+
+void TestDialog::designer_form()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(QString, top_level_class);
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    if (!form.isNull())
+        QVERIFY(stick::write_file(dir.filePath("dialog.ui"), form));
+    const DesignerForm read = read_designer_form(dir.filePath("dialog.ui"));
+    QCOMPARE(read.top_level_class, top_level_class);
+    QCOMPARE(read.failure, failure);
+}
+
+void TestDialog::start_up_message_names_file_folder_and_reason()
+{
+    QTemporaryDir dir;
+    QVERIFY(stick::write_file(dir.filePath("dialog.ui"), "<ui><widget class=\"QDialog\"/></ui>"));
+    QCOMPARE(form_failure_message(dir.path()),
+             "Cannot start: the form dialog.ui in the working directory " + QDir::toNativeSeparators(dir.path())
+                 + " cannot be used: its top-level widget is a QDialog, and this window needs a QMainWindow. "
+                   "Put the dialog.ui that comes with the tool beside wyg.xml and corrected.xml.");
+}
+
+void TestDialog::shipped_form_is_usable()
+{
+    QCOMPARE(form_failure_message(QStringLiteral(SHIPPED_FORM_FOLDER)), QString());
+}
+
+QTEST_MAIN(TestDialog)
+#include "tst_dialog.moc"

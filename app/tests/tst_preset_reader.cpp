@@ -1,0 +1,258 @@
+// Finding PAN and TILT values in an export: the Preset > Values > Channels >
+// PresetValue chain, the rule that the last element of a PresetValue names
+// fixture and attribute, and the conversion of the Value text.
+#include "console_xml/value_text.h"
+#include "preset_reader.h"
+#include "stick.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using stick::console_document;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+// The PresetValue chain around `channels`, in the console's namespace.
+QByteArray in_chain(const QByteArray& channels)
+{
+    return console_document("<Preset><Values><Channels>" + channels + "</Channels></Values></Preset>");
+}
+
+QByteArray pv(const QByteArray& id, const QByteArray& attribute, const QByteArray& value)
+{
+    return "<PresetValue Value=\"" + value + "\"><Channel fixture_id=\"" + id + "\" attribute_name=\"" + attribute
+           + "\" /></PresetValue>";
+}
+
+QStringList table_text(const PositionTable& table)
+{
+    QStringList entries;
+    for (int i = 0; i < table.size(); ++i)
+        entries << table.fixture_ids().at(i) + "=" + QString::fromStdString(console_xml::value_text(table.value_at(i)));
+    return entries;
+}
+
+struct Read {
+    QStringList report;
+    PresetPositions positions;
+    QString failure;
+};
+
+Read read(const QByteArray& document)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.xml");
+    stick::write_file(path, document);
+    Read result;
+    const PresetLoad load = load_preset_file(path);
+    result.failure = load.failure;
+    if (load.document)
+        result.positions = read_positions(*load.document, result.report);
+    return result;
+}
+
+} // namespace
+
+class TestPresetReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void finds_positions_data();
+    void finds_positions();
+    void encodings_data();
+    void encodings();
+    void value_conversion_data();
+    void value_conversion();
+    void prefixed_value_attribute_is_not_value();
+    void load_failures_data();
+    void load_failures();
+};
+
+void TestPresetReader::finds_positions_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("pan");
+    QTest::addColumn<QStringList>("tilt");
+
+    QTest::newRow("console export") << stick::preset_export({{"1", "PAN", "12.964128"}, {"1", "TILT", "46.847065"},
+                                                             {"1", "FOCUS", "50"}, {"2", "PAN", "-0.00085999462"}})
+                                    << QStringList{"Fix Id= 1 PAN= 12.964128", "Fix Id= 1 TILT= 46.847065",
+                                                   "Fix Id= 2 PAN= -0.00085999462"}
+                                    << QStringList{"1=12.964128", "2=-0.00085999462"} << QStringList{"1=46.847065"};
+    QTest::newRow("value listed as written, stored as number")
+        << in_chain(pv("101", "PAN", "12.50")) << QStringList{"Fix Id= 101 PAN= 12.50"} << QStringList{"101=12.5"}
+        << QStringList{};
+    QTest::newRow("only the exact upper-case words")
+        << in_chain(pv("1", "Pan", "1") + pv("1", "tilt", "1") + pv("1", "PAN ", "1")) << QStringList{}
+        << QStringList{} << QStringList{};
+    QTest::newRow("other attributes need neither Value nor fixture_id")
+        << in_chain("<PresetValue><Channel attribute_name=\"DIM\" /></PresetValue><PresetValue/>") << QStringList{}
+        << QStringList{} << QStringList{};
+    QTest::newRow("a child without attributes decides")
+        << in_chain("<PresetValue Value=\"1\" fixture_id=\"1\" attribute_name=\"PAN\"><Note/></PresetValue>")
+        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("without children its own attributes count")
+        << in_chain("<PresetValue Value=\"5\" fixture_id=\"3\" attribute_name=\"TILT\"/>")
+        << QStringList{"Fix Id= 3 TILT= 5"} << QStringList{} << QStringList{"3=5.0"};
+    QTest::newRow("the last descendant decides, nothing is inherited")
+        << in_chain("<PresetValue Value=\"1\"><Channel fixture_id=\"1\" attribute_name=\"PAN\"><Sub "
+                    "attribute_name=\"TILT\" fixture_id=\"9\"/></Channel><Tail attribute_name=\"PAN\" "
+                    "fixture_id=\"4\"/></PresetValue>")
+        << QStringList{"Fix Id= 4 PAN= 1"} << QStringList{"4=1.0"} << QStringList{};
+    QTest::newRow("a fixture given twice keeps its first place")
+        << in_chain(pv("1", "PAN", "10") + pv("2", "PAN", "5") + pv("1", "PAN", "20"))
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 2 PAN= 5", "Fix Id= 1 PAN= 20"} << QStringList{"1=20.0", "2=5.0"}
+        << QStringList{};
+    QTest::newRow("ids are text") << in_chain(pv("0101", "PAN", "1") + pv("101", "PAN", "2"))
+                                  << QStringList{"Fix Id= 0101 PAN= 1", "Fix Id= 101 PAN= 2"}
+                                  << QStringList{"0101=1.0", "101=2.0"} << QStringList{};
+    QTest::newRow("below means at any depth")
+        << console_document("<Show><Preset><Wrap><Values><Group><Channels><Deep>" + pv("7", "TILT", "2")
+                            + "</Deep></Channels></Group></Values></Wrap></Preset></Show>")
+        << QStringList{"Fix Id= 7 TILT= 2"} << QStringList{} << QStringList{"7=2.0"};
+    QTest::newRow("outside the chain is ignored")
+        << console_document("<Preset><Values>" + pv("1", "PAN", "1") + "</Values><Channels>" + pv("2", "PAN", "1")
+                            + "</Channels></Preset><Values><Channels>" + pv("3", "PAN", "1")
+                            + "</Channels></Values>")
+        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("the root is never the Preset")
+        << QByteArray("<Preset xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\"><Values><Channels>"
+                      + pv("1", "PAN", "1") + "</Channels></Values></Preset>")
+        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("no namespace does not match")
+        << QByteArray("<MA><Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset></MA>")
+        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("another namespace does not match")
+        << console_document("<o:Preset xmlns:o=\"urn:other\"><Values><Channels>" + pv("1", "PAN", "1")
+                            + "</Channels></Values></o:Preset>")
+        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("a prefix bound to the console namespace matches")
+        << QByteArray("<m:MA xmlns:m=\"http://schemas.malighting.de/grandma2/xml/MA\"><m:Preset><m:Values>"
+                      "<m:Channels><m:PresetValue Value=\"3\"><m:Channel fixture_id=\"1\" attribute_name=\"PAN\"/>"
+                      "</m:PresetValue></m:Channels></m:Values></m:Preset></m:MA>")
+        << QStringList{"Fix Id= 1 PAN= 3"} << QStringList{"1=3.0"} << QStringList{};
+    QTest::newRow("a nested Preset visits its values twice")
+        << console_document("<Preset><Preset><Values><Channels>" + pv("1", "PAN", "1") + pv("1", "TILT", "2")
+                            + "</Channels></Values></Preset></Preset>")
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2", "Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2"}
+        << QStringList{"1=1.0"} << QStringList{"1=2.0"};
+    QTest::newRow("everything of the first Preset comes first")
+        << console_document("<Preset><Values><Channels>" + pv("2", "PAN", "1") + "</Channels></Values></Preset>"
+                            + "<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset>")
+        << QStringList{"Fix Id= 2 PAN= 1", "Fix Id= 1 PAN= 1"} << QStringList{"2=1.0", "1=1.0"} << QStringList{};
+    QTest::newRow("ids with markup, entities and non-ASCII text stay text")
+        << in_chain(pv("&lt;b&gt;1&lt;/b&gt;", "PAN", "1") + pv("B\xc3\xbchne &amp; 2", "PAN", "1"))
+        << QStringList{"Fix Id= <b>1</b> PAN= 1", "Fix Id= B\u00fchne & 2 PAN= 1"}
+        << QStringList{"<b>1</b>=1.0", "B\u00fchne & 2=1.0"} << QStringList{};
+}
+
+void TestPresetReader::finds_positions()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, pan);
+    QFETCH(QStringList, tilt);
+    const Read result = read(document);
+    QCOMPARE(result.failure, QString());
+    QCOMPARE(result.positions.bad_entry, QString());
+    QCOMPARE(result.report, listed);
+    QCOMPARE(table_text(result.positions.pan), pan);
+    QCOMPARE(table_text(result.positions.tilt), tilt);
+}
+
+void TestPresetReader::encodings_data()
+{
+    const QString body = QStringLiteral("<MA xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\"><Preset><Values>"
+                                        "<Channels><PresetValue Value=\"1.5\"><Channel fixture_id=\"B\u00fchne\" "
+                                        "attribute_name=\"PAN\"/></PresetValue></Channels></Values></Preset></MA>");
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("UTF-8 with BOM") << "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body.toUtf8();
+    QTest::newRow("UTF-8 without declaration") << body.toUtf8();
+    const QString utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body;
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe")
+                                            + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    QTest::newRow("ISO-8859-1 declared") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body.toLatin1();
+}
+
+void TestPresetReader::encodings()
+{
+    QFETCH(QByteArray, document);
+    const Read result = read(document);
+    QCOMPARE(result.failure, QString());
+    QCOMPARE(result.report, QStringList{"Fix Id= B\u00fchne PAN= 1.5"});
+}
+
+void TestPresetReader::value_conversion_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("value");
+    QTest::newRow("12.5") << "12.5" << std::optional<double>(12.5);
+    QTest::newRow("-3") << "-3" << std::optional<double>(-3);
+    QTest::newRow("1e-3") << "1e-3" << std::optional<double>(1e-3);
+    QTest::newRow("plus and exponent") << "+2.5E+2" << std::optional<double>(250);
+    QTest::newRow("blanks around") << " \t0.75\n " << std::optional<double>(0.75);
+    QTest::newRow("correctly rounded") << "0.1" << std::optional<double>(0.1);
+    QTest::newRow("halfway digits round to even") << "9007199254740993" << std::optional<double>(9007199254740992.0);
+    QTest::newRow("leading point") << ".5" << std::optional<double>(0.5);
+    QTest::newRow("negative zero") << "-0" << std::optional<double>(-0.0);
+    QTest::newRow("10,000 digits") << QString(10000, '1') + "e-9990" << std::optional<double>(1111111111.1111111);
+    QTest::newRow("empty") << "" << std::optional<double>();
+    QTest::newRow("blank") << "  " << std::optional<double>();
+    QTest::newRow("word") << "abc" << std::optional<double>();
+    QTest::newRow("inf") << "inf" << std::optional<double>();
+    QTest::newRow("Infinity") << "+Infinity" << std::optional<double>();
+    QTest::newRow("nan") << "nan" << std::optional<double>();
+    QTest::newRow("beyond a double") << "1e400" << std::optional<double>();
+    QTest::newRow("beyond a double, negative") << "-1e400" << std::optional<double>();
+    QTest::newRow("hexadecimal") << "0x10" << std::optional<double>();
+    QTest::newRow("decimal comma") << "1,5" << std::optional<double>();
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << std::optional<double>();
+    QTest::newRow("two signs") << "+-1" << std::optional<double>();
+    QTest::newRow("dangling exponent") << "1e" << std::optional<double>();
+    QTest::newRow("inner blank") << "1 2" << std::optional<double>();
+}
+
+void TestPresetReader::value_conversion()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, value);
+    const std::optional<double> converted = to_position_value(text);
+    QCOMPARE(converted.has_value(), value.has_value());
+    if (value) {
+        QCOMPARE(*converted, *value);
+        QCOMPARE(std::signbit(*converted), std::signbit(*value));
+    }
+}
+
+void TestPresetReader::prefixed_value_attribute_is_not_value()
+{
+    const Read result = read(in_chain("<PresetValue xmlns:x=\"urn:x\" x:Value=\"1\"><Channel fixture_id=\"1\" "
+                                      "attribute_name=\"PAN\"/></PresetValue>"));
+    QVERIFY(result.positions.bad_entry.endsWith("the PAN value of fixture 1 has no Value."));
+}
+
+void TestPresetReader::load_failures_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray("") << "line 1, column 0: Premature end of document.";
+    QTest::newRow("not XML") << QByteArray("PAN=1.0") << "line 1, column 1: Start tag expected.";
+    QTest::newRow("tags mismatch") << QByteArray("<MA>\n<Preset></MA>")
+                                   << "line 2, column 13: Opening and ending tag mismatch.";
+    QTest::newRow("two roots") << QByteArray("<MA/><MA/>") << "line 1, column 10: Extra content at end of document.";
+}
+
+void TestPresetReader::load_failures()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    const Read result = read(document);
+    QVERIFY2(result.failure.endsWith("export.xml, " + reason), qPrintable(result.failure));
+}
+
+QTEST_GUILESS_MAIN(TestPresetReader)
+#include "tst_preset_reader.moc"
