@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the tool and starts it on a fresh copy of the demo USB stick, in its
+# show folder, as a user would after exporting two presets.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/ensure-packages.sh
+ensure_packages "${build_packages[@]}"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)" --target brantel
+
+stick=demo/stick
+rm -rf "$stick"
+mkdir -p "$stick"
+cp -r examples/show examples/gma2 "$stick/"
+rm -f "$stick/gma2/macros/.gitkeep"
+cp app/dialog.ui "$stick/show/"
+program=$PWD/build/app/brantel
+macro=$PWD/$stick/gma2/macros/Brantel.xml
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    cd "$stick/show"
+    exec "$program" "$@"
+fi
+
+# No screen: run the window on a virtual display, press the button as a user
+# would, and keep a picture of what it showed.
+ensure_packages xvfb xauth xdotool imagemagick
+screenshot=$PWD/build/brantel-demo.png
+export program screenshot
+( cd "$stick/show" && xvfb-run -a -s "-screen 0 640x600x24" bash -c '
+    "$program" & pid=$!
+    window=$(xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
+    sleep 1
+    xdotool mousemove --window "$window" 290 50 click 1
+    sleep 1
+    import -window root -crop 587x556+0+0 "$screenshot"
+    kill "$pid"
+' )
+echo "No display here, so the tool ran on a virtual one and its button was pressed once."
+echo "Screenshot of the window: $screenshot"
+if [ -f "$macro" ]; then
+    echo "The macro it wrote:       $macro"
+else
+    echo "No macro was written; see the screenshot for the report." >&2
+    exit 1
+fi
