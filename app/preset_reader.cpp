@@ -12,14 +12,21 @@
 
 namespace {
 
+using Kind = PresetDocument::Kind;
+
 const QString console_namespace = QString::fromLatin1(console_xml::console_namespace.data(),
                                                       int(console_xml::console_namespace.size()));
 
-PresetDocument::Kind kind_of(const QXmlStreamReader& reader)
+// Nested Preset, Values or Channels elements make a PresetValue reachable
+// through several chains, and each chain reads it again. Console exports do
+// not nest them; a file that nests them deeply could ask for billions of
+// reads, so the search stops after this many steps.
+constexpr long long max_search_steps = 10'000'000;
+
+std::optional<Kind> kind_of(const QXmlStreamReader& reader)
 {
-    using Kind = PresetDocument::Kind;
     if (reader.namespaceUri() != console_namespace)
-        return Kind::Other;
+        return std::nullopt;
     const QStringRef name = reader.name();
     if (name == QLatin1String("Preset"))
         return Kind::Preset;
@@ -29,7 +36,7 @@ PresetDocument::Kind kind_of(const QXmlStreamReader& reader)
         return Kind::Channels;
     if (name == QLatin1String("PresetValue"))
         return Kind::PresetValue;
-    return Kind::Other;
+    return std::nullopt;
 }
 
 // Attributes are looked up without a namespace: a prefixed "x:Value" is not "Value".
@@ -50,40 +57,62 @@ QString quoted(const QString& text)
 
 class PresetDocumentBuilder {
 public:
-    static PresetLoad load(const QString& filename)
+    static PresetLoad read(QIODevice& device, const QString& filename)
     {
-        QFile file(filename);
-        if (!file.open(QIODevice::ReadOnly))
-            return {std::nullopt, filename + QStringLiteral(": ") + file.errorString()};
-
         PresetDocument document(filename);
-        auto& elements = document.elements_;
-        std::vector<int> open; // the elements not yet closed, innermost last
-        QXmlStreamReader reader(&file);
+        // An element not yet closed: its kind when it is one the reader
+        // searches for, and where it was recorded.
+        struct Open {
+            std::optional<Kind> kind;
+            std::size_t slot = 0;
+            qint64 line = 0;
+            std::optional<QString> value;
+        };
+        std::vector<Open> open;
+        // The fixture id and attribute name of the element started last: when
+        // a PresetValue ends, that element was the last one of its walk.
+        std::optional<QString> last_fixture_id;
+        std::optional<QString> last_attribute_name;
+        int next_number = 0;
+        bool values_in_order = true;
+
+        QXmlStreamReader reader(&device);
         while (!reader.atEnd()) {
-            switch (reader.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                PresetDocument::Element element;
-                element.kind = kind_of(reader);
-                element.line = reader.lineNumber();
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
                 const QXmlStreamAttributes attributes = reader.attributes();
-                if (element.kind == PresetDocument::Kind::PresetValue)
+                last_fixture_id = attribute(attributes, QLatin1String("fixture_id"));
+                last_attribute_name = attribute(attributes, QLatin1String("attribute_name"));
+                Open element;
+                element.kind = kind_of(reader);
+                const int number = next_number++;
+                if (element.kind == Kind::PresetValue) {
+                    element.line = reader.lineNumber();
                     element.value = attribute(attributes, QLatin1String("Value"));
-                element.fixture_id = attribute(attributes, QLatin1String("fixture_id"));
-                element.attribute_name = attribute(attributes, QLatin1String("attribute_name"));
-                const int index = int(elements.size());
-                if (element.kind != PresetDocument::Kind::Other)
-                    document.by_kind_[std::size_t(element.kind)].push_back(index);
-                elements.push_back(std::move(element));
-                open.push_back(index);
-                break;
-            }
-            case QXmlStreamReader::EndElement:
-                elements[std::size_t(open.back())].subtree_end = int(elements.size());
+                    element.slot = std::size_t(number);
+                } else if (element.kind) {
+                    auto& list = document.by_kind_[std::size_t(*element.kind)];
+                    element.slot = list.size();
+                    list.push_back({number, 0});
+                }
+                open.push_back(std::move(element));
+            } else if (token == QXmlStreamReader::EndElement) {
+                Open& element = open.back();
+                if (element.kind == Kind::PresetValue) {
+                    const bool pan = last_attribute_name == QLatin1String("PAN");
+                    if (pan || last_attribute_name == QLatin1String("TILT")) {
+                        auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
+                        // A PresetValue inside another ends first but comes later in document order.
+                        if (!list.empty() && list.back().number > int(element.slot))
+                            values_in_order = false;
+                        list.push_back({int(element.slot), next_number});
+                        document.position_values_.push_back(
+                            {element.line, pan, std::move(element.value), last_fixture_id});
+                    }
+                } else if (element.kind) {
+                    document.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number;
+                }
                 open.pop_back();
-                break;
-            default:
-                break;
             }
         }
         if (reader.hasError())
@@ -92,23 +121,58 @@ public:
                                       .arg(reader.lineNumber())
                                       .arg(reader.columnNumber())
                                       .arg(reader.errorString())};
-        if (elements.empty())
-            return {std::nullopt, filename + QStringLiteral(": the file holds no XML document")};
+        document.root_end_ = next_number;
+        if (!values_in_order)
+            sort_position_values(document);
         return {std::move(document), QString()};
+    }
+
+private:
+    static void sort_position_values(PresetDocument& document)
+    {
+        auto& elements = document.by_kind_[std::size_t(Kind::PresetValue)];
+        std::vector<std::size_t> order(elements.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return elements[a].number < elements[b].number; });
+        std::vector<PresetDocument::Element> sorted_elements;
+        std::vector<PresetDocument::PositionValue> sorted_values;
+        for (const std::size_t i : order) {
+            sorted_elements.push_back(elements[i]);
+            sorted_values.push_back(std::move(document.position_values_[i]));
+        }
+        elements = std::move(sorted_elements);
+        document.position_values_ = std::move(sorted_values);
     }
 };
 
-std::pair<const int*, const int*> PresetDocument::elements_of_kind(Kind kind, int begin, int end) const
+std::pair<const PresetDocument::Element*, const PresetDocument::Element*>
+PresetDocument::elements_of_kind(Kind kind, int begin, int end) const
 {
-    const std::vector<int>& all = by_kind_[std::size_t(kind)];
-    const int* first = std::lower_bound(all.data(), all.data() + all.size(), begin);
-    const int* last = std::lower_bound(first, all.data() + all.size(), end);
+    const std::vector<Element>& all = by_kind_[std::size_t(kind)];
+    auto before = [](const Element& element, int number) { return element.number < number; };
+    const Element* first = std::lower_bound(all.data(), all.data() + all.size(), begin, before);
+    const Element* last = std::lower_bound(first, all.data() + all.size(), end, before);
     return {first, last};
+}
+
+const PresetDocument::PositionValue& PresetDocument::position_value(const Element* element) const
+{
+    return position_values_[std::size_t(element - by_kind_[std::size_t(Kind::PresetValue)].data())];
+}
+
+PresetLoad read_preset(QIODevice& device, const QString& filename)
+{
+    return PresetDocumentBuilder::read(device, filename);
 }
 
 PresetLoad load_preset_file(const QString& filename)
 {
-    return PresetDocumentBuilder::load(filename);
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, filename + QStringLiteral(": ") + file.errorString()};
+    return read_preset(file, filename);
 }
 
 std::optional<double> to_position_value(QStringView text)
@@ -147,40 +211,29 @@ std::optional<double> to_position_value(QStringView text)
 
 PresetPositions read_positions(const PresetDocument& document, QStringList& report)
 {
-    using Kind = PresetDocument::Kind;
-    const auto& elements = document.elements();
     PresetPositions positions;
 
-    // One PresetValue; false when it is a PAN or TILT entry that cannot be used.
-    auto read_value = [&](int index) {
-        const PresetDocument::Element& preset_value = elements[std::size_t(index)];
-        // The last element of the PresetValue's walk, its last descendant or
-        // itself, carries the fixture id and the attribute name.
-        const PresetDocument::Element& last = elements[std::size_t(preset_value.subtree_end - 1)];
-        const std::optional<QString>& name = last.attribute_name;
-        const bool pan = name == QLatin1String("PAN");
-        if (!pan && name != QLatin1String("TILT"))
-            return true;
-
-        const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(preset_value.line);
-        if (!last.fixture_id) {
-            positions.bad_entry = place + QStringLiteral("a %1 value has no fixture_id.").arg(*name);
+    // One PAN or TILT value; false when it cannot be used.
+    auto read_value = [&](const PresetDocument::PositionValue& entry) {
+        const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
+        const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
+        if (!entry.fixture_id) {
+            positions.bad_entry = place + QStringLiteral("a %1 value has no fixture_id.").arg(name);
             return false;
         }
-        const QString& fixture = *last.fixture_id;
-        if (!preset_value.value) {
-            positions.bad_entry = place + QStringLiteral("the %1 value of fixture %2 has no Value.").arg(*name, fixture);
+        const QString& fixture = *entry.fixture_id;
+        if (!entry.value) {
+            positions.bad_entry = place + QStringLiteral("the %1 value of fixture %2 has no Value.").arg(name, fixture);
             return false;
         }
-        const std::optional<double> number = to_position_value(*preset_value.value);
+        const std::optional<double> number = to_position_value(*entry.value);
         if (!number) {
             positions.bad_entry = place + QStringLiteral("the %1 value of fixture %2 is %3, which is not a decimal number.")
-                                              .arg(*name, fixture, quoted(*preset_value.value));
+                                              .arg(name, fixture, quoted(*entry.value));
             return false;
         }
-        (pan ? positions.pan : positions.tilt).insert(fixture, *number);
-        report << QStringLiteral("Fix Id= ") + fixture + QLatin1Char(' ') + *name + QStringLiteral("= ")
-                      + *preset_value.value;
+        (entry.pan ? positions.pan : positions.tilt).insert(fixture, *number);
+        report << QStringLiteral("Fix Id= ") + fixture + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
         return true;
     };
 
@@ -188,20 +241,37 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
     // all descendants. Console exports do not nest these elements; where a
     // file does, a PresetValue is reached once per chain and read (and
     // listed) each time, while its table keeps it once.
-    const int root_end = elements.front().subtree_end;
-    auto [preset, presets_end] = document.elements_of_kind(Kind::Preset, 1, root_end);
-    for (; preset != presets_end; ++preset) {
-        auto [values, values_end] =
-            document.elements_of_kind(Kind::Values, *preset + 1, elements[std::size_t(*preset)].subtree_end);
-        for (; values != values_end; ++values) {
-            auto [channels, channels_end] =
-                document.elements_of_kind(Kind::Channels, *values + 1, elements[std::size_t(*values)].subtree_end);
-            for (; channels != channels_end; ++channels) {
-                auto [value, value_end] = document.elements_of_kind(Kind::PresetValue, *channels + 1,
-                                                                    elements[std::size_t(*channels)].subtree_end);
-                for (; value != value_end; ++value)
-                    if (!read_value(*value))
+    long long steps = 0;
+    auto too_many_steps = [&] {
+        if (++steps <= max_search_steps)
+            return false;
+        positions.bad_entry = QStringLiteral("%1: its Preset, Values and Channels elements are nested so that PAN and "
+                                             "TILT values would be read more than %2 times; a console export reads "
+                                             "each value once.")
+                                  .arg(document.filename())
+                                  .arg(max_search_steps);
+        return true;
+    };
+    // The root element itself is never the Preset.
+    for (auto [preset, presets_end] = document.elements_of_kind(Kind::Preset, 1, document.root_end());
+         preset != presets_end; ++preset) {
+        if (too_many_steps())
+            return positions;
+        for (auto [values, values_end] = document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
+             values != values_end; ++values) {
+            if (too_many_steps())
+                return positions;
+            for (auto [channels, channels_end] =
+                     document.elements_of_kind(Kind::Channels, values->number + 1, values->subtree_end);
+                 channels != channels_end; ++channels) {
+                if (too_many_steps())
+                    return positions;
+                for (auto [value, value_end] =
+                         document.elements_of_kind(Kind::PresetValue, channels->number + 1, channels->subtree_end);
+                     value != value_end; ++value) {
+                    if (too_many_steps() || !read_value(document.position_value(value)))
                         return positions;
+                }
             }
         }
     }

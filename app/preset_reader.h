@@ -9,37 +9,51 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
-// A parsed export, reduced to what finding position values needs: every
-// element in document order (each before its children), with its place in the
-// tree and the few attributes the reader looks at.
+class QIODevice;
+
+// A parsed export, reduced to what finding position values needs: where the
+// Preset, Values, Channels and PresetValue elements stand in the tree, and
+// what each PAN or TILT PresetValue says. Elements are numbered in document
+// order, each before its children, so the descendants of an element are the
+// numbers after its own and before its `subtree_end`. Other elements and
+// other attributes are not kept, which keeps a large export small in memory.
 class PresetDocument {
 public:
-    // The elements the reader searches for, when in the console's namespace.
-    enum class Kind : unsigned char { Preset, Values, Channels, PresetValue, Other };
+    enum class Kind : unsigned char { Preset, Values, Channels, PresetValue };
 
     struct Element {
-        Kind kind = Kind::Other;
-        int subtree_end = 0; // one past the element's last descendant
+        int number = 0;
+        int subtree_end = 0; // one past the number of its last descendant
+    };
+
+    // A PresetValue whose last element (its last descendant, or itself when
+    // it has none) names the attribute "PAN" or "TILT".
+    struct PositionValue {
         qint64 line = 0;
-        std::optional<QString> value;          // "Value"
-        std::optional<QString> fixture_id;     // "fixture_id"
-        std::optional<QString> attribute_name; // "attribute_name"
+        bool pan = false; // else TILT
+        std::optional<QString> value;      // the PresetValue's own "Value"
+        std::optional<QString> fixture_id; // the last element's "fixture_id"
     };
 
     explicit PresetDocument(QString filename) : filename_(std::move(filename)) {}
 
     const QString& filename() const { return filename_; }
-    const std::vector<Element>& elements() const { return elements_; }
-    // Elements of `kind` with document positions in [begin, end), in order.
-    std::pair<const int*, const int*> elements_of_kind(Kind kind, int begin, int end) const;
+    int root_end() const { return root_end_; }
+    // The elements of `kind` numbered within [begin, end), in document order.
+    // For PresetValue only those naming PAN or TILT are kept.
+    std::pair<const Element*, const Element*> elements_of_kind(Kind kind, int begin, int end) const;
+    // What the PresetValue `element` (from elements_of_kind) says.
+    const PositionValue& position_value(const Element* element) const;
 
 private:
     friend class PresetDocumentBuilder;
     QString filename_;
-    std::vector<Element> elements_;
-    std::array<std::vector<int>, 4> by_kind_;
+    int root_end_ = 0;
+    std::array<std::vector<Element>, 4> by_kind_;
+    std::vector<PositionValue> position_values_; // parallel to by_kind_[PresetValue]
 };
 
 struct PresetLoad {
@@ -47,16 +61,19 @@ struct PresetLoad {
     QString failure; // why there is no document: the file, the place and the reason
 };
 
-// Loads and parses `filename`, relative to the working directory. Nothing in
-// the file can make the parser fetch anything: no external entity or DTD is
-// ever loaded.
+// Loads and parses `filename`, relative to the working directory.
 PresetLoad load_preset_file(const QString& filename);
+
+// Parses an export from `device`, named `filename` in messages. The parser
+// fetches nothing: no external entity or DTD is ever loaded, and entity
+// expansion is bounded.
+PresetLoad read_preset(QIODevice& device, const QString& filename);
 
 struct PresetPositions {
     PositionTable pan;
     PositionTable tilt;
     // Empty when every PAN and TILT entry was usable; otherwise why reading
-    // stopped at the first one that was not.
+    // stopped.
     QString bad_entry;
 };
 
