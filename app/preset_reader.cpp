@@ -17,11 +17,9 @@ using Kind = PresetDocument::Kind;
 const QString console_namespace = QString::fromLatin1(console_xml::console_namespace.data(),
                                                       int(console_xml::console_namespace.size()));
 
-// Nested Preset, Values or Channels elements make a PresetValue reachable
-// through several chains, and each chain reads it again. Console exports do
-// not nest them; a file that nests them deeply could ask for billions of
-// reads, so the search stops after this many steps.
-constexpr long long max_search_steps = 10'000'000;
+// Far more steps than the largest show needs: one per PAN or TILT value,
+// plus one per Preset, Values and Channels element.
+constexpr long long max_search_steps = 3'000'000;
 
 std::optional<Kind> kind_of(const QXmlStreamReader& reader)
 {
@@ -209,12 +207,63 @@ std::optional<double> to_position_value(QStringView text)
     return value;
 }
 
+namespace {
+
+// Calls `visit` for every PresetValue reached through a chain Preset > Values
+// > Channels > PresetValue, each step searching all descendants, in nested
+// order. Stops when `visit` returns false, or after `max_steps` steps;
+// returns whether every chain was followed.
+template <typename Visit>
+bool follow_chains(const PresetDocument& document, long long max_steps, Visit visit)
+{
+    long long steps = 0;
+    // The root element itself is never the Preset.
+    for (auto [preset, presets_end] = document.elements_of_kind(Kind::Preset, 1, document.root_end());
+         preset != presets_end; ++preset) {
+        if (++steps > max_steps)
+            return false;
+        for (auto [values, values_end] = document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
+             values != values_end; ++values) {
+            if (++steps > max_steps)
+                return false;
+            for (auto [channels, channels_end] =
+                     document.elements_of_kind(Kind::Channels, values->number + 1, values->subtree_end);
+                 channels != channels_end; ++channels) {
+                if (++steps > max_steps)
+                    return false;
+                for (auto [value, value_end] =
+                         document.elements_of_kind(Kind::PresetValue, channels->number + 1, channels->subtree_end);
+                     value != value_end; ++value) {
+                    if (++steps > max_steps || !visit(document.position_value(value)))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 PresetPositions read_positions(const PresetDocument& document, QStringList& report)
 {
     PresetPositions positions;
 
-    // One PAN or TILT value; false when it cannot be used.
-    auto read_value = [&](const PresetDocument::PositionValue& entry) {
+    // Console exports do not nest Preset, Values or Channels elements; where
+    // a file does, a PresetValue is reached once per chain and read (and
+    // listed) each time, while its table keeps it once. Deep nesting could
+    // ask for billions of reads and as many report lines, so the chains are
+    // measured first and such a file is refused before anything is listed.
+    if (!follow_chains(document, max_search_steps, [](const PresetDocument::PositionValue&) { return true; })) {
+        positions.bad_entry = QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that "
+                                             "reading them would take more than %2 steps; a console export nests "
+                                             "none of them.")
+                                  .arg(document.filename())
+                                  .arg(max_search_steps);
+        return positions;
+    }
+
+    follow_chains(document, max_search_steps, [&](const PresetDocument::PositionValue& entry) {
         const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
         const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
         if (!entry.fixture_id) {
@@ -235,45 +284,6 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
         (entry.pan ? positions.pan : positions.tilt).insert(fixture, *number);
         report << QStringLiteral("Fix Id= ") + fixture + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
         return true;
-    };
-
-    // The chain Preset > Values > Channels > PresetValue, each step searching
-    // all descendants. Console exports do not nest these elements; where a
-    // file does, a PresetValue is reached once per chain and read (and
-    // listed) each time, while its table keeps it once.
-    long long steps = 0;
-    auto too_many_steps = [&] {
-        if (++steps <= max_search_steps)
-            return false;
-        positions.bad_entry = QStringLiteral("%1: its Preset, Values and Channels elements are nested so that PAN and "
-                                             "TILT values would be read more than %2 times; a console export reads "
-                                             "each value once.")
-                                  .arg(document.filename())
-                                  .arg(max_search_steps);
-        return true;
-    };
-    // The root element itself is never the Preset.
-    for (auto [preset, presets_end] = document.elements_of_kind(Kind::Preset, 1, document.root_end());
-         preset != presets_end; ++preset) {
-        if (too_many_steps())
-            return positions;
-        for (auto [values, values_end] = document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
-             values != values_end; ++values) {
-            if (too_many_steps())
-                return positions;
-            for (auto [channels, channels_end] =
-                     document.elements_of_kind(Kind::Channels, values->number + 1, values->subtree_end);
-                 channels != channels_end; ++channels) {
-                if (too_many_steps())
-                    return positions;
-                for (auto [value, value_end] =
-                         document.elements_of_kind(Kind::PresetValue, channels->number + 1, channels->subtree_end);
-                     value != value_end; ++value) {
-                    if (too_many_steps() || !read_value(document.position_value(value)))
-                        return positions;
-                }
-            }
-        }
-    }
+    });
     return positions;
 }

@@ -351,25 +351,45 @@ void TestOffsetRun::missing_macros_folder_is_created()
 
 void TestOffsetRun::macro_that_cannot_be_saved_data()
 {
-    QTest::addColumn<QString>("obstacle");
+    // How the stick is spoiled, relative to its root: "folder:" makes a
+    // folder, "file:" a file, "link:" a symbolic link to the target after "=".
+    QTest::addColumn<QStringList>("obstacles");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Brantel.xml is a folder") << "gma2/macros/Brantel.xml/"
+    QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
                                              << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
-    QTest::newRow("the macro folder is a file") << "gma2/macros"
+    QTest::newRow("the macro folder is a file") << QStringList{"file:gma2/macros"}
                                                 << "Cannot enter the macro folder MACROS: Not a directory.";
+    QTest::newRow("the disk is full")
+        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml", "link:gma2/macros/Brantel.xml.part=/dev/full"}
+        << "Cannot save the macro file MACROS/Brantel.xml: No space left on device.";
+    QTest::newRow("the stick was pulled: the macro folder leads nowhere")
+        << QStringList{"folder:gma2", "link:gma2/macros=/nonexistent/stick/gma2/macros"}
+        << "Cannot enter the macro folder MACROS: File exists.";
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()
 {
-    QFETCH(QString, obstacle);
+    QFETCH(QStringList, obstacles);
     QFETCH(QString, line);
     Stick stick;
     QVERIFY(QDir(stick.macros()).removeRecursively());
-    if (obstacle.endsWith('/'))
-        QVERIFY(QDir(stick.root()).mkpath(obstacle));
-    else
-        QVERIFY(stick::write_file(stick.root() + '/' + obstacle, "not a folder"));
-    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
+    for (const QString& obstacle : obstacles) {
+        const QString kind = obstacle.section(':', 0, 0);
+        const QString path = stick.root() + '/' + obstacle.section(':', 1).section('=', 0, 0);
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "file") {
+            QVERIFY(stick::write_file(path, "an older macro"));
+        } else {
+            const QString target = obstacle.section('=', 1);
+            if (!QFileInfo(target).dir().exists() && target.startsWith("/dev"))
+                QSKIP("needs /dev/full");
+            QVERIFY(QFile::link(target, path));
+        }
+    }
+    const QByteArray wyg = preset_export({{"1", "PAN", "1"}});
+    const QByteArray corrected = preset_export({{"1", "PAN", "2"}});
+    QVERIFY(stick.put_exports(wyg, corrected));
 
     const RunOutcome outcome = run_offsets();
 
@@ -377,7 +397,13 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(QDir::currentPath(), stick.show());
-    QVERIFY(!QFile::exists(stick.macros() + "/Brantel.xml.part"));
+    QVERIFY(!QFileInfo(stick.macros() + "/Brantel.xml.part").exists());
+    QVERIFY(!QFileInfo(stick.macros() + "/Brantel.xml.part").isSymLink());
+    // An older macro survives whole; the exports are never touched.
+    if (obstacles.contains("file:gma2/macros/Brantel.xml"))
+        QCOMPARE(read_file(stick.macro_file()), QByteArray("an older macro"));
+    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
+    QCOMPARE(read_file(stick.show() + "/corrected.xml"), corrected);
 }
 
 QTEST_GUILESS_MAIN(TestOffsetRun)

@@ -1,0 +1,204 @@
+// Whatever file lands in the working directory, the run either completes with
+// correct figures or ends with a report line and the button ready for another
+// try: it never crashes, hangs, leaks a local file into the report or the
+// macro, or leaves a macro behind when it did not complete.
+#include "offset_run.h"
+#include "stick.h"
+
+#include <QtTest>
+
+using stick::preset_export;
+using stick::read_file;
+using stick::Stick;
+
+namespace {
+
+enum class Ending { Completed, LoadFailure, BadEntry };
+
+const QByteArray secret = "local-secret-7f3a";
+
+QByteArray with_doctype(const QByteArray& doctype, const QByteArray& fixture_id)
+{
+    QByteArray document = preset_export({{fixture_id, "PAN", "1"}});
+    return document.replace("<MA ", doctype + "\n<MA ");
+}
+
+QByteArray utf16_with_bom(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8.mid(3)).replace("utf-8", "UTF-16");
+    return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class TestHostileExports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hostile_export_data();
+    void hostile_export();
+    void truncated_at_every_point();
+    void fixture_ids_are_shown_as_text_data();
+    void fixture_ids_are_shown_as_text();
+
+private:
+    QTemporaryDir secrets_;
+};
+
+void TestHostileExports::initTestCase()
+{
+    QVERIFY(stick::write_file(secrets_.filePath("secret.txt"), secret));
+    QVERIFY(stick::write_file(secrets_.filePath("secret.dtd"), "<!ENTITY s \"" + secret + "\">"));
+}
+
+void TestHostileExports::hostile_export_data()
+{
+    const QByteArray secret_url = "file://" + QUrl::fromLocalFile(secrets_.path()).path().toUtf8();
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<Ending>("ending");
+
+    QByteArray laughs = "<!DOCTYPE MA [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char level = 'b'; level <= 'j'; ++level)
+        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&") .append(level - 1).append(';').repeated(10) + "\">";
+    laughs += "]>";
+    QTest::newRow("billion laughs") << with_doctype(laughs, "&j;") << Ending::LoadFailure;
+    QTest::newRow("quadratic blow-up")
+        << with_doctype("<!DOCTYPE MA [<!ENTITY x \"" + QByteArray(50000, 'A') + "\">]>", QByteArray("&x;").repeated(50000))
+        << Ending::LoadFailure;
+    QTest::newRow("external entity")
+        << with_doctype("<!DOCTYPE MA [<!ENTITY s SYSTEM \"" + secret_url + "/secret.txt\">]>", "&s;")
+        << Ending::LoadFailure;
+    // Neither DTD is fetched: the reference stays the literal text "&s;".
+    QTest::newRow("external DTD") << with_doctype("<!DOCTYPE MA SYSTEM \"" + secret_url + "/secret.dtd\">", "&s;")
+                                  << Ending::Completed;
+    QTest::newRow("parameter entity")
+        << with_doctype("<!DOCTYPE MA [<!ENTITY % p SYSTEM \"" + secret_url + "/secret.dtd\"> %p;]>", "&s;")
+        << Ending::Completed;
+    QTest::newRow("100,000 elements deep")
+        << preset_export({{"1", "PAN", "1"}}).replace("<Values>", "<Values>" + QByteArray("<a>").repeated(100000)
+                                                                                + QByteArray("</a>").repeated(100000))
+        << Ending::Completed;
+    QTest::newRow("chains nested 3,000 deep")
+        << preset_export({{"1", "PAN", "1"}})
+               .replace("<Preset index=\"4\" name=\"Stage\" SpecialUse=\"Normal\">\n\t\t<Values>\n\t\t\t<Channels>",
+                        QByteArray("<Preset><Values><Channels>").repeated(3000))
+               .replace("</Channels>\n\t\t</Values>\n\t</Preset>", QByteArray("</Channels></Values></Preset>").repeated(3000))
+        << Ending::BadEntry;
+    QTest::newRow("empty file") << QByteArray("") << Ending::LoadFailure;
+    QTest::newRow("only a BOM") << QByteArray("\xef\xbb\xbf") << Ending::LoadFailure;
+    QTest::newRow("UTF-16 with BOM") << utf16_with_bom(preset_export({{"1", "PAN", "1"}})) << Ending::Completed;
+    QTest::newRow("invalid UTF-8") << preset_export({{"1\xff\xfe", "PAN", "1"}}) << Ending::LoadFailure;
+    QTest::newRow("NUL byte") << preset_export({{QByteArray("1\0002", 3), "PAN", "1"}}) << Ending::LoadFailure;
+    QTest::newRow("unsupported encoding")
+        << preset_export({{"1", "PAN", "1"}}).replace("encoding=\"utf-8\"", "encoding=\"x-klingon\"")
+        << Ending::LoadFailure;
+    for (const char* value : {"", "abc", "1e400", "-1e400", "nan", "inf", "0x10", "1,5", "\xd9\xa1\xd9\xa2"})
+        QTest::addRow("Value \"%s\"", value) << preset_export({{"1", "PAN", value}}) << Ending::BadEntry;
+    QTest::newRow("a 10,000-character number") << preset_export({{"1", "PAN", "0.5" + QByteArray(9997, '0')}})
+                                               << Ending::Completed;
+    QTest::newRow("no fixture_id") << stick::console_document("<Preset><Values><Channels><PresetValue Value=\"1\">"
+                                                              "<Channel attribute_name=\"PAN\"/></PresetValue>"
+                                                              "</Channels></Values></Preset>")
+                                   << Ending::BadEntry;
+}
+
+void TestHostileExports::hostile_export()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(Ending, ending);
+    Stick stick;
+    // The corrected export is the same file, with the value moved where the
+    // file is UTF-8, so that completed runs write a macro line.
+    QByteArray corrected = wyg;
+    corrected.replace("Value=\"1\"", "Value=\"1.5\"").replace("Value=\"0.5", "Value=\"1.0");
+    QVERIFY(stick.put_exports(wyg, corrected));
+
+    QElapsedTimer clock;
+    clock.start();
+    const RunOutcome outcome = run_offsets();
+    const QString report = outcome.report.join('\n');
+
+    QVERIFY(!report.contains(QString::fromLatin1(secret)));
+    QVERIFY(!read_file(stick.macro_file()).contains(secret));
+    switch (ending) {
+    case Ending::Completed:
+        QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+        QVERIFY(QFile::exists(stick.macro_file()));
+        break;
+    case Ending::LoadFailure:
+        QCOMPARE(outcome.report.value(1), QString("GOD DAMN! SOMETHING GONE WRONG!"));
+        QVERIFY2(outcome.report.value(3).startsWith("Reason: wyg.xml"), qPrintable(outcome.report.value(3)));
+        QVERIFY(!QFile::exists(stick.macro_file()));
+        break;
+    case Ending::BadEntry:
+        QVERIFY2(outcome.report.last().startsWith("wyg.xml"), qPrintable(outcome.report.last()));
+        QVERIFY(!QFile::exists(stick.macro_file()));
+        break;
+    }
+    if (ending != Ending::Completed) {
+        QCOMPARE(outcome.button_text, QString("Processing not completed. Restart the process"));
+        QVERIFY(outcome.button_enabled);
+        QCOMPARE(QDir::currentPath(), stick.show());
+    }
+    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
+}
+
+void TestHostileExports::truncated_at_every_point()
+{
+    Stick stick;
+    const QByteArray whole = preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "-3"}});
+    QVERIFY(stick.put("corrected.xml", whole));
+    for (int cut = 0; cut < whole.size(); ++cut) {
+        QVERIFY(stick.put("wyg.xml", whole.left(cut)));
+        const RunOutcome outcome = run_offsets();
+        QVERIFY2(outcome.report.value(1) == "GOD DAMN! SOMETHING GONE WRONG!", qPrintable(QString::number(cut)));
+        QVERIFY(outcome.button_enabled);
+    }
+    QVERIFY(!QFile::exists(stick.macro_file()));
+}
+
+void TestHostileExports::fixture_ids_are_shown_as_text_data()
+{
+    QTest::addColumn<QByteArray>("xml_id");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("in_macro");
+    QTest::newRow("markup") << QByteArray("&lt;b&gt;1&lt;/b&gt;") << "<b>1</b>" << QByteArray("&lt;b&gt;1&lt;/b&gt;");
+    QTest::newRow("quotes") << QByteArray("&quot;1&apos;") << "\"1'" << QByteArray("\"1'");
+    QTest::newRow("ampersand") << QByteArray("A&amp;B") << "A&B" << QByteArray("A&amp;B");
+    QTest::newRow("several blanks") << QByteArray("1   2") << "1   2" << QByteArray("1   2");
+    QTest::newRow("non-ASCII") << QByteArray("B\xc3\xbchne \xe8\x88\x9e") << "B\u00fchne \u821e"
+                               << QByteArray("B\xc3\xbchne \xe8\x88\x9e");
+    QTest::newRow("line break") << QByteArray("1&#10;2") << "1\n2" << QByteArray();
+    QTest::newRow("TAB") << QByteArray("1&#9;2") << "1\t2" << QByteArray();
+}
+
+void TestHostileExports::fixture_ids_are_shown_as_text()
+{
+    QFETCH(QByteArray, xml_id);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, in_macro);
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{xml_id, "PAN", "1"}}), preset_export({{xml_id, "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QVERIFY(outcome.report.contains("Fix Id= " + shown + " PAN= 1"));
+    if (in_macro.isNull()) {
+        QVERIFY(outcome.report.last().startsWith("Cannot write the macro: the fixture id"));
+        QVERIFY(!QFile::exists(stick.macro_file()));
+        return;
+    }
+    QVERIFY(outcome.report.contains("Fix ID: " + shown + " = 1.0"));
+    const QByteArray macro = read_file(stick.macro_file());
+    QVERIFY(macro.contains("<text>Assign Fixture " + in_macro + " /panoffset=1.0</text>\r\n"));
+    QXmlStreamReader reader(macro);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+}
+
+QTEST_GUILESS_MAIN(TestHostileExports)
+#include "tst_hostile_exports.moc"
