@@ -1,6 +1,8 @@
 // Everything that differs between the operating systems the tool runs on.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // Windows paths start with a drive letter ("D:\Shows"); the console's USB
@@ -13,5 +15,8 @@ constexpr bool has_drive_letters()
     return false;
 #endif
 }
+
+// The most memory the process has held at once so far, in bytes.
+std::uint64_t peak_resident_bytes();
 
 } // namespace platform
