@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test through CTest; installs what is missing.
+#
+#   build/           the normal build and its tests
+#   build-sanitize/  everything again with clang under AddressSanitizer and
+#                    UndefinedBehaviorSanitizer, plus the fuzz targets, each
+#                    fuzzing for FUZZ_SECONDS (default 60) over its corpus
+#
+# Set BRANTEL_QUICK=1 to run only the normal build.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}"
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen # the window tests need no screen
 
-build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
-# The window tests need no screen.
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --parallel "$jobs"
+(cd build && ctest --output-on-failure --parallel "$jobs")
+
+[ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
+
+ensure_packages clang
+clang_major=$(clang -dumpversion | cut -d. -f1)
+ensure_packages "libclang-rt-$clang_major-dev"
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBRANTEL_SANITIZE=ON -DBRANTEL_FUZZ=ON -DFUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+cmake --build build-sanitize --parallel "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
+(cd build-sanitize && ctest --output-on-failure --parallel "$jobs")

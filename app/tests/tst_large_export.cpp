@@ -38,7 +38,11 @@ void TestLargeExport::two_hundred_megabytes()
           (unsigned long long)(peak >> 20), double(peak) / double(size));
     // The parsed document keeps only what the run needs; the report lines
     // and the tables are the bulk.
+#ifndef BRANTEL_SANITIZED
     QVERIFY2(peak - before < 4 * std::uint64_t(size), "memory grew beyond 4 times the export's size");
+#else
+    Q_UNUSED(before)
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLargeExport)
