@@ -25,10 +25,9 @@ RunOutcome load_failure(const QString& filename, const QString& reason)
                           QStringLiteral("Reason: ") + reason});
 }
 
-// Corrected minus reference for every fixture of `reference`, rounded to 10
-// places; zero offsets are kept in the table and marked in the report, as the
-// macro leaves them out.
-PositionTable offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report)
+} // namespace
+
+PositionTable compute_offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report)
 {
     PositionTable result;
     for (int i = 0; i < reference.size(); ++i) {
@@ -43,8 +42,6 @@ PositionTable offsets(const PositionTable& reference, const PositionTable& corre
     }
     return result;
 }
-
-} // namespace
 
 RunOutcome run_offsets()
 {
@@ -75,9 +72,9 @@ RunOutcome run_offsets()
     }
 
     report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:");
-    const PositionTable pan_off = offsets(wyg.pan, cor.pan, report);
+    const PositionTable pan_off = compute_offsets(wyg.pan, cor.pan, report);
     report << QString() << QStringLiteral("Offset TILT for:");
-    const PositionTable tilt_off = offsets(wyg.tilt, cor.tilt, report);
+    const PositionTable tilt_off = compute_offsets(wyg.tilt, cor.tilt, report);
 
     if (!write_offset_macro(tilt_off, pan_off, report))
         return not_completed(report);

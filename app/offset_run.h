@@ -1,6 +1,8 @@
 // The offset run: one click from two preset exports to the offset macro.
 #pragma once
 
+#include "position_table.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,3 +21,9 @@ struct RunOutcome {
 // every PAN and TILT value, and writes the offset macro. Synchronous; reports
 // every failure in the outcome, never by throwing.
 RunOutcome run_offsets();
+
+// Corrected minus reference for every fixture of `reference`, rounded to 10
+// decimal places, in the reference's order; appends "Fix ID: {id} = {offset}"
+// per fixture, marking zero offsets, which the macro leaves out. Every
+// fixture of `reference` must be in `corrected`.
+PositionTable compute_offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report);
