@@ -25,18 +25,9 @@ fi
 
 # No screen: run the window on a virtual display, press the button as a user
 # would, and keep a picture of what it showed.
-ensure_packages xvfb xauth xdotool imagemagick
+ensure_packages "${display_packages[@]}"
 screenshot=$PWD/build/brantel-demo.png
-export program screenshot
-( cd "$stick/show" && xvfb-run -a -s "-screen 0 640x600x24" bash -c '
-    "$program" & pid=$!
-    window=$(xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
-    sleep 1
-    xdotool mousemove --window "$window" 290 50 click 1
-    sleep 1
-    import -window root -crop 587x556+0+0 "$screenshot"
-    kill "$pid"
-' )
+scripts/click-once.sh "$program" "$stick/show" "$screenshot"
 echo "No display here, so the tool ran on a virtual one and its button was pressed once."
 echo "Screenshot of the window: $screenshot"
 if [ -f "$macro" ]; then

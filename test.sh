@@ -17,6 +17,8 @@ export QT_QPA_PLATFORM=offscreen # the window tests need no screen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 (cd build && ctest --output-on-failure --parallel "$jobs")
+# The shipped artefacts: built, installed, started and clicked.
+scripts/package-test.sh build
 
 [ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
 

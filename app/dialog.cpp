@@ -58,6 +58,10 @@ void MyDialog::on_click()
     // written, and the paragraphs are those of one append per entry, leading
     // empty lines included.
     textBrowser->setPlainText(outcome.report.join(QLatin1Char('\n')));
+    // Appending line by line would have kept the view at the bottom, where the
+    // outcome of the run stands.
+    textBrowser->moveCursor(QTextCursor::End);
+    textBrowser->ensureCursorVisible();
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }

@@ -95,7 +95,6 @@ Result bench(int fixtures)
         MyApp window;
         window.show();
         QCoreApplication::processEvents();
-        QElapsedTimer clock;
         window.pushButton->click();
         QCoreApplication::processEvents();
     });

@@ -22,3 +22,6 @@ ensure_packages() {
 
 # The packages that building and testing need.
 build_packages=(g++ make cmake qtbase5-dev python3)
+
+# The packages that pressing the button on a virtual display needs.
+display_packages=(xvfb xauth xdotool imagemagick)

@@ -5,6 +5,7 @@
 #include "stick.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -68,6 +69,10 @@ void TestDialog::one_click_is_one_completed_run()
     QVERIFY(lines.contains("Fix ID: 1 = 2.5"));
     QCOMPARE(lines.last(), QString(59, '='));
     QVERIFY(QFile::exists(stick.macro_file()));
+    // As with appends line by line, the view ends at the outcome.
+    QScrollBar* scroll = window.textBrowser->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void TestDialog::report_is_plain_text_with_leading_empty_lines()

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Starts the tool on a virtual display in FOLDER, presses its button once as a
+# user would, saves a screenshot of the window and closes it again.
+# Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT
+set -euo pipefail
+program=$(realpath "$1")
+screenshot=$(realpath -m "$3")
+export program screenshot
+cd "$2"
+xvfb-run -a -s "-screen 0 640x600x24" bash -c '
+    "$program" & pid=$!
+    window=$(xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
+    sleep 1
+    xdotool mousemove --window "$window" 290 50 click 1
+    sleep 1
+    import -window root -crop 587x556+0+0 +repage "$screenshot"
+    kill "$pid"
+' 2>/dev/null
