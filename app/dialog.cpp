@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBrowser>
 
@@ -60,8 +61,8 @@ void MyDialog::on_click()
     textBrowser->setPlainText(outcome.report.join(QLatin1Char('\n')));
     // Appending line by line would have kept the view at the bottom, where the
     // outcome of the run stands.
-    textBrowser->moveCursor(QTextCursor::End);
-    textBrowser->ensureCursorVisible();
+    QScrollBar* scroll = textBrowser->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }
