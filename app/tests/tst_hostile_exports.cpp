@@ -62,7 +62,7 @@ void TestHostileExports::hostile_export_data()
 
     QByteArray laughs = "<!DOCTYPE MA [<!ENTITY a \"aaaaaaaaaa\">";
     for (char level = 'b'; level <= 'j'; ++level)
-        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&") .append(level - 1).append(';').repeated(10) + "\">";
+        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
     laughs += "]>";
     QTest::newRow("billion laughs") << with_doctype(laughs, "&j;") << Ending::LoadFailure;
     QTest::newRow("quadratic blow-up")
