@@ -47,9 +47,9 @@ QString form_failure_message(const QString& working_directory)
     const DesignerForm form = read_designer_form(path);
     QString reason = form.failure;
     if (reason.isEmpty() && form.top_level_class != QLatin1String("QMainWindow"))
-        reason = QStringLiteral("its top-level widget is a %1, and this window needs a QMainWindow")
-                     .arg(form.top_level_class.isEmpty() ? QStringLiteral("widget without class")
-                                                         : form.top_level_class);
+        reason =
+            QStringLiteral("its top-level widget is a %1, and this window needs a QMainWindow")
+                .arg(form.top_level_class.isEmpty() ? QStringLiteral("widget without class") : form.top_level_class);
     if (reason.isEmpty())
         return QString();
     return QStringLiteral("Cannot start: the form dialog.ui in the working directory %1 cannot be used: %2. "

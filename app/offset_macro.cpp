@@ -123,8 +123,7 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
         report << folder.failure;
         return false;
     }
-    report << QString() << run_texts::long_separator << QString()
-           << QStringLiteral("Macro directory: ") + folder.path;
+    report << QString() << run_texts::long_separator << QString() << QStringLiteral("Macro directory: ") + folder.path;
 
     std::error_code error;
     std::filesystem::create_directories(fs_path(folder.path), error);
@@ -144,6 +143,7 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
         QDir::setCurrent(working_directory);
         return false;
     }
-    report << QStringLiteral("Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
+    report << QStringLiteral(
+        "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
     return true;
 }

@@ -14,8 +14,8 @@ namespace {
 
 using Kind = PresetDocument::Kind;
 
-const QString console_namespace = QString::fromLatin1(console_xml::console_namespace.data(),
-                                                      int(console_xml::console_namespace.size()));
+const QString console_namespace =
+    QString::fromLatin1(console_xml::console_namespace.data(), int(console_xml::console_namespace.size()));
 
 // Far more steps than the largest show needs: one per PAN or TILT value,
 // plus one per Preset, Values and Channels element.
@@ -222,7 +222,8 @@ bool follow_chains(const PresetDocument& document, long long max_steps, Visit vi
          preset != presets_end; ++preset) {
         if (++steps > max_steps)
             return false;
-        for (auto [values, values_end] = document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
+        for (auto [values, values_end] =
+                 document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
              values != values_end; ++values) {
             if (++steps > max_steps)
                 return false;
@@ -277,8 +278,9 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
         }
         const std::optional<double> number = to_position_value(*entry.value);
         if (!number) {
-            positions.bad_entry = place + QStringLiteral("the %1 value of fixture %2 is %3, which is not a decimal number.")
-                                              .arg(name, fixture, quoted(*entry.value));
+            positions.bad_entry = place
+                                  + QStringLiteral("the %1 value of fixture %2 is %3, which is not a decimal number.")
+                                        .arg(name, fixture, quoted(*entry.value));
             return false;
         }
         (entry.pan ? positions.pan : positions.tilt).insert(fixture, *number);

@@ -33,7 +33,7 @@ public:
     // it has none) names the attribute "PAN" or "TILT".
     struct PositionValue {
         qint64 line = 0;
-        bool pan = false; // else TILT
+        bool pan = false;                  // else TILT
         std::optional<QString> value;      // the PresetValue's own "Value"
         std::optional<QString> fixture_id; // the last element's "fixture_id"
     };

@@ -61,9 +61,11 @@ Result bench(int fixtures)
     const int runs = fixtures >= 100000 ? 3 : 7;
     auto in_show = [&] { QDir::setCurrent(show); };
 
-    result.xmllint = median_seconds(runs, [] {}, [&] {
-        QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), wyg, corrected});
-    });
+    result.xmllint = median_seconds(
+        runs, [] {},
+        [&] {
+            QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), wyg, corrected});
+        });
 
     std::optional<PresetDocument> reference;
     std::optional<PresetDocument> correction;
@@ -73,18 +75,22 @@ Result bench(int fixtures)
     });
     PresetPositions ref_positions;
     PresetPositions cor_positions;
-    const double read = median_seconds(runs, [] {}, [&] {
-        QStringList report;
-        ref_positions = read_positions(*reference, report);
-        cor_positions = read_positions(*correction, report);
-    });
+    const double read = median_seconds(
+        runs, [] {},
+        [&] {
+            QStringList report;
+            ref_positions = read_positions(*reference, report);
+            cor_positions = read_positions(*correction, report);
+        });
     PositionTable pan_off;
     PositionTable tilt_off;
-    const double offsets = median_seconds(runs, [] {}, [&] {
-        QStringList report;
-        pan_off = compute_offsets(ref_positions.pan, cor_positions.pan, report);
-        tilt_off = compute_offsets(ref_positions.tilt, cor_positions.tilt, report);
-    });
+    const double offsets = median_seconds(
+        runs, [] {},
+        [&] {
+            QStringList report;
+            pan_off = compute_offsets(ref_positions.pan, cor_positions.pan, report);
+            tilt_off = compute_offsets(ref_positions.tilt, cor_positions.tilt, report);
+        });
     const double macro = median_seconds(runs, in_show, [&] {
         QStringList report;
         write_offset_macro(tilt_off, pan_off, report);

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string integer_text = console_xml::value_text(integer);
     long long integer_back = 0;
-    check(std::from_chars(integer_text.data(), integer_text.data() + integer_text.size(), integer_back).ec == std::errc());
+    check(std::from_chars(integer_text.data(), integer_text.data() + integer_text.size(), integer_back).ec
+          == std::errc());
     check(integer_back == integer);
 
     const std::string text = console_xml::value_text(x);

@@ -10,8 +10,14 @@ namespace large_export {
 
 // The PAN and TILT values of fixture `n`: realistic positions with up to six
 // decimals, moved by `shift` in the corrected export.
-inline QByteArray pan(qint64 n, double shift) { return QByteArray::number(-270 + double(n * 7919 % 540000) / 1000 + shift, 'f', 6); }
-inline QByteArray tilt(qint64 n, double shift) { return QByteArray::number(-135 + double(n * 104729 % 270000) / 1000 - shift, 'f', 6); }
+inline QByteArray pan(qint64 n, double shift)
+{
+    return QByteArray::number(-270 + double(n * 7919 % 540000) / 1000 + shift, 'f', 6);
+}
+inline QByteArray tilt(qint64 n, double shift)
+{
+    return QByteArray::number(-135 + double(n * 104729 % 270000) / 1000 - shift, 'f', 6);
+}
 
 // Writes fixtures 1 to `fixtures`, each with a PAN and a TILT value. Returns
 // false when the file cannot be written.
@@ -32,12 +38,19 @@ inline bool write(const QString& path, int fixtures, double shift)
                        "\t\t\t<Channels>\n";
     for (int n = 1; n <= fixtures; ++n) {
         const QByteArray id = QByteArray::number(n);
-        chunk += "\t\t\t\t<PresetValue Value=\"" + pan(n, shift) + "\">\n"
-                 "\t\t\t\t\t<Channel fixture_id=\"" + id + "\" channel_id=\"" + id + "\" attribute_name=\"PAN\" />\n"
-                 "\t\t\t\t</PresetValue>\n"
-                 "\t\t\t\t<PresetValue Value=\"" + tilt(n, shift) + "\">\n"
-                 "\t\t\t\t\t<Channel fixture_id=\"" + id + "\" channel_id=\"" + id + "\" attribute_name=\"TILT\" />\n"
-                 "\t\t\t\t</PresetValue>\n";
+        chunk += "\t\t\t\t<PresetValue Value=\"" + pan(n, shift)
+                 + "\">\n"
+                   "\t\t\t\t\t<Channel fixture_id=\""
+                 + id + "\" channel_id=\"" + id
+                 + "\" attribute_name=\"PAN\" />\n"
+                   "\t\t\t\t</PresetValue>\n"
+                   "\t\t\t\t<PresetValue Value=\""
+                 + tilt(n, shift)
+                 + "\">\n"
+                   "\t\t\t\t\t<Channel fixture_id=\""
+                 + id + "\" channel_id=\"" + id
+                 + "\" attribute_name=\"TILT\" />\n"
+                   "\t\t\t\t</PresetValue>\n";
         if (chunk.size() > (1 << 20)) {
             if (file.write(chunk) != chunk.size())
                 return false;

@@ -31,10 +31,12 @@ inline QByteArray preset_export(const QList<Entry>& entries)
                      "\t\t<Values>\n"
                      "\t\t\t<Channels>\n";
     for (const Entry& e : entries)
-        xml += "\t\t\t\t<PresetValue Value=\"" + e.value + "\">\n"
-               "\t\t\t\t\t<Channel fixture_id=\"" + e.fixture_id + "\" channel_id=\"1\" attribute_name=\""
-               + e.attribute + "\" />\n"
-               "\t\t\t\t</PresetValue>\n";
+        xml += "\t\t\t\t<PresetValue Value=\"" + e.value
+               + "\">\n"
+                 "\t\t\t\t\t<Channel fixture_id=\""
+               + e.fixture_id + "\" channel_id=\"1\" attribute_name=\"" + e.attribute
+               + "\" />\n"
+                 "\t\t\t\t</PresetValue>\n";
     xml += "\t\t\t</Channels>\n\t\t</Values>\n\t</Preset>\n</MA>";
     return xml;
 }
@@ -43,7 +45,8 @@ inline QByteArray preset_export(const QList<Entry>& entries)
 inline QByteArray console_document(const QByteArray& inside)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<MA xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\">" + inside + "</MA>";
+           "<MA xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\">"
+           + inside + "</MA>";
 }
 
 inline bool write_file(const QString& path, const QByteArray& bytes)

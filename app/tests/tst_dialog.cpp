@@ -112,13 +112,16 @@ void TestDialog::designer_form_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("main window") << QByteArray("<ui version=\"4.0\"><class>X</class><widget class=\"QMainWindow\" "
                                                "name=\"MainWindow\"><widget class=\"QWidget\"/></widget></ui>")
-                                 << "QMainWindow" << "";
-    QTest::newRow("a dialog") << QByteArray("<ui><widget class=\"QDialog\"/></ui>") << "QDialog" << "";
-    QTest::newRow("missing") << QByteArray() << "" << "it does not exist";
+                                 << "QMainWindow"
+                                 << "";
+    QTest::newRow("a dialog") << QByteArray("<ui><widget class=\"QDialog\"/></ui>") << "QDialog"
+                              << "";
+    QTest::newRow("missing") << QByteArray() << ""
+                             << "it does not exist";
     QTest::newRow("not XML") << QByteArray("QMainWindow") << ""
                              << "it is not a Qt Designer form (line 1, column 1: Start tag expected.)";
     QTest::newRow("another root") << QByteArray("<MA><widget class=\"QMainWindow\"/></MA>") << ""
-                                   << "it is not a Qt Designer form (its root element is <MA>, not <ui>)";
+                                  << "it is not a Qt Designer form (its root element is <MA>, not <ui>)";
     QTest::newRow("no widget") << QByteArray("<ui><class>MainWindow</class></ui>") << ""
                                << "it is not a Qt Designer form (it has no top-level widget)";
     QTest::newRow("truncated") << QByteArray("<ui><widget class=\"QMainWindow\">") << ""

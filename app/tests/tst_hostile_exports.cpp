@@ -62,30 +62,32 @@ void TestHostileExports::hostile_export_data()
 
     QByteArray laughs = "<!DOCTYPE MA [<!ENTITY a \"aaaaaaaaaa\">";
     for (char level = 'b'; level <= 'j'; ++level)
-        laughs += QByteArray("<!ENTITY ") + level + " \"" + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
+        laughs += QByteArray("<!ENTITY ") + level + " \""
+                  + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
     laughs += "]>";
     QTest::newRow("billion laughs") << with_doctype(laughs, "&j;") << Ending::LoadFailure;
-    QTest::newRow("quadratic blow-up")
-        << with_doctype("<!DOCTYPE MA [<!ENTITY x \"" + QByteArray(50000, 'A') + "\">]>", QByteArray("&x;").repeated(50000))
-        << Ending::LoadFailure;
-    QTest::newRow("external entity")
-        << with_doctype("<!DOCTYPE MA [<!ENTITY s SYSTEM \"" + secret_url + "/secret.txt\">]>", "&s;")
-        << Ending::LoadFailure;
+    QTest::newRow("quadratic blow-up") << with_doctype("<!DOCTYPE MA [<!ENTITY x \"" + QByteArray(50000, 'A') + "\">]>",
+                                                       QByteArray("&x;").repeated(50000))
+                                       << Ending::LoadFailure;
+    QTest::newRow("external entity") << with_doctype(
+        "<!DOCTYPE MA [<!ENTITY s SYSTEM \"" + secret_url + "/secret.txt\">]>", "&s;")
+                                     << Ending::LoadFailure;
     // Neither DTD is fetched: the reference stays the literal text "&s;".
     QTest::newRow("external DTD") << with_doctype("<!DOCTYPE MA SYSTEM \"" + secret_url + "/secret.dtd\">", "&s;")
                                   << Ending::Completed;
-    QTest::newRow("parameter entity")
-        << with_doctype("<!DOCTYPE MA [<!ENTITY % p SYSTEM \"" + secret_url + "/secret.dtd\"> %p;]>", "&s;")
-        << Ending::Completed;
-    QTest::newRow("100,000 elements deep")
-        << preset_export({{"1", "PAN", "1"}}).replace("<Values>", "<Values>" + QByteArray("<a>").repeated(100000)
-                                                                                + QByteArray("</a>").repeated(100000))
-        << Ending::Completed;
+    QTest::newRow("parameter entity") << with_doctype(
+        "<!DOCTYPE MA [<!ENTITY % p SYSTEM \"" + secret_url + "/secret.dtd\"> %p;]>", "&s;")
+                                      << Ending::Completed;
+    QTest::newRow("100,000 elements deep") << preset_export({{"1", "PAN", "1"}})
+                                                  .replace("<Values>", "<Values>" + QByteArray("<a>").repeated(100000)
+                                                                           + QByteArray("</a>").repeated(100000))
+                                           << Ending::Completed;
     QTest::newRow("chains nested 3,000 deep")
         << preset_export({{"1", "PAN", "1"}})
                .replace("<Preset index=\"4\" name=\"Stage\" SpecialUse=\"Normal\">\n\t\t<Values>\n\t\t\t<Channels>",
                         QByteArray("<Preset><Values><Channels>").repeated(3000))
-               .replace("</Channels>\n\t\t</Values>\n\t</Preset>", QByteArray("</Channels></Values></Preset>").repeated(3000))
+               .replace("</Channels>\n\t\t</Values>\n\t</Preset>",
+                        QByteArray("</Channels></Values></Preset>").repeated(3000))
         << Ending::BadEntry;
     QTest::newRow("empty file") << QByteArray("") << Ending::LoadFailure;
     QTest::newRow("only a BOM") << QByteArray("\xef\xbb\xbf") << Ending::LoadFailure;
@@ -97,8 +99,8 @@ void TestHostileExports::hostile_export_data()
         << Ending::LoadFailure;
     for (const char* value : {"", "abc", "1e400", "-1e400", "nan", "inf", "0x10", "1,5", "\xd9\xa1\xd9\xa2"})
         QTest::addRow("Value \"%s\"", value) << preset_export({{"1", "PAN", value}}) << Ending::BadEntry;
-    QTest::newRow("a 10,000-character number") << preset_export({{"1", "PAN", "0.5" + QByteArray(9997, '0')}})
-                                               << Ending::Completed;
+    QTest::newRow("a 10,000-character number")
+        << preset_export({{"1", "PAN", "0.5" + QByteArray(9997, '0')}}) << Ending::Completed;
     QTest::newRow("no fixture_id") << stick::console_document("<Preset><Values><Channels><PresetValue Value=\"1\">"
                                                               "<Channel attribute_name=\"PAN\"/></PresetValue>"
                                                               "</Channels></Values></Preset>")

@@ -16,12 +16,13 @@ namespace {
 const QString short_separator(52, '=');
 const QString long_separator(59, '=');
 const QString not_completed = "Processing not completed. Restart the process";
-const QStringList credits = {long_separator,
-                             "Developed by Telvanor",
-                             "telvanor@example.com",
-                             "Feel free to write if You like/dislike this app ar You have some ideas how to improve it.",
-                             "You can also make donation, using my email on PayPal",
-                             long_separator};
+const QStringList credits = {
+    long_separator,
+    "Developed by Telvanor",
+    "telvanor@example.com",
+    "Feel free to write if You like/dislike this app ar You have some ideas how to improve it.",
+    "You can also make donation, using my email on PayPal",
+    long_separator};
 const QString mismatch = "Presets in Reference and Corrected preset was created for different sets of fixtures. "
                          "Export proper positions and try again";
 
@@ -83,42 +84,68 @@ private slots:
 void TestOffsetRun::completed_run()
 {
     Stick stick;
-    const QByteArray wyg = preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "0.1"},
-                                          {"102", "PAN", "7.25"}, {"102", "TILT", "45.0000000000004"},
-                                          {"103", "PAN", "0"}, {"103", "TILT", "10"}});
-    const QByteArray corrected = preset_export({{"101", "PAN", "13.75"}, {"101", "TILT", "0.3"},
-                                                {"102", "PAN", "-12.5"}, {"102", "TILT", "45"},
-                                                {"103", "PAN", "0.00005"}, {"103", "TILT", "10.000"}});
+    const QByteArray wyg = preset_export({{"101", "PAN", "12.5"},
+                                          {"101", "TILT", "0.1"},
+                                          {"102", "PAN", "7.25"},
+                                          {"102", "TILT", "45.0000000000004"},
+                                          {"103", "PAN", "0"},
+                                          {"103", "TILT", "10"}});
+    const QByteArray corrected = preset_export({{"101", "PAN", "13.75"},
+                                                {"101", "TILT", "0.3"},
+                                                {"102", "PAN", "-12.5"},
+                                                {"102", "TILT", "45"},
+                                                {"103", "PAN", "0.00005"},
+                                                {"103", "TILT", "10.000"}});
     QVERIFY(stick.put_exports(wyg, corrected));
     QVERIFY(stick::write_file(stick.macro_file(), "an older macro"));
 
     const RunOutcome outcome = run_offsets();
 
     QCOMPARE(outcome.report,
-             QStringList({short_separator, "", "Original:",
-                          "Fix Id= 101 PAN= 12.5", "Fix Id= 101 TILT= 0.1", "Fix Id= 102 PAN= 7.25",
-                          "Fix Id= 102 TILT= 45.0000000000004", "Fix Id= 103 PAN= 0", "Fix Id= 103 TILT= 10",
-                          short_separator, "", "Corrected:",
-                          "Fix Id= 101 PAN= 13.75", "Fix Id= 101 TILT= 0.3", "Fix Id= 102 PAN= -12.5",
-                          "Fix Id= 102 TILT= 45", "Fix Id= 103 PAN= 0.00005", "Fix Id= 103 TILT= 10.000",
-                          short_separator, "",
-                          "Presets seems OK. Starting calculations.", "Offset PAN for:",
-                          "Fix ID: 101 = 1.25", "Fix ID: 102 = -19.75", "Fix ID: 103 = 5e-05",
-                          "", "Offset TILT for:",
-                          "Fix ID: 101 = 0.2", "Fix ID: 102 = -0.0     - will be not included in macro",
+             QStringList({short_separator,
+                          "",
+                          "Original:",
+                          "Fix Id= 101 PAN= 12.5",
+                          "Fix Id= 101 TILT= 0.1",
+                          "Fix Id= 102 PAN= 7.25",
+                          "Fix Id= 102 TILT= 45.0000000000004",
+                          "Fix Id= 103 PAN= 0",
+                          "Fix Id= 103 TILT= 10",
+                          short_separator,
+                          "",
+                          "Corrected:",
+                          "Fix Id= 101 PAN= 13.75",
+                          "Fix Id= 101 TILT= 0.3",
+                          "Fix Id= 102 PAN= -12.5",
+                          "Fix Id= 102 TILT= 45",
+                          "Fix Id= 103 PAN= 0.00005",
+                          "Fix Id= 103 TILT= 10.000",
+                          short_separator,
+                          "",
+                          "Presets seems OK. Starting calculations.",
+                          "Offset PAN for:",
+                          "Fix ID: 101 = 1.25",
+                          "Fix ID: 102 = -19.75",
+                          "Fix ID: 103 = 5e-05",
+                          "",
+                          "Offset TILT for:",
+                          "Fix ID: 101 = 0.2",
+                          "Fix ID: 102 = -0.0     - will be not included in macro",
                           "Fix ID: 103 = 0.0     - will be not included in macro",
-                          "", long_separator, "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
+                          "",
+                          long_separator,
+                          "",
+                          "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
                           "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.",
                           ""})
                  + credits);
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.button_enabled, false);
     // The older macro is replaced whole; the TILT pass counts 0 to 2, the PAN pass 3 to 5.
-    QCOMPARE(read_file(stick.macro_file()),
-             macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
-                        + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
-                        + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
-                        + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
+    QCOMPARE(read_file(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
+                                                       + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
+                                                       + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
+                                                       + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
     QCOMPARE(QDir::currentPath(), stick.macros());
     QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList{"Brantel.xml"});
     QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
@@ -138,10 +165,9 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     pan_off.insert("103", -0.0);
     QStringList report;
     QVERIFY(write_offset_macro(tilt_off, pan_off, report));
-    QCOMPARE(read_file(stick.macro_file()),
-             macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
-                        + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
-                        + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
+    QCOMPARE(read_file(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
+                                                       + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
+                                                       + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
 }
 
 void TestOffsetRun::mismatch_ending_data()
@@ -150,20 +176,22 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("same fixtures in another order")
-        << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}}) << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
-        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2",
-                       "Fix Id= 1 PAN= 1"};
+        << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
+        << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
+        << QStringList{
+               "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"};
     QTest::newRow("same PAN fixtures, other TILT fixtures")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"2", "TILT", "1"}})
-        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
-                       "Fix Id= 2 TILT= 1"};
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:",
+                       "Fix Id= 1 PAN= 1", "Fix Id= 2 TILT= 1"};
     QTest::newRow("ids are text: 0101 is not 101")
         << preset_export({{"101", "PAN", "1"}}) << preset_export({{"0101", "PAN", "1"}})
         << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"};
-    QTest::newRow("one fixture more")
-        << preset_export({{"1", "PAN", "1"}}) << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
-        << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1"};
+    QTest::newRow("one fixture more") << preset_export({{"1", "PAN", "1"}})
+                                      << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
+                                      << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
+                                                     "Fix Id= 2 PAN= 1"};
 }
 
 void TestOffsetRun::mismatch_ending()
@@ -192,12 +220,12 @@ void TestOffsetRun::load_failure_data()
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml" << "wyg.xml: No such file or directory";
+    QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml"
+                                     << "wyg.xml: No such file or directory";
     QTest::newRow("corrected.xml missing") << good << QByteArray() << "corrected.xml"
                                            << "corrected.xml: No such file or directory";
-    QTest::newRow("corrected.xml not well-formed")
-        << good << good.left(good.size() - 4) << "corrected.xml"
-        << "corrected.xml, line 13, column 1: Premature end of document.";
+    QTest::newRow("corrected.xml not well-formed") << good << good.left(good.size() - 4) << "corrected.xml"
+                                                   << "corrected.xml, line 13, column 1: Premature end of document.";
     QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"
                                    << "wyg.xml, line 1, column 0: Premature end of document.";
     QTest::newRow("wyg.xml only a BOM") << QByteArray("\xef\xbb\xbf") << good << "wyg.xml"
@@ -220,8 +248,9 @@ void TestOffsetRun::load_failure()
     const RunOutcome outcome = run_offsets();
 
     QCOMPARE(outcome.report, QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
-                                          "File " + file + " not found! Make sure the file is in the application "
-                                                           "folder and restart the process.",
+                                          "File " + file
+                                              + " not found! Make sure the file is in the application "
+                                                "folder and restart the process.",
                                           "Reason: " + reason}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
@@ -255,9 +284,9 @@ void TestOffsetRun::bad_entry_ends_the_run_data()
                               "number.";
     QTest::newRow("no Value") << "<PresetValue>" + channel_pan + "</PresetValue>"
                               << "corrected.xml, line 4: the PAN value of fixture 7 has no Value.";
-    QTest::newRow("no fixture_id")
-        << QByteArray("<PresetValue Value=\"1\"><Channel attribute_name=\"TILT\" /></PresetValue>")
-        << "corrected.xml, line 4: a TILT value has no fixture_id.";
+    QTest::newRow("no fixture_id") << QByteArray(
+        "<PresetValue Value=\"1\"><Channel attribute_name=\"TILT\" /></PresetValue>")
+                                   << "corrected.xml, line 4: a TILT value has no fixture_id.";
 }
 
 void TestOffsetRun::bad_entry_ends_the_run()
@@ -357,11 +386,11 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
                                              << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
-    QTest::newRow("the macro folder is a file") << QStringList{"file:gma2/macros"}
-                                                << "Cannot enter the macro folder MACROS: Not a directory.";
-    QTest::newRow("the disk is full")
-        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml", "link:gma2/macros/Brantel.xml.part=/dev/full"}
-        << "Cannot save the macro file MACROS/Brantel.xml: No space left on device.";
+    QTest::newRow("the macro folder is a file")
+        << QStringList{"file:gma2/macros"} << "Cannot enter the macro folder MACROS: Not a directory.";
+    QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                                                     "link:gma2/macros/Brantel.xml.part=/dev/full"}
+                                      << "Cannot save the macro file MACROS/Brantel.xml: No space left on device.";
     QTest::newRow("the stick was pulled: the macro folder leads nowhere")
         << QStringList{"folder:gma2", "link:gma2/macros=/nonexistent/stick/gma2/macros"}
         << "Cannot enter the macro folder MACROS: File exists.";

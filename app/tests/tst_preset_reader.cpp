@@ -78,8 +78,8 @@ void TestPresetReader::finds_positions_data()
     QTest::addColumn<QStringList>("pan");
     QTest::addColumn<QStringList>("tilt");
 
-    QTest::newRow("console export") << stick::preset_export({{"1", "PAN", "12.964128"}, {"1", "TILT", "46.847065"},
-                                                             {"1", "FOCUS", "50"}, {"2", "PAN", "-0.00085999462"}})
+    QTest::newRow("console export") << stick::preset_export(
+        {{"1", "PAN", "12.964128"}, {"1", "TILT", "46.847065"}, {"1", "FOCUS", "50"}, {"2", "PAN", "-0.00085999462"}})
                                     << QStringList{"Fix Id= 1 PAN= 12.964128", "Fix Id= 1 TILT= 46.847065",
                                                    "Fix Id= 2 PAN= -0.00085999462"}
                                     << QStringList{"1=12.964128", "2=-0.00085999462"} << QStringList{"1=46.847065"};
@@ -87,8 +87,8 @@ void TestPresetReader::finds_positions_data()
         << in_chain(pv("101", "PAN", "12.50")) << QStringList{"Fix Id= 101 PAN= 12.50"} << QStringList{"101=12.5"}
         << QStringList{};
     QTest::newRow("only the exact upper-case words")
-        << in_chain(pv("1", "Pan", "1") + pv("1", "tilt", "1") + pv("1", "PAN ", "1")) << QStringList{}
-        << QStringList{} << QStringList{};
+        << in_chain(pv("1", "Pan", "1") + pv("1", "tilt", "1") + pv("1", "PAN ", "1")) << QStringList{} << QStringList{}
+        << QStringList{};
     QTest::newRow("other attributes need neither Value nor fixture_id")
         << in_chain("<PresetValue><Channel attribute_name=\"DIM\" /></PresetValue><PresetValue/>") << QStringList{}
         << QStringList{} << QStringList{};
@@ -116,8 +116,7 @@ void TestPresetReader::finds_positions_data()
         << QStringList{"Fix Id= 7 TILT= 2"} << QStringList{} << QStringList{"7=2.0"};
     QTest::newRow("outside the chain is ignored")
         << console_document("<Preset><Values>" + pv("1", "PAN", "1") + "</Values><Channels>" + pv("2", "PAN", "1")
-                            + "</Channels></Preset><Values><Channels>" + pv("3", "PAN", "1")
-                            + "</Channels></Values>")
+                            + "</Channels></Preset><Values><Channels>" + pv("3", "PAN", "1") + "</Channels></Values>")
         << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("the root is never the Preset")
         << QByteArray("<Preset xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\"><Values><Channels>"
@@ -126,10 +125,9 @@ void TestPresetReader::finds_positions_data()
     QTest::newRow("no namespace does not match")
         << QByteArray("<MA><Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset></MA>")
         << QStringList{} << QStringList{} << QStringList{};
-    QTest::newRow("another namespace does not match")
-        << console_document("<o:Preset xmlns:o=\"urn:other\"><Values><Channels>" + pv("1", "PAN", "1")
-                            + "</Channels></Values></o:Preset>")
-        << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("another namespace does not match") << console_document(
+        "<o:Preset xmlns:o=\"urn:other\"><Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></o:Preset>")
+                                                      << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("a prefix bound to the console namespace matches")
         << QByteArray("<m:MA xmlns:m=\"http://schemas.malighting.de/grandma2/xml/MA\"><m:Preset><m:Values>"
                       "<m:Channels><m:PresetValue Value=\"3\"><m:Channel fixture_id=\"1\" attribute_name=\"PAN\"/>"
@@ -174,7 +172,8 @@ void TestPresetReader::encodings_data()
     QTest::newRow("UTF-8 without declaration") << body.toUtf8();
     const QString utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body;
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe")
-                                            + QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+                                            + QByteArray(reinterpret_cast<const char*>(utf16.utf16()),
+                                                         utf16.size() * 2);
     QTest::newRow("ISO-8859-1 declared") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body.toLatin1();
 }
 

@@ -50,9 +50,7 @@ void write_file(const std::string& filename, std::ios::openmode mode, std::strin
 } // namespace
 
 FileError::FileError(const std::string& filename, const std::string& action, const std::string& reason)
-    : std::runtime_error("Cannot " + action + " \"" + filename + "\": " + reason),
-      filename_(filename),
-      reason_(reason)
+    : std::runtime_error("Cannot " + action + " \"" + filename + "\": " + reason), filename_(filename), reason_(reason)
 {
 }
 

@@ -16,10 +16,14 @@ std::string sub_index_attribute(const std::string& instance)
 // number: a macro is 13.1.n, a group 22.1.n, a view 39.1.6.n and so on.
 std::vector<std::string> object_address(const std::string& obj_type, const std::string& obj_nr)
 {
-    if (obj_type == "timecode_slot") return {"3", "6", obj_nr};
-    if (obj_type == "image") return {"8", obj_nr};
-    if (obj_type == "macro") return {"13", "1", obj_nr};
-    if (obj_type == "plugin") return {"15", obj_nr};
+    if (obj_type == "timecode_slot")
+        return {"3", "6", obj_nr};
+    if (obj_type == "image")
+        return {"8", obj_nr};
+    if (obj_type == "macro")
+        return {"13", "1", obj_nr};
+    if (obj_type == "plugin")
+        return {"15", obj_nr};
     if (obj_type == "preset") {
         // A preset is named "type.number" on the console ("2.5" is position
         // preset 5): the text before the first "." is the preset type, all
@@ -31,17 +35,28 @@ std::vector<std::string> object_address(const std::string& obj_type, const std::
             return {"17", "1", obj_nr, ""};
         return {"17", "1", obj_nr.substr(0, dot), obj_nr.substr(dot + 1)};
     }
-    if (obj_type == "world") return {"18", obj_nr};
-    if (obj_type == "filter") return {"19", obj_nr};
-    if (obj_type == "group") return {"22", "1", obj_nr};
-    if (obj_type == "form") return {"23", obj_nr};
-    if (obj_type == "fx") return {"24", "1", obj_nr};
-    if (obj_type == "seq") return {"25", "1", obj_nr};
-    if (obj_type == "timer") return {"25", obj_nr};
-    if (obj_type == "ex_page") return {"30", "1", obj_nr};
-    if (obj_type == "ch_page") return {"31", obj_nr};
-    if (obj_type == "timecode") return {"35", obj_nr};
-    if (obj_type == "view") return {"39", "1", "6", obj_nr};
+    if (obj_type == "world")
+        return {"18", obj_nr};
+    if (obj_type == "filter")
+        return {"19", obj_nr};
+    if (obj_type == "group")
+        return {"22", "1", obj_nr};
+    if (obj_type == "form")
+        return {"23", obj_nr};
+    if (obj_type == "fx")
+        return {"24", "1", obj_nr};
+    if (obj_type == "seq")
+        return {"25", "1", obj_nr};
+    if (obj_type == "timer")
+        return {"25", obj_nr};
+    if (obj_type == "ex_page")
+        return {"30", "1", obj_nr};
+    if (obj_type == "ch_page")
+        return {"31", obj_nr};
+    if (obj_type == "timecode")
+        return {"35", obj_nr};
+    if (obj_type == "view")
+        return {"39", "1", "6", obj_nr};
     return {};
 }
 
@@ -93,26 +108,23 @@ void MA2Layout::layout_fixture_obj_start()
 void MA2Layout::layout_fixture_obj_line(const std::string& fixid, const std::string& center_x,
                                         const std::string& center_y, const std::string& instance,
                                         const std::string& size_h, const std::string& size_w,
-                                        const std::string& bckgrnd, const std::string& icon,
-                                        const std::string& sh_id, const std::string& sh_type,
-                                        const std::string& fn_type, const std::string& select_gr)
+                                        const std::string& bckgrnd, const std::string& icon, const std::string& sh_id,
+                                        const std::string& sh_type, const std::string& fn_type,
+                                        const std::string& select_gr)
 {
-    layout_fixture_obj_line(LayoutFixtureObject{fixid, center_x, center_y, instance, size_h, size_w, bckgrnd,
-                                                icon, sh_id, sh_type, fn_type, select_gr});
+    layout_fixture_obj_line(LayoutFixtureObject{fixid, center_x, center_y, instance, size_h, size_w, bckgrnd, icon,
+                                                sh_id, sh_type, fn_type, select_gr});
 }
 
 void MA2Layout::layout_fixture_obj_line(const LayoutFixtureObject& o)
 {
-    append_to_document(filename_,
-                       "\t\t\t\t<LayoutSubFix center_x=\"" + o.center_x + "\" center_y=\"" + o.center_y
-                           + "\" size_h=\"" + o.size_h + "\" size_w=\"" + o.size_w + "\" background_color=\""
-                           + o.bckgrnd + "\" icon=\"" + o.icon + "\" show_id=\"" + o.sh_id + "\" show_type=\""
-                           + o.sh_type + "\" function_type=\"" + o.fn_type + "\" select_group=\"" + o.select_gr
-                           + "\">\n"
-                           + "\t\t\t\t\t<image />\n"
-                           + "\t\t\t\t\t<Subfixture fix_id=\"" + o.fixid + "\"" + sub_index_attribute(o.instance)
-                           + " />\n"
-                           + "\t\t\t\t</LayoutSubFix>\n\n");
+    append_to_document(filename_, "\t\t\t\t<LayoutSubFix center_x=\"" + o.center_x + "\" center_y=\"" + o.center_y
+                                      + "\" size_h=\"" + o.size_h + "\" size_w=\"" + o.size_w + "\" background_color=\""
+                                      + o.bckgrnd + "\" icon=\"" + o.icon + "\" show_id=\"" + o.sh_id
+                                      + "\" show_type=\"" + o.sh_type + "\" function_type=\"" + o.fn_type
+                                      + "\" select_group=\"" + o.select_gr + "\">\n" + "\t\t\t\t\t<image />\n"
+                                      + "\t\t\t\t\t<Subfixture fix_id=\"" + o.fixid + "\""
+                                      + sub_index_attribute(o.instance) + " />\n" + "\t\t\t\t</LayoutSubFix>\n\n");
 }
 
 void MA2Layout::layout_fixture_obj_close()
@@ -125,9 +137,8 @@ void MA2Layout::layout_objects_start()
     append_to_document(filename_, "\t\t\t<CObjects>\n");
 }
 
-void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type,
-                               const std::string& obj_nr, const std::string& center_x,
-                               const std::string& center_y, const std::string& size_h,
+void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type, const std::string& obj_nr,
+                               const std::string& center_x, const std::string& center_y, const std::string& size_h,
                                const std::string& size_w, const std::string& font, const std::string& bckgrnd,
                                const std::string& border, const std::string& icon, const std::string& txt,
                                const std::string& sh_id, const std::string& sh_name, const std::string& sh_type,
@@ -138,18 +149,15 @@ void MA2Layout::layout_objects(const std::string& obj_name, const std::string& o
                                         fn_type, select_gr});
 }
 
-void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type,
-                               const std::string& obj_nr, const std::string& center_x,
-                               const std::string& center_y, const ControlObjectDisplay& d)
+void MA2Layout::layout_objects(const std::string& obj_name, const std::string& obj_type, const std::string& obj_nr,
+                               const std::string& center_x, const std::string& center_y, const ControlObjectDisplay& d)
 {
-    std::string block = "\t\t\t\t<LayoutCObject font_size=\"" + d.font + "\" center_x=\"" + center_x
-                        + "\" center_y=\"" + center_y + "\" size_h=\"" + d.size_h + "\" size_w=\"" + d.size_w
-                        + "\" background_color=\"" + d.bckgrnd + "\" border_color=\"" + d.border + "\" icon=\""
-                        + d.icon + "\" text=\"" + d.txt + "\" show_id=\"" + d.sh_id + "\" show_name=\""
-                        + d.sh_name + "\" show_type=\"" + d.sh_type + "\" function_type=\"" + d.fn_type
-                        + "\" select_group=\"" + d.select_gr + "\">\n"
-                        + "\t\t\t\t\t<image />\n"
-                        + "\t\t\t\t\t<CObject name=\"" + obj_name + "\">\n";
+    std::string block = "\t\t\t\t<LayoutCObject font_size=\"" + d.font + "\" center_x=\"" + center_x + "\" center_y=\""
+                        + center_y + "\" size_h=\"" + d.size_h + "\" size_w=\"" + d.size_w + "\" background_color=\""
+                        + d.bckgrnd + "\" border_color=\"" + d.border + "\" icon=\"" + d.icon + "\" text=\"" + d.txt
+                        + "\" show_id=\"" + d.sh_id + "\" show_name=\"" + d.sh_name + "\" show_type=\"" + d.sh_type
+                        + "\" function_type=\"" + d.fn_type + "\" select_group=\"" + d.select_gr + "\">\n"
+                        + "\t\t\t\t\t<image />\n" + "\t\t\t\t\t<CObject name=\"" + obj_name + "\">\n";
     for (const std::string& number : object_address(obj_type, obj_nr))
         block += "\t\t\t\t\t\t<No>" + number + "</No>\n";
     block += "\t\t\t\t\t</CObject>\n\t\t\t\t</LayoutCObject>\n\n";

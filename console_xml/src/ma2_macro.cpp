@@ -23,9 +23,12 @@ void MA2Macro::macro_line(const WriterValue& linenumber, const std::string& macr
     // The console's own exports are indented by TABs alone; this writer's
     // "TAB space" indentation and the blank after the index are part of the
     // files it has always produced, and the console reads both.
-    append_to_document(filename_, "\t \t <Macroline index=\"" + linenumber_ + " \">\n"
-                                  "\t \t \t <text>" + macroline_ + "</text>\n"
-                                  "\t \t </Macroline>\n");
+    append_to_document(filename_, "\t \t <Macroline index=\"" + linenumber_
+                                      + " \">\n"
+                                        "\t \t \t <text>"
+                                      + macroline_
+                                      + "</text>\n"
+                                        "\t \t </Macroline>\n");
 }
 
 void MA2Macro::macro_end()
@@ -38,12 +41,33 @@ void MA2Macro::close_file()
     write_document_close(filename_);
 }
 
-void MA2Macro::set_filename(const std::string& filename) { filename_ = filename; }
-std::string MA2Macro::get_filename() const { return filename_; }
-void MA2Macro::set_showfile(const std::string& showfile) { showfile_ = showfile; }
-std::string MA2Macro::get_showfile() const { return showfile_; }
-std::string MA2Macro::get_macronumber() const { return macronumber_; }
-std::string MA2Macro::get_macroline() const { return macroline_; }
-std::string MA2Macro::get_linenumber() const { return linenumber_; }
+void MA2Macro::set_filename(const std::string& filename)
+{
+    filename_ = filename;
+}
+std::string MA2Macro::get_filename() const
+{
+    return filename_;
+}
+void MA2Macro::set_showfile(const std::string& showfile)
+{
+    showfile_ = showfile;
+}
+std::string MA2Macro::get_showfile() const
+{
+    return showfile_;
+}
+std::string MA2Macro::get_macronumber() const
+{
+    return macronumber_;
+}
+std::string MA2Macro::get_macroline() const
+{
+    return macroline_;
+}
+std::string MA2Macro::get_linenumber() const
+{
+    return linenumber_;
+}
 
 } // namespace console_xml

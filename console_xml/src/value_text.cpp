@@ -33,8 +33,8 @@ std::string real_text(double value)
         return std::signbit(value) ? "-0.0" : "0.0";
 
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                      std::chars_format::scientific);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
     const std::string_view scientific(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e_pos = scientific.find('e');
 
@@ -45,8 +45,7 @@ std::string real_text(double value)
     int exponent = 0;
     const std::string_view exponent_text = scientific.substr(e_pos + 1);
     // from_chars does not take a leading '+'.
-    const std::string_view unsigned_exponent =
-        exponent_text.front() == '+' ? exponent_text.substr(1) : exponent_text;
+    const std::string_view unsigned_exponent = exponent_text.front() == '+' ? exponent_text.substr(1) : exponent_text;
     std::from_chars(unsigned_exponent.data(), unsigned_exponent.data() + unsigned_exponent.size(), exponent);
 
     std::string text = value < 0 ? "-" : "";
@@ -112,8 +111,8 @@ double decimal_round(double x, int places)
     // through the decimal text is what keeps this exact: scaling by 10^places
     // in floating point would round twice.
     std::vector<char> buffer(static_cast<std::size_t>(places) + 330);
-    const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                       std::chars_format::fixed, places);
+    const auto printed =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, places);
     double rounded = 0;
     std::from_chars(buffer.data(), printed.ptr, rounded);
     return rounded == 0 ? std::copysign(0.0, x) : rounded;

@@ -27,7 +27,8 @@ inline QByteArray header(const QByteArray& showfile = "Created with Zentrabo")
            "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
            "http://schemas.malighting.de/grandma2/xml/3.4.0/MA.xsd\" "
            "major_vers=\"3\" minor_vers=\"4\" stream_vers=\"0\">\r\n"
-           "\t<Info datetime=\"2018-01-20T19:30:29\" showfile=\"" + showfile + "\" />\r\n";
+           "\t<Info datetime=\"2018-01-20T19:30:29\" showfile=\""
+           + showfile + "\" />\r\n";
 }
 
 // Expected lines are written with "\n" for readability; on disk they are CR LF.

@@ -151,7 +151,8 @@ void TestDocumentFrame::full_disk_is_an_error()
         append_to_document("/dev/full", "\t</Group>\n");
         QFAIL("a full disk must throw");
     } catch (const FileError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Cannot write \"/dev/full\": No space left on device"));
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Cannot write \"/dev/full\": No space left on device"));
     }
 }
 

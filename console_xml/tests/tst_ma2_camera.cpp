@@ -25,10 +25,11 @@ void TestMA2Camera::complete_file_with_defaults()
     camera.camera_object();
     camera.close_file();
     QCOMPARE(read_bytes(folder.file("default_camera_name.xml")),
-             header() + crlf("\t<Camera index=\"1\" name=\"default_camera_name\" location_x=\"0\" location_y=\"0\" "
-                             "location_z=\"0\">\n"
-                             "\t\t<Rotation rotation_x=\"0\" rotation_y=\"0\" rotation_z=\"0\" />\n"
-                             "\t</Camera>\n")
+             header()
+                 + crlf("\t<Camera index=\"1\" name=\"default_camera_name\" location_x=\"0\" location_y=\"0\" "
+                        "location_z=\"0\">\n"
+                        "\t\t<Rotation rotation_x=\"0\" rotation_y=\"0\" rotation_z=\"0\" />\n"
+                        "\t</Camera>\n")
                  + "</MA>");
 }
 
@@ -38,10 +39,11 @@ void TestMA2Camera::values_follow_their_kind()
     MA2Camera camera("c.xml");
     camera.camera_object("02", "Stage Left", 1.5, 2.0, 2, -3, "1.50", 1e-05);
     QCOMPARE(read_bytes(folder.file("c.xml")),
-             header() + crlf("\t<Camera index=\"02\" name=\"Stage Left\" location_x=\"1.5\" location_y=\"2.0\" "
-                             "location_z=\"2\">\n"
-                             "\t\t<Rotation rotation_x=\"-3\" rotation_y=\"1.50\" rotation_z=\"1e-05\" />\n"
-                             "\t</Camera>\n"));
+             header()
+                 + crlf("\t<Camera index=\"02\" name=\"Stage Left\" location_x=\"1.5\" location_y=\"2.0\" "
+                        "location_z=\"2\">\n"
+                        "\t\t<Rotation rotation_x=\"-3\" rotation_y=\"1.50\" rotation_z=\"1e-05\" />\n"
+                        "\t</Camera>\n"));
 }
 
 void TestMA2Camera::two_cameras_are_well_formed()

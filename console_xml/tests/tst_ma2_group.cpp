@@ -32,11 +32,12 @@ void TestMA2Group::complete_file_with_defaults()
     group.group_end();
     group.close_file();
     QCOMPARE(read_bytes(folder.file("default_group_name.xml")),
-             header() + crlf("\t<Group index=\"1\" name=\"default_group_name\">\n"
-                             "\t\t<Subfixtures>\n"
-                             "\t\t\t<Subfixture fix_id=\"1\" />\n"
-                             "\t\t</Subfixtures>\n"
-                             "\t</Group>\n")
+             header()
+                 + crlf("\t<Group index=\"1\" name=\"default_group_name\">\n"
+                        "\t\t<Subfixtures>\n"
+                        "\t\t\t<Subfixture fix_id=\"1\" />\n"
+                        "\t\t</Subfixtures>\n"
+                        "\t</Group>\n")
                  + "</MA>");
 }
 
@@ -47,10 +48,8 @@ void TestMA2Group::sub_index_depends_on_the_text_data()
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("integer 2") << Given{101} << Given{2}
                                << QByteArray("\t\t\t<Subfixture fix_id=\"101\" sub_index=\"2\" />\n");
-    QTest::newRow("integer 0") << Given{101} << Given{0}
-                               << QByteArray("\t\t\t<Subfixture fix_id=\"101\" />\n");
-    QTest::newRow("text 0") << Given{"101"} << Given{"0"}
-                            << QByteArray("\t\t\t<Subfixture fix_id=\"101\" />\n");
+    QTest::newRow("integer 0") << Given{101} << Given{0} << QByteArray("\t\t\t<Subfixture fix_id=\"101\" />\n");
+    QTest::newRow("text 0") << Given{"101"} << Given{"0"} << QByteArray("\t\t\t<Subfixture fix_id=\"101\" />\n");
     QTest::newRow("real 0.0") << Given{101} << Given{0.0}
                               << QByteArray("\t\t\t<Subfixture fix_id=\"101\" sub_index=\"0.0\" />\n");
     QTest::newRow("text 00") << Given{101} << Given{"00"}
@@ -79,11 +78,12 @@ void TestMA2Group::empty_group_and_unordered_calls()
     group.group_obj_line(3);
     group.group_start(2, "Spots");
     group.group_end();
-    QCOMPARE(read_bytes(folder.file("g.xml")), header() + crlf("\t\t\t<Subfixture fix_id=\"3\" />\n"
-                                                                "\t<Group index=\"2\" name=\"Spots\">\n"
-                                                                "\t\t<Subfixtures>\n"
-                                                                "\t\t</Subfixtures>\n"
-                                                                "\t</Group>\n"));
+    QCOMPARE(read_bytes(folder.file("g.xml")), header()
+                                                   + crlf("\t\t\t<Subfixture fix_id=\"3\" />\n"
+                                                          "\t<Group index=\"2\" name=\"Spots\">\n"
+                                                          "\t\t<Subfixtures>\n"
+                                                          "\t\t</Subfixtures>\n"
+                                                          "\t</Group>\n"));
 }
 
 void TestMA2Group::group_is_well_formed()

@@ -16,12 +16,13 @@ Q_DECLARE_METATYPE(Given)
 
 namespace {
 
-const QByteArray default_fixture_object = "\t\t\t\t<LayoutSubFix center_x=\"1\" center_y=\"1\" size_h=\"1\" size_w=\"1\" "
-                                          "background_color=\"00000000\" icon=\"None\" show_id=\"1\" show_type=\"1\" "
-                                          "function_type=\"Spot\" select_group=\"1\">\n"
-                                          "\t\t\t\t\t<image />\n"
-                                          "\t\t\t\t\t<Subfixture fix_id=\"1\" />\n"
-                                          "\t\t\t\t</LayoutSubFix>\n\n";
+const QByteArray default_fixture_object =
+    "\t\t\t\t<LayoutSubFix center_x=\"1\" center_y=\"1\" size_h=\"1\" size_w=\"1\" "
+    "background_color=\"00000000\" icon=\"None\" show_id=\"1\" show_type=\"1\" "
+    "function_type=\"Spot\" select_group=\"1\">\n"
+    "\t\t\t\t\t<image />\n"
+    "\t\t\t\t\t<Subfixture fix_id=\"1\" />\n"
+    "\t\t\t\t</LayoutSubFix>\n\n";
 
 QByteArray control_object_block(const QByteArray& name, const QByteArray& numbers)
 {
@@ -29,9 +30,10 @@ QByteArray control_object_block(const QByteArray& name, const QByteArray& number
            "background_color=\"3c3c3c\" border_color=\"5a5a5a\" icon=\"None\" text=\"\" show_id=\"1\" "
            "show_name=\"1\" show_type=\"1\" function_type=\"Pool icon\" select_group=\"1\">\n"
            "\t\t\t\t\t<image />\n"
-           "\t\t\t\t\t<CObject name=\"" + name + "\">\n" + numbers +
-           "\t\t\t\t\t</CObject>\n"
-           "\t\t\t\t</LayoutCObject>\n\n";
+           "\t\t\t\t\t<CObject name=\""
+           + name + "\">\n" + numbers
+           + "\t\t\t\t\t</CObject>\n"
+             "\t\t\t\t</LayoutCObject>\n\n";
 }
 
 QByteArray numbers(const QList<QByteArray>& address)
@@ -85,10 +87,10 @@ void TestMA2Layout::complete_file_with_defaults()
                         "visible_grid_h=\"1\" visible_grid_w=\"1\" snap_grid_h=\"0.5\" snap_grid_w=\"0.5\" "
                         "default_gauge=\"Filled &amp; Symbol\" subfixture_view_mode=\"DMX Layer\">\n"
                         "\t\t\t<SubFixtures>\n"
-                        + default_fixture_object +
-                        "\t\t\t</SubFixtures>\n"
-                        "\t\t</LayoutData>\n"
-                        "\t</Group>\n")
+                        + default_fixture_object
+                        + "\t\t\t</SubFixtures>\n"
+                          "\t\t</LayoutData>\n"
+                          "\t</Group>\n")
                  + "</MA>");
 }
 
@@ -157,27 +159,48 @@ void TestMA2Layout::object_address_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QByteArrayList>("address");
-    QTest::newRow("timecode_slot") << "timecode_slot" << "7" << QByteArrayList{"3", "6", "7"};
-    QTest::newRow("image") << "image" << "7" << QByteArrayList{"8", "7"};
-    QTest::newRow("macro") << "macro" << "007" << QByteArrayList{"13", "1", "007"};
-    QTest::newRow("plugin") << "plugin" << "7" << QByteArrayList{"15", "7"};
-    QTest::newRow("preset type.number") << "preset" << "2.5" << QByteArrayList{"17", "1", "2", "5"};
-    QTest::newRow("preset keeps a further dot") << "preset" << "4.12.3" << QByteArrayList{"17", "1", "4", "12.3"};
-    QTest::newRow("preset without dot") << "preset" << "5" << QByteArrayList{"17", "1", "5", ""};
-    QTest::newRow("world") << "world" << "7" << QByteArrayList{"18", "7"};
-    QTest::newRow("filter") << "filter" << "7" << QByteArrayList{"19", "7"};
-    QTest::newRow("group") << "group" << "7" << QByteArrayList{"22", "1", "7"};
-    QTest::newRow("form") << "form" << "7" << QByteArrayList{"23", "7"};
-    QTest::newRow("fx") << "fx" << "7" << QByteArrayList{"24", "1", "7"};
-    QTest::newRow("seq") << "seq" << "7" << QByteArrayList{"25", "1", "7"};
-    QTest::newRow("timer") << "timer" << "7" << QByteArrayList{"25", "7"};
-    QTest::newRow("ex_page") << "ex_page" << "7" << QByteArrayList{"30", "1", "7"};
-    QTest::newRow("ch_page") << "ch_page" << "7" << QByteArrayList{"31", "7"};
-    QTest::newRow("timecode") << "timecode" << "7" << QByteArrayList{"35", "7"};
-    QTest::newRow("view") << "view" << "7" << QByteArrayList{"39", "1", "6", "7"};
-    QTest::newRow("wrong case") << "Macro" << "7" << QByteArrayList{};
-    QTest::newRow("longer word") << "sequence" << "7" << QByteArrayList{};
-    QTest::newRow("empty type") << "" << "7" << QByteArrayList{};
+    QTest::newRow("timecode_slot") << "timecode_slot"
+                                   << "7" << QByteArrayList{"3", "6", "7"};
+    QTest::newRow("image") << "image"
+                           << "7" << QByteArrayList{"8", "7"};
+    QTest::newRow("macro") << "macro"
+                           << "007" << QByteArrayList{"13", "1", "007"};
+    QTest::newRow("plugin") << "plugin"
+                            << "7" << QByteArrayList{"15", "7"};
+    QTest::newRow("preset type.number") << "preset"
+                                        << "2.5" << QByteArrayList{"17", "1", "2", "5"};
+    QTest::newRow("preset keeps a further dot") << "preset"
+                                                << "4.12.3" << QByteArrayList{"17", "1", "4", "12.3"};
+    QTest::newRow("preset without dot") << "preset"
+                                        << "5" << QByteArrayList{"17", "1", "5", ""};
+    QTest::newRow("world") << "world"
+                           << "7" << QByteArrayList{"18", "7"};
+    QTest::newRow("filter") << "filter"
+                            << "7" << QByteArrayList{"19", "7"};
+    QTest::newRow("group") << "group"
+                           << "7" << QByteArrayList{"22", "1", "7"};
+    QTest::newRow("form") << "form"
+                          << "7" << QByteArrayList{"23", "7"};
+    QTest::newRow("fx") << "fx"
+                        << "7" << QByteArrayList{"24", "1", "7"};
+    QTest::newRow("seq") << "seq"
+                         << "7" << QByteArrayList{"25", "1", "7"};
+    QTest::newRow("timer") << "timer"
+                           << "7" << QByteArrayList{"25", "7"};
+    QTest::newRow("ex_page") << "ex_page"
+                             << "7" << QByteArrayList{"30", "1", "7"};
+    QTest::newRow("ch_page") << "ch_page"
+                             << "7" << QByteArrayList{"31", "7"};
+    QTest::newRow("timecode") << "timecode"
+                              << "7" << QByteArrayList{"35", "7"};
+    QTest::newRow("view") << "view"
+                          << "7" << QByteArrayList{"39", "1", "6", "7"};
+    QTest::newRow("wrong case") << "Macro"
+                                << "7" << QByteArrayList{};
+    QTest::newRow("longer word") << "sequence"
+                                 << "7" << QByteArrayList{};
+    QTest::newRow("empty type") << ""
+                                << "7" << QByteArrayList{};
 }
 
 void TestMA2Layout::object_address()
@@ -188,7 +211,8 @@ void TestMA2Layout::object_address()
     WorkingFolder folder;
     MA2Layout layout("l.xml");
     layout.layout_objects("Obj", type.toStdString(), number.toStdString(), "2", "3");
-    QCOMPARE(read_bytes(folder.file("l.xml")).mid(header().size()), crlf(control_object_block("Obj", numbers(address))));
+    QCOMPARE(read_bytes(folder.file("l.xml")).mid(header().size()),
+             crlf(control_object_block("Obj", numbers(address))));
 }
 
 void TestMA2Layout::control_object_display_by_named_fields()
@@ -220,15 +244,15 @@ void TestMA2Layout::empty_containers_and_repeated_close()
     layout.layout_close();
     layout.layout_close();
     QCOMPARE(read_bytes(folder.file("l.xml")).mid(header().size()), crlf("\t\t<Subfixtures>\n"
-                                                                          "\t\t</Subfixtures>\n"
-                                                                          "\t\t\t<SubFixtures>\n"
-                                                                          "\t\t\t</SubFixtures>\n"
-                                                                          "\t\t\t<CObjects>\n"
-                                                                          "\t\t\t</CObjects>\n"
-                                                                          "\t\t</LayoutData>\n"
-                                                                          "\t</Group>\n"
-                                                                          "\t\t</LayoutData>\n"
-                                                                          "\t</Group>\n"));
+                                                                         "\t\t</Subfixtures>\n"
+                                                                         "\t\t\t<SubFixtures>\n"
+                                                                         "\t\t\t</SubFixtures>\n"
+                                                                         "\t\t\t<CObjects>\n"
+                                                                         "\t\t\t</CObjects>\n"
+                                                                         "\t\t</LayoutData>\n"
+                                                                         "\t</Group>\n"
+                                                                         "\t\t</LayoutData>\n"
+                                                                         "\t</Group>\n"));
 }
 
 void TestMA2Layout::full_layout_is_well_formed()

@@ -36,11 +36,12 @@ void TestMA2Macro::complete_file_with_defaults()
     macro.macro_end();
     macro.close_file();
     QCOMPARE(read_bytes(folder.file("default_macro_name.xml")),
-             header() + crlf("\t<Macro index=\"1\" name=\"default_macro_name\">\n"
-                             "\t \t <Macroline index=\"1 \">\n"
-                             "\t \t \t <text>default_macro_line</text>\n"
-                             "\t \t </Macroline>\n"
-                             "\t</Macro>\n")
+             header()
+                 + crlf("\t<Macro index=\"1\" name=\"default_macro_name\">\n"
+                        "\t \t <Macroline index=\"1 \">\n"
+                        "\t \t \t <text>default_macro_line</text>\n"
+                        "\t \t </Macroline>\n"
+                        "\t</Macro>\n")
                  + "</MA>");
 }
 
@@ -70,9 +71,10 @@ void TestMA2Macro::line_with_integer_zero_and_empty_text()
     WorkingFolder folder;
     MA2Macro macro("m.xml");
     macro.macro_line(0, "");
-    QCOMPARE(read_bytes(folder.file("m.xml")), header() + crlf("\t \t <Macroline index=\"0 \">\n"
-                                                                "\t \t \t <text></text>\n"
-                                                                "\t \t </Macroline>\n"));
+    QCOMPARE(read_bytes(folder.file("m.xml")), header()
+                                                   + crlf("\t \t <Macroline index=\"0 \">\n"
+                                                          "\t \t \t <text></text>\n"
+                                                          "\t \t </Macroline>\n"));
 }
 
 void TestMA2Macro::getters()
@@ -111,8 +113,8 @@ void TestMA2Macro::set_filename_redirects_without_header()
     QCOMPARE(macro.get_filename(), std::string("b.xml"));
     QCOMPARE(read_bytes(folder.file("a.xml")), header());
     QCOMPARE(read_bytes(folder.file("b.xml")), crlf("\t \t <Macroline index=\"2 \">\n"
-                                                     "\t \t \t <text>Go</text>\n"
-                                                     "\t \t </Macroline>\n"));
+                                                    "\t \t \t <text>Go</text>\n"
+                                                    "\t \t </Macroline>\n"));
 }
 
 void TestMA2Macro::calls_are_never_refused()
@@ -124,12 +126,13 @@ void TestMA2Macro::calls_are_never_refused()
     macro.macro_end();
     macro.close_file();
     macro.macro_line(7, "x");
-    QCOMPARE(read_bytes(folder.file("m.xml")), header() + crlf("\t<Macro index=\"1\" name=\"Rock & Roll\">\n"
-                                                                "\t</Macro>\n"
-                                                                "\t</Macro>\n"
-                                                                "</MA>\t \t <Macroline index=\"7 \">\n"
-                                                                "\t \t \t <text>x</text>\n"
-                                                                "\t \t </Macroline>\n"));
+    QCOMPARE(read_bytes(folder.file("m.xml")), header()
+                                                   + crlf("\t<Macro index=\"1\" name=\"Rock & Roll\">\n"
+                                                          "\t</Macro>\n"
+                                                          "\t</Macro>\n"
+                                                          "</MA>\t \t <Macroline index=\"7 \">\n"
+                                                          "\t \t \t <text>x</text>\n"
+                                                          "\t \t </Macroline>\n"));
 }
 
 void TestMA2Macro::offset_macro_is_well_formed()

@@ -73,15 +73,24 @@ void TestValueText::integer_and_text_data()
     QTest::addColumn<QString>("expected");
 
     // kind: 0 = the text as given, 1 = the text as a long long, 2 = as unsigned long long
-    QTest::newRow("integer 0") << 1 << "0" << "0";
-    QTest::newRow("integer 7") << 1 << "7" << "7";
-    QTest::newRow("integer -12") << 1 << "-12" << "-12";
-    QTest::newRow("smallest int64") << 1 << "-9223372036854775808" << "-9223372036854775808";
-    QTest::newRow("largest uint64") << 2 << "18446744073709551615" << "18446744073709551615";
-    QTest::newRow("text 101") << 0 << "101" << "101";
-    QTest::newRow("text keeps blanks and zeros") << 0 << " 1.50" << " 1.50";
-    QTest::newRow("text 00") << 0 << "00" << "00";
-    QTest::newRow("text is never escaped") << 0 << "a&b<c\"" << "a&b<c\"";
+    QTest::newRow("integer 0") << 1 << "0"
+                               << "0";
+    QTest::newRow("integer 7") << 1 << "7"
+                               << "7";
+    QTest::newRow("integer -12") << 1 << "-12"
+                                 << "-12";
+    QTest::newRow("smallest int64") << 1 << "-9223372036854775808"
+                                    << "-9223372036854775808";
+    QTest::newRow("largest uint64") << 2 << "18446744073709551615"
+                                    << "18446744073709551615";
+    QTest::newRow("text 101") << 0 << "101"
+                              << "101";
+    QTest::newRow("text keeps blanks and zeros") << 0 << " 1.50"
+                                                 << " 1.50";
+    QTest::newRow("text 00") << 0 << "00"
+                             << "00";
+    QTest::newRow("text is never escaped") << 0 << "a&b<c\""
+                                           << "a&b<c\"";
 }
 
 void TestValueText::integer_and_text()
@@ -145,8 +154,7 @@ void TestValueText::rounding_keeps_zero_sign_and_non_finite()
     QCOMPARE(decimal_round(-0.000000000025, 10), 0.0); // negative zero counts as zero
     QVERIFY(std::isnan(decimal_round(std::numeric_limits<double>::quiet_NaN(), 10)));
     QCOMPARE(decimal_round(std::numeric_limits<double>::infinity(), 10), std::numeric_limits<double>::infinity());
-    QCOMPARE(decimal_round(-std::numeric_limits<double>::infinity(), 10),
-             -std::numeric_limits<double>::infinity());
+    QCOMPARE(decimal_round(-std::numeric_limits<double>::infinity(), 10), -std::numeric_limits<double>::infinity());
 }
 
 void TestValueText::rounding_other_places_data()
@@ -162,8 +170,7 @@ void TestValueText::rounding_other_places_data()
     QTest::newRow("huge places leave the value exact") << 0.1 << 5000 << "0.1";
     QTest::newRow("subnormal at 1074 places") << std::numeric_limits<double>::denorm_min() << 1074 << "5e-324";
     QTest::newRow("0 places, 0.5 ties to zero") << 0.5 << 0 << "0.0";
-    QTest::newRow("largest finite at 0 places") << std::numeric_limits<double>::max() << 0
-                                                << "1.7976931348623157e+308";
+    QTest::newRow("largest finite at 0 places") << std::numeric_limits<double>::max() << 0 << "1.7976931348623157e+308";
 }
 
 void TestValueText::rounding_other_places()

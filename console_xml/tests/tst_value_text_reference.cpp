@@ -19,8 +19,8 @@ void TestValueTextReference::matches_reference()
 {
     constexpr int count = 1'000'000;
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral(REFERENCE_SCRIPT), QString::number(count),
-                                             QStringLiteral("20261217")});
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(REFERENCE_SCRIPT), QString::number(count), QStringLiteral("20261217")});
     QVERIFY2(python.waitForStarted(), "python3 is needed for the reference values");
     QVERIFY(python.waitForFinished(10 * 60 * 1000));
     QCOMPARE(python.exitCode(), 0);
@@ -37,11 +37,12 @@ void TestValueTextReference::matches_reference()
         double x = 0;
         std::memcpy(&x, &bits, sizeof x);
         const QByteArray text = QByteArray::fromStdString(console_xml::value_text(x));
-        const QByteArray rounded = QByteArray::fromStdString(console_xml::value_text(console_xml::decimal_round(x, 10)));
+        const QByteArray rounded =
+            QByteArray::fromStdString(console_xml::value_text(console_xml::decimal_round(x, 10)));
         if (text != fields[1] || rounded != fields[2]) {
             if (++mismatches <= 10)
-                qWarning("%s: got %s %s, reference %s %s", fields[0].constData(), text.constData(),
-                         rounded.constData(), fields[1].constData(), fields[2].constData());
+                qWarning("%s: got %s %s, reference %s %s", fields[0].constData(), text.constData(), rounded.constData(),
+                         fields[1].constData(), fields[2].constData());
         }
         ++checked;
     }

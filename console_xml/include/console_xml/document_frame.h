@@ -12,8 +12,7 @@ namespace console_xml {
 // The grandMA2 XML namespace. The preset reader finds elements in it and every
 // file the writers produce declares it on its root element.
 inline constexpr std::string_view console_namespace = "http://schemas.malighting.de/grandma2/xml/MA";
-inline constexpr std::string_view console_schema_document =
-    "http://schemas.malighting.de/grandma2/xml/3.4.0/MA.xsd";
+inline constexpr std::string_view console_schema_document = "http://schemas.malighting.de/grandma2/xml/3.4.0/MA.xsd";
 inline constexpr std::string_view xsi_namespace = "http://www.w3.org/2001/XMLSchema-instance";
 
 // A console file that could not be created, opened or written. what() names

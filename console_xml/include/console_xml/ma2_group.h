@@ -12,8 +12,7 @@ namespace console_xml {
 // cannot be opened or written throws FileError.
 class MA2Group {
 public:
-    explicit MA2Group(std::string filename = "default_group_name.xml",
-                      std::string showfile = "Created with Zentrabo");
+    explicit MA2Group(std::string filename = "default_group_name.xml", std::string showfile = "Created with Zentrabo");
 
     void group_start(const WriterValue& group_index = 1, const std::string& group_name = "default_group_name");
     // The sub_index attribute is left out exactly when the text of `subfix` is

@@ -88,13 +88,11 @@ public:
                         const std::string& center_x, const std::string& center_y, const std::string& size_h = "1",
                         const std::string& size_w = "1", const std::string& font = "Small",
                         const std::string& bckgrnd = "3c3c3c", const std::string& border = "5a5a5a",
-                        const std::string& icon = "None", const std::string& txt = "",
-                        const std::string& sh_id = "1", const std::string& sh_name = "1",
-                        const std::string& sh_type = "1", const std::string& fn_type = "Pool icon",
-                        const std::string& select_gr = "1");
+                        const std::string& icon = "None", const std::string& txt = "", const std::string& sh_id = "1",
+                        const std::string& sh_name = "1", const std::string& sh_type = "1",
+                        const std::string& fn_type = "Pool icon", const std::string& select_gr = "1");
     void layout_objects(const std::string& obj_name, const std::string& obj_type, const std::string& obj_nr,
-                        const std::string& center_x, const std::string& center_y,
-                        const ControlObjectDisplay& display);
+                        const std::string& center_x, const std::string& center_y, const ControlObjectDisplay& display);
     void layout_objects_close();
     void layout_close();
     void close_file();

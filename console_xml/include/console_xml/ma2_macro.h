@@ -14,8 +14,7 @@ namespace console_xml {
 // opened or written throws FileError.
 class MA2Macro {
 public:
-    explicit MA2Macro(std::string filename = "default_macro_name.xml",
-                      std::string showfile = "Created with Zentrabo");
+    explicit MA2Macro(std::string filename = "default_macro_name.xml", std::string showfile = "Created with Zentrabo");
 
     void macro_start(const WriterValue& macro_number = 1, const std::string& macro_name = "default_macro_name");
     void macro_line(const WriterValue& linenumber = 1, const std::string& macroline = "default_macro_line");

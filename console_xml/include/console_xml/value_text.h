@@ -21,9 +21,9 @@ public:
         else
             value_ = static_cast<unsigned long long>(value);
     }
-    WriterValue(double value) : value_(value) {}                    // NOLINT(google-explicit-constructor)
-    WriterValue(const char* text) : value_(std::string(text)) {}    // NOLINT(google-explicit-constructor)
-    WriterValue(std::string text) : value_(std::move(text)) {}      // NOLINT(google-explicit-constructor)
+    WriterValue(double value) : value_(value) {}                 // NOLINT(google-explicit-constructor)
+    WriterValue(const char* text) : value_(std::string(text)) {} // NOLINT(google-explicit-constructor)
+    WriterValue(std::string text) : value_(std::move(text)) {}   // NOLINT(google-explicit-constructor)
 
     friend std::string value_text(const WriterValue& value);
 
