@@ -2,11 +2,14 @@
 # Builds the project and runs every test through CTest; installs what is missing.
 #
 #   build/           the normal build and its tests
+#   scripts/package-test.sh  the stick bundle and the Debian package, built,
+#                    installed, started and clicked
 #   build-sanitize/  everything again with clang under AddressSanitizer and
 #                    UndefinedBehaviorSanitizer, plus the fuzz targets, each
 #                    fuzzing for FUZZ_SECONDS (default 60) over its corpus
+#   scripts/lint.sh  clang-format and clang-tidy, with no finding
 #
-# Set BRANTEL_QUICK=1 to run only the normal build.
+# Set BRANTEL_QUICK=1 to run only the normal build and its tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
@@ -17,18 +20,19 @@ export QT_QPA_PLATFORM=offscreen # the window tests need no screen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 (cd build && ctest --output-on-failure --parallel "$jobs")
-# The shipped artefacts: built, installed, started and clicked.
-scripts/package-test.sh build
-
 [ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
+
+scripts/package-test.sh build
 
 ensure_packages clang
 clang_major=$(clang -dumpversion | cut -d. -f1)
 ensure_packages "libclang-rt-$clang_major-dev"
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DBRANTEL_SANITIZE=ON -DBRANTEL_FUZZ=ON -DFUZZ_SECONDS="${FUZZ_SECONDS:-60}"
 cmake --build build-sanitize --parallel "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 (cd build-sanitize && ctest --output-on-failure --parallel "$jobs")
+
+scripts/lint.sh build-sanitize
