@@ -410,8 +410,11 @@ void TestOffsetRun::macro_that_cannot_be_saved()
         } else if (kind == "file") {
             QVERIFY(stick::write_file(path, "an older macro"));
         } else {
+#ifndef Q_OS_UNIX
+            QSKIP("symbolic links and /dev/full are POSIX tricks");
+#endif
             const QString target = obstacle.section('=', 1);
-            if (!QFileInfo(target).dir().exists() && target.startsWith("/dev"))
+            if (target.startsWith("/dev") && !QFileInfo::exists(target))
                 QSKIP("needs /dev/full");
             QVERIFY(QFile::link(target, path));
         }
