@@ -4,6 +4,7 @@
 // macro, or leaves a macro behind when it did not complete.
 #include "offset_run.h"
 #include "stick.h"
+#include "test_support.h"
 
 #include <QtTest>
 
@@ -196,10 +197,7 @@ void TestHostileExports::fixture_ids_are_shown_as_text()
     QVERIFY(outcome.report.contains("Fix ID: " + shown + " = 1.0"));
     const QByteArray macro = read_file(stick.macro_file());
     QVERIFY(macro.contains("<text>Assign Fixture " + in_macro + " /panoffset=1.0</text>\r\n"));
-    QXmlStreamReader reader(macro);
-    while (!reader.atEnd())
-        reader.readNext();
-    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(test_support::xml_error(macro), QString());
 }
 
 QTEST_GUILESS_MAIN(TestHostileExports)

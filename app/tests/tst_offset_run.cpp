@@ -3,6 +3,7 @@
 #include "offset_macro.h"
 #include "offset_run.h"
 #include "stick.h"
+#include "test_support.h"
 
 #include <QtTest>
 
@@ -28,14 +29,8 @@ const QString mismatch = "Presets in Reference and Corrected preset was created 
 
 QByteArray macro_header()
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-           "<MA xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\" "
-           "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
-           "http://schemas.malighting.de/grandma2/xml/3.4.0/MA.xsd\" "
-           "major_vers=\"3\" minor_vers=\"4\" stream_vers=\"0\">\r\n"
-           "\t<Info datetime=\"2018-01-20T19:30:29\" showfile=\"created with brantel 2.4\" />\r\n"
-           "\t<Macro index=\"1\" name=\"AUTO SET OFFSETS - BRANTEL 2.4\">\r\n";
+    return test_support::header("created with brantel 2.4")
+           + "\t<Macro index=\"1\" name=\"AUTO SET OFFSETS - BRANTEL 2.4\">\r\n";
 }
 
 QByteArray macro_line(const QByteArray& index, const QByteArray& command)
@@ -47,14 +42,6 @@ QByteArray macro_line(const QByteArray& index, const QByteArray& command)
 QByteArray macro_file(const QByteArray& lines)
 {
     return macro_header() + lines + "\t</Macro>\r\n</MA>";
-}
-
-QString xml_error(const QByteArray& document)
-{
-    QXmlStreamReader reader(document);
-    while (!reader.atEnd())
-        reader.readNext();
-    return reader.hasError() ? reader.errorString() : QString();
 }
 
 } // namespace
@@ -337,7 +324,7 @@ void TestOffsetRun::fixture_ids_with_markup()
     const QByteArray macro = read_file(stick.macro_file());
     QCOMPARE(macro, macro_file(macro_line("0", "Assign Fixture A&amp;B  C /tiltoffset=2.0")
                                + macro_line("1", "Assign Fixture &lt;b&gt;1&lt;/b&gt; /panoffset=1.0")));
-    QCOMPARE(xml_error(macro), QString());
+    QCOMPARE(test_support::xml_error(macro), QString());
 }
 
 void TestOffsetRun::fixture_id_with_a_line_break()
