@@ -378,6 +378,9 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
     QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
                                                      "link:gma2/macros/Brantel.xml.part=/dev/full"}
                                       << "Cannot save the macro file MACROS/Brantel.xml: No space left on device.";
+    QTest::newRow("the macro folder's path is too long")
+        << QStringList{"folder:gma2", "link:gma2/macros=/tmp/" + QString(300, 'x') + "/macros"}
+        << "Cannot enter the macro folder MACROS: File name too long.";
     QTest::newRow("the stick was pulled: the macro folder leads nowhere")
         << QStringList{"folder:gma2", "link:gma2/macros=/nonexistent/stick/gma2/macros"}
         << "Cannot enter the macro folder MACROS: File exists.";
