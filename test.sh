@@ -26,7 +26,9 @@ scripts/package-test.sh build
 
 ensure_packages clang
 clang_major=$(clang -dumpversion | cut -d. -f1)
-ensure_packages "libclang-rt-$clang_major-dev"
+# libFuzzer and the sanitizer runtimes: their own package on Debian 12, part
+# of libclang-common on older releases.
+ensure_packages "libclang-rt-$clang_major-dev" || ensure_packages "libclang-common-$clang_major-dev"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
     -DBRANTEL_SANITIZE=ON -DBRANTEL_FUZZ=ON -DFUZZ_SECONDS="${FUZZ_SECONDS:-60}"
 cmake --build build-sanitize --parallel "$jobs"
