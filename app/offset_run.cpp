@@ -32,7 +32,9 @@ PositionTable compute_offsets(const PositionTable& reference, const PositionTabl
     PositionTable result;
     for (int i = 0; i < reference.size(); ++i) {
         const QString& fixture = reference.fixture_ids().at(i);
-        const double offset = console_xml::decimal_round(corrected.value(fixture) - reference.value_at(i), 10);
+        // Both tables hold the same fixtures in the same order, so the
+        // corrected value of this fixture stands at the same place.
+        const double offset = console_xml::decimal_round(corrected.value_at(i) - reference.value_at(i), 10);
         QString line = QStringLiteral("Fix ID: ") + fixture + QStringLiteral(" = ")
                        + QString::fromStdString(console_xml::value_text(offset));
         if (offset == 0) // negative zero too

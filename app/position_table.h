@@ -17,8 +17,6 @@ public:
     bool isEmpty() const { return ids_.isEmpty(); }
     const QStringList& fixture_ids() const { return ids_; }
     double value_at(int position) const { return values_.at(position); }
-    // The value of a fixture that the table holds.
-    double value(const QString& fixture_id) const { return values_.at(index_.value(fixture_id)); }
 
     // Same fixtures in the same order: the id sequences are equal, compared as text.
     bool same_fixtures(const PositionTable& other) const { return ids_ == other.ids_; }

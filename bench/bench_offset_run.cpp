@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,14 +97,21 @@ Result bench(int fixtures)
         write_offset_macro(tilt_off, pan_off, report);
     });
     const double run = median_seconds(runs, in_show, [] { run_offsets(); });
-    // The whole click on the real window, until the report is laid out.
-    result.click = median_seconds(runs, in_show, [] {
-        MyApp window;
-        window.show();
-        QCoreApplication::processEvents();
-        window.pushButton->click();
-        QCoreApplication::processEvents();
-    });
+    // The whole click on the real window, from the click until the handler
+    // has returned and one round of events has laid out the report.
+    std::unique_ptr<MyApp> window;
+    result.click = median_seconds(
+        runs,
+        [&] {
+            window = std::make_unique<MyApp>();
+            window->show();
+            QCoreApplication::processEvents();
+            in_show();
+        },
+        [&] {
+            window->pushButton->click();
+            QCoreApplication::processEvents();
+        });
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
                 "run %.3f s | click %.3f s\n",
                 fixtures, double(result.input_bytes) / 1e6, result.xmllint, load, read, offsets, macro, run,

@@ -19,7 +19,7 @@ void TestPositionTable::a_fixture_seen_again_keeps_its_place()
     table.insert("101", 20);
     QCOMPARE(table.fixture_ids(), QStringList({"101", "102"}));
     QCOMPARE(table.value_at(0), 20.0);
-    QCOMPARE(table.value("102"), 5.0);
+    QCOMPARE(table.value_at(1), 5.0);
 }
 
 void TestPositionTable::same_fixtures_means_same_order_data()

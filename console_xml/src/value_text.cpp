@@ -110,11 +110,22 @@ double decimal_round(double x, int places)
     // to even; from_chars converts the decimal back correctly rounded. Going
     // through the decimal text is what keeps this exact: scaling by 10^places
     // in floating point would round twice.
-    std::vector<char> buffer(static_cast<std::size_t>(places) + 330);
-    const auto printed =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed, places);
+    // The integer part of a double has at most 309 digits; the sign and the
+    // point need two more. The usual few places fit on the stack.
+    constexpr std::size_t integer_digits = 312;
+    constexpr std::size_t stack_places = 32;
+    std::array<char, integer_digits + stack_places> stack_buffer{};
+    std::vector<char> heap_buffer;
+    char* buffer = stack_buffer.data();
+    std::size_t size = stack_buffer.size();
+    if (static_cast<std::size_t>(places) > stack_places) {
+        heap_buffer.resize(integer_digits + static_cast<std::size_t>(places));
+        buffer = heap_buffer.data();
+        size = heap_buffer.size();
+    }
+    const auto printed = std::to_chars(buffer, buffer + size, x, std::chars_format::fixed, places);
     double rounded = 0;
-    std::from_chars(buffer.data(), printed.ptr, rounded);
+    std::from_chars(buffer, printed.ptr, rounded);
     return rounded == 0 ? std::copysign(0.0, x) : rounded;
 }
 
