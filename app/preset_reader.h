@@ -85,5 +85,6 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
 // A Value text as a number: optional blanks around, an optional sign, decimal
 // digits with an optional point and exponent; correctly rounded and never
 // locale-dependent. Words such as inf or nan, and numbers beyond the range of
-// a double, give no value.
+// a double (too large, or so small that they would read as zero, like
+// 1e-400), give no value.
 std::optional<double> to_position_value(QStringView text);
