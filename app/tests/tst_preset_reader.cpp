@@ -207,6 +207,8 @@ void TestPresetReader::value_conversion_data()
     QTest::newRow("nan") << "nan" << std::optional<double>();
     QTest::newRow("beyond a double") << "1e400" << std::optional<double>();
     QTest::newRow("beyond a double, negative") << "-1e400" << std::optional<double>();
+    QTest::newRow("so small it would read as zero") << "1e-400" << std::optional<double>();
+    QTest::newRow("subnormal") << "1e-320" << std::optional<double>(1e-320);
     QTest::newRow("hexadecimal") << "0x10" << std::optional<double>();
     QTest::newRow("decimal comma") << "1,5" << std::optional<double>();
     QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << std::optional<double>();
