@@ -58,9 +58,11 @@ public:
     static PresetLoad read(QIODevice& device, const QString& filename)
     {
         PresetDocument document(filename);
-        // An element not yet closed: its kind when it is one the reader
-        // searches for, and where it was recorded.
+        // An element not yet closed: its number, its kind when it is one the
+        // reader searches for, where a Preset, Values or Channels element was
+        // recorded, and what a PresetValue carries itself.
         struct Open {
+            int number = 0;
             std::optional<Kind> kind;
             std::size_t slot = 0;
             qint64 line = 0;
@@ -82,16 +84,15 @@ public:
                 last_fixture_id = attribute(attributes, QLatin1String("fixture_id"));
                 last_attribute_name = attribute(attributes, QLatin1String("attribute_name"));
                 Open element;
+                element.number = next_number++;
                 element.kind = kind_of(reader);
-                const int number = next_number++;
                 if (element.kind == Kind::PresetValue) {
                     element.line = reader.lineNumber();
                     element.value = attribute(attributes, QLatin1String("Value"));
-                    element.slot = std::size_t(number);
                 } else if (element.kind) {
                     auto& list = document.by_kind_[std::size_t(*element.kind)];
                     element.slot = list.size();
-                    list.push_back({number, 0});
+                    list.push_back({element.number, 0});
                 }
                 open.push_back(std::move(element));
             } else if (token == QXmlStreamReader::EndElement) {
@@ -101,9 +102,9 @@ public:
                     if (pan || last_attribute_name == QLatin1String("TILT")) {
                         auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
                         // A PresetValue inside another ends first but comes later in document order.
-                        if (!list.empty() && list.back().number > int(element.slot))
+                        if (!list.empty() && list.back().number > element.number)
                             values_in_order = false;
-                        list.push_back({int(element.slot), next_number});
+                        list.push_back({element.number, next_number});
                         document.position_values_.push_back(
                             {element.line, pan, std::move(element.value), last_fixture_id});
                     }
