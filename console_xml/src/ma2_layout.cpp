@@ -14,16 +14,13 @@ std::string sub_index_attribute(const std::string& instance)
 
 // The console addresses an object by the pool it lives in followed by its
 // number: a macro is 13.1.n, a group 22.1.n, a view 39.1.6.n and so on.
+struct PoolAddress {
+    const char* obj_type;
+    std::vector<std::string> pool;
+};
+
 std::vector<std::string> object_address(const std::string& obj_type, const std::string& obj_nr)
 {
-    if (obj_type == "timecode_slot")
-        return {"3", "6", obj_nr};
-    if (obj_type == "image")
-        return {"8", obj_nr};
-    if (obj_type == "macro")
-        return {"13", "1", obj_nr};
-    if (obj_type == "plugin")
-        return {"15", obj_nr};
     if (obj_type == "preset") {
         // A preset is named "type.number" on the console ("2.5" is position
         // preset 5): the text before the first "." is the preset type, all
@@ -35,28 +32,30 @@ std::vector<std::string> object_address(const std::string& obj_type, const std::
             return {"17", "1", obj_nr, ""};
         return {"17", "1", obj_nr.substr(0, dot), obj_nr.substr(dot + 1)};
     }
-    if (obj_type == "world")
-        return {"18", obj_nr};
-    if (obj_type == "filter")
-        return {"19", obj_nr};
-    if (obj_type == "group")
-        return {"22", "1", obj_nr};
-    if (obj_type == "form")
-        return {"23", obj_nr};
-    if (obj_type == "fx")
-        return {"24", "1", obj_nr};
-    if (obj_type == "seq")
-        return {"25", "1", obj_nr};
-    if (obj_type == "timer")
-        return {"25", obj_nr};
-    if (obj_type == "ex_page")
-        return {"30", "1", obj_nr};
-    if (obj_type == "ch_page")
-        return {"31", obj_nr};
-    if (obj_type == "timecode")
-        return {"35", obj_nr};
-    if (obj_type == "view")
-        return {"39", "1", "6", obj_nr};
+    static const std::vector<PoolAddress> pools = {
+        {"timecode_slot", {"3", "6"}},
+        {"image", {"8"}},
+        {"macro", {"13", "1"}},
+        {"plugin", {"15"}},
+        {"world", {"18"}},
+        {"filter", {"19"}},
+        {"group", {"22", "1"}},
+        {"form", {"23"}},
+        {"fx", {"24", "1"}},
+        {"seq", {"25", "1"}},
+        {"timer", {"25"}},
+        {"ex_page", {"30", "1"}},
+        {"ch_page", {"31"}},
+        {"timecode", {"35"}},
+        {"view", {"39", "1", "6"}},
+    };
+    for (const PoolAddress& pool : pools) {
+        if (obj_type == pool.obj_type) {
+            std::vector<std::string> address = pool.pool;
+            address.push_back(obj_nr);
+            return address;
+        }
+    }
     return {};
 }
 
