@@ -9,8 +9,8 @@
 #include <QtTest>
 
 using stick::preset_export;
-using stick::read_file;
 using stick::Stick;
+using test_support::read_bytes;
 
 namespace {
 
@@ -125,7 +125,7 @@ void TestHostileExports::hostile_export()
     const QString report = outcome.report.join('\n');
 
     QVERIFY(!report.contains(QString::fromLatin1(secret)));
-    QVERIFY(!read_file(stick.macro_file()).contains(secret));
+    QVERIFY(!read_bytes(stick.macro_file()).contains(secret));
     switch (ending) {
     case Ending::Completed:
         QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
@@ -146,7 +146,7 @@ void TestHostileExports::hostile_export()
         QVERIFY(outcome.button_enabled);
         QCOMPARE(QDir::currentPath(), stick.show());
     }
-    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
+    QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
 }
 
 void TestHostileExports::truncated_at_every_point()
@@ -195,7 +195,7 @@ void TestHostileExports::fixture_ids_are_shown_as_text()
         return;
     }
     QVERIFY(outcome.report.contains("Fix ID: " + shown + " = 1.0"));
-    const QByteArray macro = read_file(stick.macro_file());
+    const QByteArray macro = read_bytes(stick.macro_file());
     QVERIFY(macro.contains("<text>Assign Fixture " + in_macro + " /panoffset=1.0</text>\r\n"));
     QCOMPARE(test_support::xml_error(macro), QString());
 }

@@ -9,8 +9,8 @@
 
 using stick::Entry;
 using stick::preset_export;
-using stick::read_file;
 using stick::Stick;
+using test_support::read_bytes;
 
 namespace {
 
@@ -129,14 +129,14 @@ void TestOffsetRun::completed_run()
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.button_enabled, false);
     // The older macro is replaced whole; the TILT pass counts 0 to 2, the PAN pass 3 to 5.
-    QCOMPARE(read_file(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
-                                                       + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
-                                                       + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
-                                                       + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
+                                                        + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
+                                                        + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
+                                                        + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
     QCOMPARE(QDir::currentPath(), stick.macros());
     QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList{"Brantel.xml"});
-    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
-    QCOMPARE(read_file(stick.show() + "/corrected.xml"), corrected);
+    QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
+    QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);
 }
 
 void TestOffsetRun::macro_lines_skip_zero_offsets()
@@ -152,9 +152,9 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     pan_off.insert("103", -0.0);
     QStringList report;
     QVERIFY(write_offset_macro(tilt_off, pan_off, report));
-    QCOMPARE(read_file(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
-                                                       + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
-                                                       + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
+                                                        + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
+                                                        + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
 }
 
 void TestOffsetRun::mismatch_ending_data()
@@ -308,7 +308,7 @@ void TestOffsetRun::exports_without_positions()
              QStringList({short_separator, "", "Original:", short_separator, "", "Corrected:", short_separator, "",
                           "Presets seems OK. Starting calculations.", "Offset PAN for:", "", "Offset TILT for:"}));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
-    QCOMPARE(read_file(stick.macro_file()), macro_file(""));
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(""));
 }
 
 void TestOffsetRun::fixture_ids_with_markup()
@@ -321,7 +321,7 @@ void TestOffsetRun::fixture_ids_with_markup()
 
     QVERIFY(outcome.report.contains("Fix Id= <b>1</b> PAN= 1"));
     QVERIFY(outcome.report.contains("Fix ID: A&B  C = 2.0"));
-    const QByteArray macro = read_file(stick.macro_file());
+    const QByteArray macro = read_bytes(stick.macro_file());
     QCOMPARE(macro, macro_file(macro_line("0", "Assign Fixture A&amp;B  C /tiltoffset=2.0")
                                + macro_line("1", "Assign Fixture &lt;b&gt;1&lt;/b&gt; /panoffset=1.0")));
     QCOMPARE(test_support::xml_error(macro), QString());
@@ -423,9 +423,9 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QVERIFY(!QFileInfo(stick.macros() + "/Brantel.xml.part").isSymLink());
     // An older macro survives whole; the exports are never touched.
     if (obstacles.contains("file:gma2/macros/Brantel.xml"))
-        QCOMPARE(read_file(stick.macro_file()), QByteArray("an older macro"));
-    QCOMPARE(read_file(stick.show() + "/wyg.xml"), wyg);
-    QCOMPARE(read_file(stick.show() + "/corrected.xml"), corrected);
+        QCOMPARE(read_bytes(stick.macro_file()), QByteArray("an older macro"));
+    QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
+    QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);
 }
 
 QTEST_GUILESS_MAIN(TestOffsetRun)
