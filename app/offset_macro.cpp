@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -83,10 +84,33 @@ QString unwritable_fixture(const PositionTable& offsets)
     return QString();
 }
 
-// Writes the macro in the working directory; the operating system's reason
-// when that failed, else the empty text.
-QString write_macro_file(const std::vector<MacroLine>& lines)
+struct SaveFailure {
+    QString file; // the name in the macro folder that failed
+    QString reason;
+};
+
+// Writes the macro in the working directory, under its partial name first,
+// and puts it in place whole and synced to the device. On a failure, the
+// step's file and the operating system's reason; the partial file is gone
+// again, an older macro untouched (unless only the folder sync failed, after
+// the rename).
+std::optional<SaveFailure> save_macro_file(const std::vector<MacroLine>& lines)
 {
+    // Held open, the macro reaches the stick in a few large writes instead of
+    // an open, append and close per line.
+    std::optional<console_xml::KeptOpen> kept;
+    try {
+        kept.emplace(partial_file.toStdString());
+    } catch (const console_xml::FileError& failure) {
+        // Whatever stands under that name was not made by this run.
+        return SaveFailure{partial_file, QString::fromStdString(failure.reason())};
+    }
+    auto failed = [&](const QString& file, const QString& why) {
+        kept.reset();
+        std::error_code ignored;
+        std::filesystem::remove(fs_path(partial_file), ignored);
+        return SaveFailure{file, why};
+    };
     try {
         console_xml::MA2Macro macro(partial_file.toStdString(), "created with brantel 2.4");
         macro.macro_start(1, "AUTO SET OFFSETS - BRANTEL 2.4");
@@ -94,12 +118,17 @@ QString write_macro_file(const std::vector<MacroLine>& lines)
             macro.macro_line(line.index, line.command);
         macro.macro_end();
         macro.close_file();
+        kept->close();
     } catch (const console_xml::FileError& failure) {
-        return QString::fromStdString(failure.reason());
+        return failed(partial_file, QString::fromStdString(failure.reason()));
     }
-    std::error_code error;
-    std::filesystem::rename(fs_path(partial_file), fs_path(macro_file), error);
-    return error ? reason(error) : QString();
+    QString why = platform::sync_file_to_device(partial_file);
+    if (!why.isEmpty())
+        return failed(partial_file, why);
+    why = platform::replace_file_durably(partial_file, macro_file);
+    if (!why.isEmpty())
+        return failed(macro_file, why);
+    return std::nullopt;
 }
 
 } // namespace
@@ -134,12 +163,9 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
         return false;
     }
 
-    const QString failure = write_macro_file(lines);
-    if (!failure.isEmpty()) {
+    if (const std::optional<SaveFailure> failure = save_macro_file(lines)) {
         report << QStringLiteral("Cannot save the macro file %1: %2.")
-                      .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(macro_file)), failure);
-        std::error_code ignored;
-        std::filesystem::remove(fs_path(partial_file), ignored);
+                      .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
         QDir::setCurrent(working_directory);
         return false;
     }

@@ -1,6 +1,8 @@
 // Everything that differs between the operating systems the tool runs on.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace platform {
@@ -18,5 +20,17 @@ constexpr bool has_drive_letters()
 
 // The most memory the process has held at once so far, in bytes.
 std::uint64_t peak_resident_bytes();
+
+// Sends the data of the file at `path` from the system's caches to the device
+// (fsync on POSIX, FlushFileBuffers on Windows), so that a stick pulled right
+// afterwards holds it. The empty text, or the operating system's reason.
+QString sync_file_to_device(const QString& path);
+
+// Renames `from` over `to` in one step, an existing `to` replaced whole, and
+// makes the new name reach the device: on Windows with write-through, on
+// POSIX by syncing the folder that holds `to` afterwards. The empty text, or
+// the operating system's reason; after a failed folder sync the rename has
+// happened.
+QString replace_file_durably(const QString& from, const QString& to);
 
 } // namespace platform

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "test_support.h"
+
 namespace stick {
 
 struct Entry {
@@ -49,11 +51,7 @@ inline QByteArray console_document(const QByteArray& inside)
            + inside + "</MA>";
 }
 
-inline bool write_file(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using test_support::write_file;
 
 class Stick {
 public:

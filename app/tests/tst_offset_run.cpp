@@ -371,19 +371,27 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
     // folder, "file:" a file, "link:" a symbolic link to the target after "=".
     QTest::addColumn<QStringList>("obstacles");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
-                                             << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
+    // Each step of saving: entering the folder, creating the partial file,
+    // writing it, syncing it to the device, renaming it over the macro.
     QTest::newRow("the macro folder is a file")
         << QStringList{"file:gma2/macros"} << "Cannot enter the macro folder MACROS: Not a directory.";
-    QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
-                                                     "link:gma2/macros/Brantel.xml.part=/dev/full"}
-                                      << "Cannot save the macro file MACROS/Brantel.xml: No space left on device.";
     QTest::newRow("the macro folder's path is too long")
         << QStringList{"folder:gma2", "link:gma2/macros=/tmp/" + QString(300, 'x') + "/macros"}
         << "Cannot enter the macro folder MACROS: File name too long.";
     QTest::newRow("the stick was pulled: the macro folder leads nowhere")
         << QStringList{"folder:gma2", "link:gma2/macros=/nonexistent/stick/gma2/macros"}
         << "Cannot enter the macro folder MACROS: File exists.";
+    QTest::newRow("a folder stands under the partial file's name")
+        << QStringList{"folder:gma2/macros/Brantel.xml.part", "file:gma2/macros/Brantel.xml"}
+        << "Cannot save the macro file MACROS/Brantel.xml.part: Is a directory.";
+    QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                                                     "link:gma2/macros/Brantel.xml.part=/dev/full"}
+                                      << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device.";
+    QTest::newRow("the device cannot sync") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                                                           "link:gma2/macros/Brantel.xml.part=/dev/null"}
+                                            << "Cannot save the macro file MACROS/Brantel.xml.part: Invalid argument.";
+    QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
+                                             << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()
@@ -412,6 +420,13 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     const QByteArray wyg = preset_export({{"1", "PAN", "1"}});
     const QByteArray corrected = preset_export({{"1", "PAN", "2"}});
     QVERIFY(stick.put_exports(wyg, corrected));
+    // The links to devices stand for the run's own partial file, which it
+    // wrote into and must remove; folders and files were there before it.
+    QStringList macro_folder_before;
+    for (const QString& obstacle : obstacles)
+        if (!obstacle.startsWith("link:") && obstacle.section(':', 1).startsWith("gma2/macros/"))
+            macro_folder_before << obstacle.section(':', 1).section('/', 2);
+    macro_folder_before.sort();
 
     const RunOutcome outcome = run_offsets();
 
@@ -419,8 +434,11 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(QDir::currentPath(), stick.show());
-    QVERIFY(!QFileInfo(stick.macros() + "/Brantel.xml.part").exists());
-    QVERIFY(!QFileInfo(stick.macros() + "/Brantel.xml.part").isSymLink());
+    // Nothing of the run is left, and nothing it did not make is gone: the
+    // macro folder holds what it held before.
+    if (QFileInfo(stick.macros()).isDir() && !QFileInfo(stick.macros()).isSymLink())
+        QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+                 macro_folder_before);
     // An older macro survives whole; the exports are never touched.
     if (obstacles.contains("file:gma2/macros/Brantel.xml"))
         QCOMPARE(read_bytes(stick.macro_file()), QByteArray("an older macro"));

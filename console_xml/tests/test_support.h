@@ -37,6 +37,12 @@ inline QByteArray crlf(QByteArray lines)
     return lines.replace("\n", "\r\n");
 }
 
+inline bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 inline QByteArray read_bytes(const QString& path)
 {
     QFile file(path);

@@ -1,8 +1,10 @@
 // The frame every console XML export shares, and the file model of the
 // writers: the constructor creates (or empties) the file and writes the header;
 // every later operation opens the file by name, appends and closes it again.
+// A KeptOpen scope changes that for one file: see below.
 #pragma once
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,5 +41,45 @@ void append_to_document(const std::string& filename, std::string_view lines);
 
 // Appends the closing tag of the root element, with no line break after it.
 void write_document_close(const std::string& filename);
+
+// Keeps one file open across a run of writer operations. While it lives and
+// until close(), every operation of any writer on this thread that names
+// exactly `filename` goes to the file held open here instead of opening,
+// appending and closing it by name; the bytes are the same. A writer
+// constructed on that name empties the held file and starts it afresh.
+//
+// Why: on a USB stick that the system mounts for quick removal every open,
+// append and close reaches the device at once, so a macro of 20,000 lines
+// written the default way touches the stick 20,000 times; held open, its text
+// goes out in large pieces.
+//
+// The name is resolved once, against the working directory at construction;
+// later changes of directory do not move the file. The constructor opens the
+// file for appending (creating it when missing) and throws FileError when it
+// cannot. Text may wait in memory until close(), which writes it, closes the
+// file and throws FileError naming the file and the reason when that fails;
+// a failed write during an operation throws from that operation. Destroying
+// an unclosed KeptOpen writes and closes too but cannot report a failure:
+// call close() to know the file is whole.
+class KeptOpen {
+public:
+    explicit KeptOpen(std::string filename);
+    ~KeptOpen();
+    KeptOpen(const KeptOpen&) = delete;
+    KeptOpen& operator=(const KeptOpen&) = delete;
+
+    void close();
+    const std::string& filename() const noexcept { return filename_; }
+
+private:
+    friend class HeldFiles;
+    void append(std::string_view bytes);
+    void restart(std::string_view bytes);
+    void write_pending();
+
+    std::string filename_;
+    std::ofstream file_;
+    std::string pending_;
+};
 
 } // namespace console_xml

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds Qt's base module for Windows as static libraries, once, from Debian's
+# own source package with the MinGW-w64 cross compiler, into a cache outside
+# the work tree; prints the installed prefix on the last line of its output.
+#
+# Static Qt links into one brantel.exe that runs from the stick without DLLs.
+# A build takes about half an hour on two cores; the cache folder's name holds
+# the Qt source version, the compiler version and a digest of the options, and
+# a folder counts only once its ".complete" mark is written after installing.
+#
+# Usage: scripts/windows/qt-static.sh       (BRANTEL_CACHE overrides the cache)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../ensure-packages.sh"
+. "$here/toolchain.sh"
+
+# What Qt needs and what the tool uses: Core (with QXmlStreamReader), Gui,
+# Widgets, Test, the windows and offscreen platforms. Everything else is left
+# out; Debian's source lacks the wintab and sqlite sources anyway.
+qt_options=(
+    -static -static-runtime -release -opensource -confirm-license
+    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -nomake examples -nomake tests
+    -no-opengl -no-dbus -no-icu -no-vulkan -no-direct2d
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype
+    -no-libjpeg -no-gif -no-ico
+    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
+    -no-feature-printer -no-feature-tabletevent
+)
+
+ensure_mingw_toolchain
+ensure_packages dpkg-dev perl make g++
+
+# Debian's archive must offer sources: add a deb-src twin of each binary entry.
+if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Version:'; then
+    echo "Adding deb-src entries for Debian's archive"
+    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$list" ] || continue
+        case "$list" in *-deb-src.sources) continue ;; esac
+        sed -n '/^Types:/!{p;d}; s/^Types:.*/Types: deb-src/p' "$list" \
+            | as_root tee "${list%.sources}-deb-src.sources" >/dev/null
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+            | as_root tee /etc/apt/sources.list.d/brantel-deb-src.list >/dev/null
+    fi
+    as_root apt-get update -qq
+fi
+qt_source_version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
+options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
+
+cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
+prefix=$cache/qt-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$prefix.build
+log=$prefix.log
+rm -rf "$prefix" "$work"
+mkdir -p "$work"
+started=$(date +%s)
+echo "Building static Qt $qt_source_version for Windows once (about 30 minutes); log: $log"
+progress() {
+    while sleep 120; do
+        echo "  static Qt: $(( ($(date +%s) - started) / 60 )) min, $(find "$work" -name '*.obj' -o -name '*.o' 2>/dev/null | wc -l) objects compiled"
+    done
+}
+progress & progress_pid=$!
+trap 'kill $progress_pid 2>/dev/null || true' EXIT
+{
+    cd "$work"
+    apt-get source -qq qtbase-opensource-src
+    cd qtbase-opensource-src-*/
+    # The qmake bootstrap inside configure builds serially without this.
+    MAKEFLAGS=-j$(nproc) PATH="$mingw_bin:$PATH" ./configure -prefix "$prefix" "${qt_options[@]}"
+    PATH="$mingw_bin:$PATH" make -j"$(nproc)"
+    PATH="$mingw_bin:$PATH" make install
+} >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
+{
+    echo "Qt $qt_source_version (Debian source package qtbase-opensource-src), built by scripts/windows/qt-static.sh"
+    echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | head -n 1)"
+    echo "configure options: ${qt_options[*]}"
+} >"$prefix/BUILT-FROM.txt"
+touch "$prefix/.complete"
+rm -rf "$work"
+echo "Static Qt ready after $(( ($(date +%s) - started) / 60 )) min: $(du -sh "$prefix" | cut -f1)"
+echo "$prefix"
