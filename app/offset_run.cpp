@@ -25,6 +25,24 @@ RunOutcome load_failure(const QString& filename, const QString& reason)
                           QStringLiteral("Reason: ") + reason});
 }
 
+// Names the first fixture that differs between the exports, PAN before TILT,
+// so that the user need not compare hundreds of listed lines by eye.
+QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
+{
+    const bool pan = !wyg.pan.same_fixtures(cor.pan);
+    const PositionTable& reference = pan ? wyg.pan : wyg.tilt;
+    const PositionTable& corrected = pan ? cor.pan : cor.tilt;
+    const int place = reference.first_difference(corrected);
+    auto fixture_at = [place](const PositionTable& table) {
+        return place < table.size() ? QStringLiteral("fixture ") + table.fixture_ids().at(place)
+                                    : QStringLiteral("none");
+    };
+    return QStringLiteral("First difference: %1 value %2: %3 in wyg.xml, %4 in corrected.xml.")
+        .arg(pan ? QStringLiteral("PAN") : QStringLiteral("TILT"))
+        .arg(place + 1)
+        .arg(fixture_at(reference), fixture_at(corrected));
+}
+
 } // namespace
 
 PositionTable compute_offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report)
@@ -69,7 +87,7 @@ RunOutcome run_offsets()
     if (!wyg.pan.same_fixtures(cor.pan) || !wyg.tilt.same_fixtures(cor.tilt)) {
         report << QStringLiteral("Presets in Reference and Corrected preset was created for different sets of "
                                  "fixtures. Export proper positions and try again")
-               << QString() << run_texts::credits;
+               << first_difference(wyg, cor) << QString() << run_texts::credits;
         return not_completed(report);
     }
 

@@ -20,6 +20,9 @@ public:
 
     // Same fixtures in the same order: the id sequences are equal, compared as text.
     bool same_fixtures(const PositionTable& other) const { return ids_ == other.ids_; }
+    // The first place, counted from 0, where the id sequences differ (one of
+    // them may have ended there); size() when they are the same.
+    int first_difference(const PositionTable& other) const;
 
 private:
     QStringList ids_;

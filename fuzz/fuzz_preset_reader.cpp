@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
 
     // The same bytes as a Value text: a number accepted is a finite number.
-    const std::optional<double> value = to_position_value(QString::fromUtf8(bytes.left(64)));
-    if (value && !std::isfinite(*value))
+    const ValueReading reading = to_position_value(QString::fromUtf8(bytes.left(64)));
+    if (reading.number && (!std::isfinite(*reading.number) || reading.beyond_range))
         std::abort();
     return 0;
 }

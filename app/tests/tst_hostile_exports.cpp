@@ -100,6 +100,8 @@ void TestHostileExports::hostile_export_data()
         << Ending::LoadFailure;
     for (const char* value : {"", "abc", "1e400", "-1e400", "nan", "inf", "0x10", "1,5", "\xd9\xa1\xd9\xa2"})
         QTest::addRow("Value \"%s\"", value) << preset_export({{"1", "PAN", value}}) << Ending::BadEntry;
+    QTest::newRow("Value \"1e-400\", too small to tell from zero")
+        << preset_export({{"1", "PAN", "1e-400"}}) << Ending::Completed;
     QTest::newRow("a 10,000-character number")
         << preset_export({{"1", "PAN", "0.5" + QByteArray(9997, '0')}}) << Ending::Completed;
     QTest::newRow("no fixture_id") << stick::console_document("<Preset><Values><Channels><PresetValue Value=\"1\">"

@@ -162,23 +162,34 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::addColumn<QByteArray>("wyg");
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("difference");
     QTest::newRow("same fixtures in another order")
         << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
         << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
         << QStringList{
-               "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"};
+               "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"}
+        << "First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.";
     QTest::newRow("same PAN fixtures, other TILT fixtures")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"2", "TILT", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:",
-                       "Fix Id= 1 PAN= 1", "Fix Id= 2 TILT= 1"};
+                       "Fix Id= 1 PAN= 1", "Fix Id= 2 TILT= 1"}
+        << "First difference: TILT value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.";
     QTest::newRow("ids are text: 0101 is not 101")
         << preset_export({{"101", "PAN", "1"}}) << preset_export({{"0101", "PAN", "1"}})
-        << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"};
+        << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"}
+        << "First difference: PAN value 1: fixture 101 in wyg.xml, fixture 0101 in corrected.xml.";
     QTest::newRow("one fixture more") << preset_export({{"1", "PAN", "1"}})
                                       << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
                                       << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
-                                                     "Fix Id= 2 PAN= 1"};
+                                                     "Fix Id= 2 PAN= 1"}
+                                      << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml.";
+    QTest::newRow("PAN alike, a TILT value fewer, later in the list")
+        << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}, {"2", "TILT", "1"}})
+        << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "Fix Id= 2 TILT= 1", "SEP", "", "Corrected:",
+                       "Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1"}
+        << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml.";
 }
 
 void TestOffsetRun::mismatch_ending()
@@ -186,6 +197,7 @@ void TestOffsetRun::mismatch_ending()
     QFETCH(QByteArray, wyg);
     QFETCH(QByteArray, corrected);
     QFETCH(QStringList, listed);
+    QFETCH(QString, difference);
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
     listed.replaceInStrings("SEP", short_separator);
@@ -193,7 +205,7 @@ void TestOffsetRun::mismatch_ending()
     const RunOutcome outcome = run_offsets();
 
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + listed
-                                 + QStringList({short_separator, "", mismatch, ""}) + credits);
+                                 + QStringList({short_separator, "", mismatch, difference, ""}) + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QVERIFY(!QFile::exists(stick.macro_file()));
@@ -266,6 +278,9 @@ void TestOffsetRun::bad_entry_ends_the_run_data()
     QTest::newRow("infinity") << "<PresetValue Value=\"inf\">" + channel_pan + "</PresetValue>"
                               << "corrected.xml, line 4: the PAN value of fixture 7 is \"inf\", which is not a "
                                  "decimal number.";
+    QTest::newRow("beyond the range of a number")
+        << "<PresetValue Value=\"1e400\">" + channel_pan + "</PresetValue>"
+        << "corrected.xml, line 4: the PAN value of fixture 7 is \"1e400\", which is beyond the range of a number.";
     QTest::newRow("empty") << "<PresetValue Value=\"\">" + channel_pan + "</PresetValue>"
                            << "corrected.xml, line 4: the PAN value of fixture 7 is \"\", which is not a decimal "
                               "number.";

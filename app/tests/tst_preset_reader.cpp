@@ -189,39 +189,49 @@ void TestPresetReader::value_conversion_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<std::optional<double>>("value");
-    QTest::newRow("12.5") << "12.5" << std::optional<double>(12.5);
-    QTest::newRow("-3") << "-3" << std::optional<double>(-3);
-    QTest::newRow("1e-3") << "1e-3" << std::optional<double>(1e-3);
-    QTest::newRow("plus and exponent") << "+2.5E+2" << std::optional<double>(250);
-    QTest::newRow("blanks around") << " \t0.75\n " << std::optional<double>(0.75);
-    QTest::newRow("correctly rounded") << "0.1" << std::optional<double>(0.1);
-    QTest::newRow("halfway digits round to even") << "9007199254740993" << std::optional<double>(9007199254740992.0);
-    QTest::newRow("leading point") << ".5" << std::optional<double>(0.5);
-    QTest::newRow("negative zero") << "-0" << std::optional<double>(-0.0);
-    QTest::newRow("10,000 digits") << QString(10000, '1') + "e-9990" << std::optional<double>(1111111111.1111111);
-    QTest::newRow("empty") << "" << std::optional<double>();
-    QTest::newRow("blank") << "  " << std::optional<double>();
-    QTest::newRow("word") << "abc" << std::optional<double>();
-    QTest::newRow("inf") << "inf" << std::optional<double>();
-    QTest::newRow("Infinity") << "+Infinity" << std::optional<double>();
-    QTest::newRow("nan") << "nan" << std::optional<double>();
-    QTest::newRow("beyond a double") << "1e400" << std::optional<double>();
-    QTest::newRow("beyond a double, negative") << "-1e400" << std::optional<double>();
-    QTest::newRow("so small it would read as zero") << "1e-400" << std::optional<double>();
-    QTest::newRow("subnormal") << "1e-320" << std::optional<double>(1e-320);
-    QTest::newRow("hexadecimal") << "0x10" << std::optional<double>();
-    QTest::newRow("decimal comma") << "1,5" << std::optional<double>();
-    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << std::optional<double>();
-    QTest::newRow("two signs") << "+-1" << std::optional<double>();
-    QTest::newRow("dangling exponent") << "1e" << std::optional<double>();
-    QTest::newRow("inner blank") << "1 2" << std::optional<double>();
+    QTest::addColumn<bool>("beyond_range");
+    QTest::newRow("12.5") << "12.5" << std::optional<double>(12.5) << false;
+    QTest::newRow("-3") << "-3" << std::optional<double>(-3) << false;
+    QTest::newRow("1e-3") << "1e-3" << std::optional<double>(1e-3) << false;
+    QTest::newRow("plus and exponent") << "+2.5E+2" << std::optional<double>(250) << false;
+    QTest::newRow("blanks around") << " \t0.75\n " << std::optional<double>(0.75) << false;
+    QTest::newRow("correctly rounded") << "0.1" << std::optional<double>(0.1) << false;
+    QTest::newRow("halfway digits round to even") << "9007199254740993" << std::optional<double>(9007199254740992.0) << false;
+    QTest::newRow("leading point") << ".5" << std::optional<double>(0.5) << false;
+    QTest::newRow("negative zero") << "-0" << std::optional<double>(-0.0) << false;
+    QTest::newRow("10,000 digits") << QString(10000, '1') + "e-9990" << std::optional<double>(1111111111.1111111) << false;
+    QTest::newRow("empty") << "" << std::optional<double>() << false;
+    QTest::newRow("blank") << "  " << std::optional<double>() << false;
+    QTest::newRow("word") << "abc" << std::optional<double>() << false;
+    QTest::newRow("inf") << "inf" << std::optional<double>() << false;
+    QTest::newRow("Infinity") << "+Infinity" << std::optional<double>() << false;
+    QTest::newRow("nan") << "nan" << std::optional<double>() << false;
+    QTest::newRow("beyond a double") << "1e400" << std::optional<double>() << true;
+    QTest::newRow("beyond a double, negative") << "-1e400" << std::optional<double>() << true;
+    QTest::newRow("too small to tell from zero") << "1e-400" << std::optional<double>(0.0) << false;
+    QTest::newRow("too small to tell from zero, negative")
+        << "-1e-400" << std::optional<double>(-0.0) << false;
+    QTest::newRow("too small in many digits") << "0." + QString(400, '0') + "1" << std::optional<double>(0.0) << false;
+    QTest::newRow("beyond a double in many digits")
+        << "1" + QString(400, '0') + ".5" << std::optional<double>() << true;
+    QTest::newRow("beyond a double, huge exponent") << "1e99999999999999999999" << std::optional<double>() << true;
+    QTest::newRow("subnormal") << "1e-320" << std::optional<double>(1e-320) << false;
+    QTest::newRow("hexadecimal") << "0x10" << std::optional<double>() << false;
+    QTest::newRow("decimal comma") << "1,5" << std::optional<double>() << false;
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0662" << std::optional<double>() << false;
+    QTest::newRow("two signs") << "+-1" << std::optional<double>() << false;
+    QTest::newRow("dangling exponent") << "1e" << std::optional<double>() << false;
+    QTest::newRow("inner blank") << "1 2" << std::optional<double>() << false;
 }
 
 void TestPresetReader::value_conversion()
 {
     QFETCH(QString, text);
     QFETCH(std::optional<double>, value);
-    const std::optional<double> converted = to_position_value(text);
+    QFETCH(bool, beyond_range);
+    const ValueReading reading = to_position_value(text);
+    const std::optional<double>& converted = reading.number;
+    QCOMPARE(reading.beyond_range, beyond_range);
     QCOMPARE(converted.has_value(), value.has_value());
     if (value) {
         QCOMPARE(*converted, *value);
