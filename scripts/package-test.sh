@@ -2,7 +2,8 @@
 # Builds the stick bundle and the Debian package from one build, installs the
 # package, starts the installed program on a virtual display in a temporary
 # stick folder beside two exports, presses its button and checks that the
-# macro appears; then removes the package again.
+# macro appears; then removes the package again. lintian checks the package
+# first and may find nothing, not even a warning.
 #
 # As root the package is installed with dpkg -i and removed with dpkg -r;
 # otherwise it is unpacked into a throwaway root with dpkg -x.
@@ -10,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip
+ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian
 
 build=${1:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,6 +26,16 @@ for artefact in "$deb" "$bundle_zip" "$bundle_tgz"; do
     [ -s "$artefact" ] || { echo "missing artefact: $artefact" >&2; exit 1; }
 done
 echo "Artefacts: $deb $bundle_zip $bundle_tgz"
+
+# Errors and warnings fail; informational tags, which Debian's own policy
+# leaves to taste, are shown but pass.
+lintian_report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+if grep -E '^[EW]: ' <<<"$lintian_report"; then
+    echo "lintian finds fault with $deb" >&2
+    exit 1
+fi
+[ -z "$lintian_report" ] || echo "$lintian_report"
+echo "lintian: no errors or warnings"
 
 work=$(mktemp -d)
 installed=false
