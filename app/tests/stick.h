@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QFileInfo>
+
 #include "test_support.h"
 
 namespace stick {
@@ -53,22 +55,71 @@ inline QByteArray console_document(const QByteArray& inside)
 
 using test_support::write_file;
 
+#ifdef Q_OS_WIN
+// The console's stick is a drive of its own on Windows, and the tool finds its
+// root from the drive letter, so the tests need a drive to play the stick:
+// BRANTEL_TEST_STICK names it ("S:"), and its root must hold a file
+// "brantel-test-stick" (scripts/windows/wine-run.sh maps one under Wine; on
+// Windows: subst S: %TEMP%\stick). Everything else on it is wiped before and
+// after each test.
+inline QString test_stick_drive()
+{
+    const QString drive = qEnvironmentVariable("BRANTEL_TEST_STICK");
+    if (drive.size() != 2 || drive.at(1) != QLatin1Char(':')
+        || !QFileInfo::exists(drive + QStringLiteral("/brantel-test-stick")))
+        qFatal("BRANTEL_TEST_STICK must name a drive (\"S:\") whose root holds a file brantel-test-stick");
+    return drive;
+}
+
+inline void wipe_test_stick(const QString& drive)
+{
+    QDir root(drive + QLatin1Char('/'));
+    for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                     | QDir::System)) {
+        if (entry.fileName() == QLatin1String("brantel-test-stick"))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+#endif
+
 class Stick {
 public:
     // with_gma2: whether the stick's root has the console's gma2/macros folder.
-    explicit Stick(bool with_gma2 = true) : previous_(QDir::currentPath())
+    explicit Stick(bool with_gma2 = true)
+        : previous_(QDir::currentPath())
+#ifdef Q_OS_WIN
+          ,
+          root_(test_stick_drive())
+#else
+          ,
+          root_(QDir(dir_.path()).canonicalPath())
+#endif
     {
-        QDir root(dir_.path());
+#ifdef Q_OS_WIN
+        wipe_test_stick(root_);
+#endif
+        QDir root(root_ + QLatin1Char('/'));
         root.mkpath(QStringLiteral("show"));
         if (with_gma2)
             root.mkpath(QStringLiteral("gma2/macros"));
         QDir::setCurrent(show());
     }
-    ~Stick() { QDir::setCurrent(previous_); }
+    ~Stick()
+    {
+        QDir::setCurrent(previous_);
+#ifdef Q_OS_WIN
+        wipe_test_stick(root_);
+#endif
+    }
     Stick(const Stick&) = delete;
     Stick& operator=(const Stick&) = delete;
 
-    QString root() const { return QDir(dir_.path()).canonicalPath(); }
+    // "/tmp/xyz" or, on Windows, the stick's drive "E:".
+    QString root() const { return root_; }
     QString show() const { return root() + QStringLiteral("/show"); }
     QString macros() const { return root() + QStringLiteral("/gma2/macros"); }
     QString macro_file() const { return macros() + QStringLiteral("/Brantel.xml"); }
@@ -81,7 +132,10 @@ public:
 
 private:
     QString previous_;
+#ifndef Q_OS_WIN
     QTemporaryDir dir_;
+#endif
+    QString root_;
 };
 
 } // namespace stick

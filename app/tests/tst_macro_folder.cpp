@@ -52,6 +52,8 @@ void TestMacroFolder::stick_root_is_found_upwards()
 {
     QFETCH(QString, working_directory);
     QFETCH(bool, drive_letters);
+    if (drive_letters && QDir::toNativeSeparators(QDir::tempPath()).contains(':'))
+        QSKIP("the temporary folder has a drive letter here; paths without one are in drive_letter_rule");
     QTemporaryDir stick;
     QDir root(stick.path());
     QVERIFY(root.mkpath("gma2"));

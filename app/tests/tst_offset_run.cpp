@@ -2,6 +2,7 @@
 // it: report lines, button state, the macro's bytes and the working directory.
 #include "offset_macro.h"
 #include "offset_run.h"
+#include "platform.h"
 #include "stick.h"
 #include "test_support.h"
 
@@ -10,6 +11,7 @@
 using stick::Entry;
 using stick::preset_export;
 using stick::Stick;
+using test_support::os_words;
 using test_support::read_bytes;
 
 namespace {
@@ -64,6 +66,7 @@ private slots:
     void fixture_id_with_a_line_break();
     void no_gma2_folder_on_the_stick();
     void missing_macros_folder_is_created();
+    void show_folder_with_a_non_ascii_name();
     void macro_that_cannot_be_saved_data();
     void macro_that_cannot_be_saved();
 };
@@ -220,9 +223,9 @@ void TestOffsetRun::load_failure_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml"
-                                     << "wyg.xml: No such file or directory";
+                                     << "wyg.xml: " + test_support::os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml missing") << good << QByteArray() << "corrected.xml"
-                                           << "corrected.xml: No such file or directory";
+                                           << "corrected.xml: " + test_support::os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml not well-formed") << good << good.left(good.size() - 4) << "corrected.xml"
                                                    << "corrected.xml, line 13, column 1: Premature end of document.";
     QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"
@@ -358,6 +361,8 @@ void TestOffsetRun::fixture_id_with_a_line_break()
 
 void TestOffsetRun::no_gma2_folder_on_the_stick()
 {
+    if (platform::has_drive_letters())
+        QSKIP("with drive letters the stick's root is its drive's, gma2 folder or not");
     Stick stick(false);
     QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
 
@@ -380,6 +385,22 @@ void TestOffsetRun::missing_macros_folder_is_created()
     QVERIFY(QFile::exists(stick.macro_file()));
 }
 
+void TestOffsetRun::show_folder_with_a_non_ascii_name()
+{
+    Stick stick;
+    const QString show = stick.root() + QStringLiteral("/Shows/Th\u00e9\u00e2tre \u03a9");
+    QVERIFY(QDir().mkpath(show));
+    QVERIFY(QDir::setCurrent(show));
+    QVERIFY(stick::write_file(show + "/wyg.xml", preset_export({{"1", "PAN", "1"}})));
+    QVERIFY(stick::write_file(show + "/corrected.xml", preset_export({{"1", "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QVERIFY(outcome.report.contains("Macro directory: " + QDir::toNativeSeparators(stick.macros())));
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /panoffset=1.0")));
+}
+
 void TestOffsetRun::macro_that_cannot_be_saved_data()
 {
     // How the stick is spoiled, relative to its root: "folder:" makes a
@@ -398,7 +419,7 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
         << "Cannot enter the macro folder MACROS: File exists.";
     QTest::newRow("a folder stands under the partial file's name")
         << QStringList{"folder:gma2/macros/Brantel.xml.part", "file:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel.xml.part: Is a directory.";
+        << "Cannot save the macro file MACROS/Brantel.xml.part: " + os_words("Is a directory", "Permission denied") + ".";
     QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
                                                      "link:gma2/macros/Brantel.xml.part=/dev/full"}
                                       << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device.";
@@ -406,7 +427,8 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
                                                            "link:gma2/macros/Brantel.xml.part=/dev/null"}
                                             << "Cannot save the macro file MACROS/Brantel.xml.part: Invalid argument.";
     QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
-                                             << "Cannot save the macro file MACROS/Brantel.xml: Is a directory.";
+                                             << "Cannot save the macro file MACROS/Brantel.xml: "
+                                                    + os_words("Is a directory", "Access denied") + ".";
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()
@@ -445,7 +467,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
 
     const RunOutcome outcome = run_offsets();
 
-    QCOMPARE(outcome.report.last(), QString(line).replace("MACROS", QDir::toNativeSeparators(stick.macros())));
+    QCOMPARE(outcome.report.last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(QDir::currentPath(), stick.show());

@@ -4,6 +4,8 @@ Python, whose repr() is the shortest round-trip text with the same fixed and
 exponent layout, and whose round() rounds the exact binary value half to even.
 
 Each line: <16 hex digits of the bit pattern> <repr(x)> <repr(round(x, 10))>
+
+Usage: reference_values.py COUNT SEED OUTPUT_FILE
 """
 import random
 import struct
@@ -33,8 +35,9 @@ def main():
             x = position(rng) - position(rng)  # an offset as the run computes it
         bits = struct.unpack("<Q", struct.pack("<d", x))[0]
         out.append(f"{bits:016x} {x!r} {round(x, 10)!r}")
-    sys.stdout.write("\n".join(out))
-    sys.stdout.write("\n")
+    with open(sys.argv[3], "w", encoding="ascii", newline="\n") as output:
+        output.write("\n".join(out))
+        output.write("\n")
 
 
 if __name__ == "__main__":

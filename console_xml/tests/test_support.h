@@ -37,6 +37,19 @@ inline QByteArray crlf(QByteArray lines)
     return lines.replace("\n", "\r\n");
 }
 
+// The operating system's own words for a failure: the tests compare the
+// reasons the tool passes on, and Windows words them differently.
+inline QString os_words(const char* posix, const char* windows)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(posix)
+    return QString::fromUtf8(windows);
+#else
+    Q_UNUSED(windows)
+    return QString::fromUtf8(posix);
+#endif
+}
+
 inline bool write_file(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

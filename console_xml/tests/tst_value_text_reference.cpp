@@ -3,7 +3,7 @@
 // patterns, console position values and differences of two of them.
 #include "console_xml/value_text.h"
 
-#include <QProcess>
+#include <QFile>
 #include <QtTest>
 
 #include <cstring>
@@ -18,13 +18,10 @@ private slots:
 void TestValueTextReference::matches_reference()
 {
     constexpr int count = 1'000'000;
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral(REFERENCE_SCRIPT), QString::number(count), QStringLiteral("20261217")});
-    QVERIFY2(python.waitForStarted(), "python3 is needed for the reference values");
-    QVERIFY(python.waitForFinished(10 * 60 * 1000));
-    QCOMPARE(python.exitCode(), 0);
-    const QByteArray output = python.readAllStandardOutput();
+    // Written by the build with Python (reference_values.py).
+    QFile reference(QStringLiteral(REFERENCE_VALUES));
+    QVERIFY2(reference.open(QIODevice::ReadOnly), qPrintable(reference.errorString()));
+    const QByteArray output = reference.readAll();
 
     int checked = 0;
     int mismatches = 0;

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows program, built, tested and clicked here on Debian:
+#   1. Qt for Windows, static, built once into a cache (scripts/windows/qt-static.sh);
+#   2. build-windows/: the library, brantel.exe and every test, cross-built
+#      with MinGW-w64 (scripts/windows/mingw-w64.cmake);
+#   3. every test program under Wine, in a fresh Wine prefix;
+#   4. the Windows stick bundle build-windows/packages/brantel-VERSION-windows-x64.zip;
+#   5. the bundle unpacked onto a stick mapped as D:, brantel.exe started in
+#      D:\show on a virtual display and its button pressed; the macro must
+#      equal the Linux build's for the same exports (build/app/brantel,
+#      built when missing). The screenshot stays in build-windows/.
+# Usage: scripts/windows-build.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/ensure-packages.sh
+. scripts/windows/toolchain.sh
+ensure_mingw_toolchain
+ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip
+jobs=$(nproc)
+
+qt=$(scripts/windows/qt-static.sh | tail -n 1)
+[ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }
+
+echo "== Cross-building build-windows/"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DQt5_DIR="$qt/lib/cmake/Qt5" >/dev/null
+cmake --build build-windows --parallel "$jobs"
+
+# A fresh Wine prefix for this run. One wineserver stays up for all of it
+# (each program would otherwise start and stop its own); Wine's services are
+# started apart with their output elsewhere, or they would hold CTest's pipe.
+WINEPREFIX=$(mktemp -d /tmp/brantel-wine.XXXXXX)
+export WINEPREFIX WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+cleanup_wine() {
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap cleanup_wine EXIT
+echo "== Booting a fresh Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+/usr/lib/wine/wineserver -p
+"$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+
+echo "== Every test under Wine"
+(cd build-windows && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)
+
+echo "== The Windows stick bundle"
+scripts/windows/pack-bundle.sh build-windows "$qt"
+
+echo "== The bundle on a stick, clicked"
+[ -x build/app/brantel ] || {
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --parallel "$jobs" --target brantel
+}
+scripts/windows/click-bundle.sh build-windows build/app/brantel
