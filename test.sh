@@ -3,7 +3,10 @@
 #
 #   build/           the normal build and its tests
 #   scripts/package-test.sh  the stick bundle and the Debian package, built,
-#                    installed, started and clicked
+#                    installed, started and clicked; lintian on the package
+#   scripts/windows-build.sh  the Windows program: static Qt built once into a
+#                    cache (about 30 minutes the first time), build-windows/,
+#                    every test under Wine, the Windows stick bundle, clicked
 #   build-sanitize/  everything again with clang under AddressSanitizer and
 #                    UndefinedBehaviorSanitizer, plus the fuzz targets, each
 #                    fuzzing for FUZZ_SECONDS (default 60) over its corpus
@@ -23,6 +26,7 @@ cmake --build build --parallel "$jobs"
 [ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
 
 scripts/package-test.sh build
+scripts/windows-build.sh
 
 ensure_packages clang
 clang_major=$(clang -dumpversion | cut -d. -f1)

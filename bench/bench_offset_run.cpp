@@ -112,10 +112,29 @@ Result bench(int fixtures)
             window->pushButton->click();
             QCoreApplication::processEvents();
         });
+    // The same click where every offset is zero: the run reads and lists as
+    // much but writes a macro without lines, so the difference is the cost
+    // of the macro lines on this machine's disk.
+    const QString same = root.filePath(QStringLiteral("same"));
+    root.mkpath(QStringLiteral("same"));
+    large_export::write(same + QStringLiteral("/wyg.xml"), fixtures, 0);
+    large_export::write(same + QStringLiteral("/corrected.xml"), fixtures, 0);
+    const double click_without_lines = median_seconds(
+        runs,
+        [&] {
+            window = std::make_unique<MyApp>();
+            window->show();
+            QCoreApplication::processEvents();
+            QDir::setCurrent(same);
+        },
+        [&] {
+            window->pushButton->click();
+            QCoreApplication::processEvents();
+        });
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
-                "run %.3f s | click %.3f s\n",
+                "run %.3f s | click %.3f s, without macro lines %.3f s (%.2f)\n",
                 fixtures, double(result.input_bytes) / 1e6, result.xmllint, load, read, offsets, macro, run,
-                result.click);
+                result.click, click_without_lines, result.click / click_without_lines);
     std::fflush(stdout);
     return result;
 }

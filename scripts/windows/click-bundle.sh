@@ -38,7 +38,7 @@ xvfb-run -a -s "-screen 0 800x700x24" bash -c '
     sleep 2
     import -window "$window" "$screenshot"
     xdotool windowclose "$window" 2>/dev/null || true
-'
+' 2> >(grep -v "X connection to" >&2)
 [ -f "$macro" ] || { echo "brantel.exe wrote no macro to D:\\gma2\\macros; see $screenshot" >&2; exit 1; }
 if ! cmp "$macro" "$work/linux/gma2/macros/Brantel.xml"; then
     echo "the Windows macro differs from the Linux one" >&2
