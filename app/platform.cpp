@@ -5,8 +5,8 @@
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-// windows.h first: psapi.h relies on its types.
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <psapi.h>
 #else
 #include <cerrno>

@@ -199,8 +199,8 @@ long long decimal_magnitude(std::string_view number)
     const std::size_t first = digits.find_first_of("123456789");
     if (first == std::string_view::npos)
         return 0; // zero is never out of range
-    const long long place = first < point ? static_cast<long long>(point - first) - 1
-                                          : -static_cast<long long>(first - point);
+    const long long place =
+        first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
     return place + exponent;
 }
 

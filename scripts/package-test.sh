@@ -15,7 +15,7 @@ ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file un
 
 build=${1:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target brantel
+cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs
 rm -rf "$build/packages"
 (cd "$build" && cpack -G "ZIP;TGZ;DEB" >/dev/null)
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

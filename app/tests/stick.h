@@ -74,8 +74,8 @@ inline QString test_stick_drive()
 inline void wipe_test_stick(const QString& drive)
 {
     QDir root(drive + QLatin1Char('/'));
-    for (const QFileInfo& entry : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                     | QDir::System)) {
+    for (const QFileInfo& entry :
+         root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         if (entry.fileName() == QLatin1String("brantel-test-stick"))
             continue;
         if (entry.isDir() && !entry.isSymLink())
@@ -84,24 +84,36 @@ inline void wipe_test_stick(const QString& drive)
             QFile::remove(entry.filePath());
     }
 }
+
+// The root of a fresh, empty stick: the stick drive, wiped; `folder` is not used.
+inline QString stick_root(const QTemporaryDir& folder)
+{
+    Q_UNUSED(folder)
+    const QString drive = test_stick_drive();
+    wipe_test_stick(drive);
+    return drive;
+}
+
+inline void release_stick_root(const QString& root)
+{
+    wipe_test_stick(root);
+}
+#else
+// The root of a fresh, empty stick: the temporary folder, which goes away
+// with it.
+inline QString stick_root(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).canonicalPath();
+}
+
+inline void release_stick_root(const QString&) {}
 #endif
 
 class Stick {
 public:
     // with_gma2: whether the stick's root has the console's gma2/macros folder.
-    explicit Stick(bool with_gma2 = true)
-        : previous_(QDir::currentPath())
-#ifdef Q_OS_WIN
-          ,
-          root_(test_stick_drive())
-#else
-          ,
-          root_(QDir(dir_.path()).canonicalPath())
-#endif
+    explicit Stick(bool with_gma2 = true) : previous_(QDir::currentPath()), root_(stick_root(dir_))
     {
-#ifdef Q_OS_WIN
-        wipe_test_stick(root_);
-#endif
         QDir root(root_ + QLatin1Char('/'));
         root.mkpath(QStringLiteral("show"));
         if (with_gma2)
@@ -111,9 +123,7 @@ public:
     ~Stick()
     {
         QDir::setCurrent(previous_);
-#ifdef Q_OS_WIN
-        wipe_test_stick(root_);
-#endif
+        release_stick_root(root_);
     }
     Stick(const Stick&) = delete;
     Stick& operator=(const Stick&) = delete;
@@ -131,10 +141,8 @@ public:
     }
 
 private:
-    QString previous_;
-#ifndef Q_OS_WIN
     QTemporaryDir dir_;
-#endif
+    QString previous_;
     QString root_;
 };
 

@@ -169,8 +169,8 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::newRow("same fixtures in another order")
         << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
         << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
-        << QStringList{
-               "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:", "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"}
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:",
+                       "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"}
         << "First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.";
     QTest::newRow("same PAN fixtures, other TILT fixtures")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
@@ -190,8 +190,8 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::newRow("PAN alike, a TILT value fewer, later in the list")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}, {"2", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
-        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "Fix Id= 2 TILT= 1", "SEP", "", "Corrected:",
-                       "Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1"}
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "Fix Id= 2 TILT= 1", "SEP", "",
+                       "Corrected:",       "Fix Id= 1 PAN= 1",  "Fix Id= 1 TILT= 1"}
         << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml.";
 }
 
@@ -223,9 +223,11 @@ void TestOffsetRun::load_failure_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml"
-                                     << "wyg.xml: " + test_support::os_words("No such file or directory", "File not found.");
-    QTest::newRow("corrected.xml missing") << good << QByteArray() << "corrected.xml"
-                                           << "corrected.xml: " + test_support::os_words("No such file or directory", "File not found.");
+                                     << "wyg.xml: "
+                                            + test_support::os_words("No such file or directory", "File not found.");
+    QTest::newRow("corrected.xml missing")
+        << good << QByteArray() << "corrected.xml"
+        << "corrected.xml: " + test_support::os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml not well-formed") << good << good.left(good.size() - 4) << "corrected.xml"
                                                    << "corrected.xml, line 13, column 1: Premature end of document.";
     QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"
@@ -419,16 +421,17 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
         << "Cannot enter the macro folder MACROS: File exists.";
     QTest::newRow("a folder stands under the partial file's name")
         << QStringList{"folder:gma2/macros/Brantel.xml.part", "file:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel.xml.part: " + os_words("Is a directory", "Permission denied") + ".";
+        << "Cannot save the macro file MACROS/Brantel.xml.part: " + os_words("Is a directory", "Permission denied")
+               + ".";
     QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
                                                      "link:gma2/macros/Brantel.xml.part=/dev/full"}
                                       << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device.";
     QTest::newRow("the device cannot sync") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
                                                            "link:gma2/macros/Brantel.xml.part=/dev/null"}
                                             << "Cannot save the macro file MACROS/Brantel.xml.part: Invalid argument.";
-    QTest::newRow("Brantel.xml is a folder") << QStringList{"folder:gma2/macros/Brantel.xml"}
-                                             << "Cannot save the macro file MACROS/Brantel.xml: "
-                                                    + os_words("Is a directory", "Access denied") + ".";
+    QTest::newRow("Brantel.xml is a folder")
+        << QStringList{"folder:gma2/macros/Brantel.xml"}
+        << "Cannot save the macro file MACROS/Brantel.xml: " + os_words("Is a directory", "Access denied") + ".";
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()

@@ -196,10 +196,12 @@ void TestPresetReader::value_conversion_data()
     QTest::newRow("plus and exponent") << "+2.5E+2" << std::optional<double>(250) << false;
     QTest::newRow("blanks around") << " \t0.75\n " << std::optional<double>(0.75) << false;
     QTest::newRow("correctly rounded") << "0.1" << std::optional<double>(0.1) << false;
-    QTest::newRow("halfway digits round to even") << "9007199254740993" << std::optional<double>(9007199254740992.0) << false;
+    QTest::newRow("halfway digits round to even")
+        << "9007199254740993" << std::optional<double>(9007199254740992.0) << false;
     QTest::newRow("leading point") << ".5" << std::optional<double>(0.5) << false;
     QTest::newRow("negative zero") << "-0" << std::optional<double>(-0.0) << false;
-    QTest::newRow("10,000 digits") << QString(10000, '1') + "e-9990" << std::optional<double>(1111111111.1111111) << false;
+    QTest::newRow("10,000 digits") << QString(10000, '1') + "e-9990" << std::optional<double>(1111111111.1111111)
+                                   << false;
     QTest::newRow("empty") << "" << std::optional<double>() << false;
     QTest::newRow("blank") << "  " << std::optional<double>() << false;
     QTest::newRow("word") << "abc" << std::optional<double>() << false;
@@ -209,8 +211,7 @@ void TestPresetReader::value_conversion_data()
     QTest::newRow("beyond a double") << "1e400" << std::optional<double>() << true;
     QTest::newRow("beyond a double, negative") << "-1e400" << std::optional<double>() << true;
     QTest::newRow("too small to tell from zero") << "1e-400" << std::optional<double>(0.0) << false;
-    QTest::newRow("too small to tell from zero, negative")
-        << "-1e-400" << std::optional<double>(-0.0) << false;
+    QTest::newRow("too small to tell from zero, negative") << "-1e-400" << std::optional<double>(-0.0) << false;
     QTest::newRow("too small in many digits") << "0." + QString(400, '0') + "1" << std::optional<double>(0.0) << false;
     QTest::newRow("beyond a double in many digits")
         << "1" + QString(400, '0') + ".5" << std::optional<double>() << true;

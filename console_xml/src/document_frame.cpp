@@ -79,8 +79,8 @@ public:
     static bool write(const std::string& filename, std::ios::openmode mode, std::string_view bytes)
     {
         auto& all = files();
-        const auto held = std::find_if(all.rbegin(), all.rend(),
-                                       [&](const KeptOpen* file) { return file->filename() == filename; });
+        const auto held =
+            std::find_if(all.rbegin(), all.rend(), [&](const KeptOpen* file) { return file->filename() == filename; });
         if (held == all.rend())
             return false;
         if (mode & std::ios::app)

@@ -160,8 +160,8 @@ void TestKeptOpen::errors_name_the_file_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing folder") << "no such folder/m.xml" << 0
                                     << "Cannot open for appending \"no such folder/m.xml\": No such file or directory";
-    QTest::newRow("full disk, found at close") << "/dev/full" << 10
-                                               << "Cannot write \"/dev/full\": No space left on device";
+    QTest::newRow("full disk, found at close")
+        << "/dev/full" << 10 << "Cannot write \"/dev/full\": No space left on device";
     QTest::newRow("full disk, found while writing lines")
         << "/dev/full" << 40000 << "Cannot write \"/dev/full\": No space left on device";
 }
