@@ -18,7 +18,7 @@ ensure_mingw_toolchain
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip
 jobs=$(nproc)
 
-qt=$(scripts/windows/qt-static.sh | tail -n 1)
+qt=$(scripts/windows/qt-static.sh)
 [ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }
 
 echo "== Cross-building build-windows/"

@@ -54,6 +54,8 @@ NOTICE
 crlf "$staging/QT-LICENSE.txt.lf" "$staging/QT-LICENSE.txt"
 rm "$staging/QT-LICENSE.txt.lf"
 
-# The same bytes for the same files: no extra fields, fixed order.
+# The same bytes for the same build: no extra fields, a fixed order, and the
+# time of the last commit on every file.
+touch -d "@$(git log -1 --format=%ct 2>/dev/null || date +%s)" "$staging"/*
 (cd "$staging" && zip -q -X -D "$OLDPWD/$zip_file" brantel.exe dialog.ui GUIDE.txt LICENSE.txt QT-LICENSE.txt)
 echo "Windows stick bundle: $zip_file ($(du -h "$zip_file" | cut -f1)); brantel.exe imports: $(tr '\n' ' ' <<<"$imported")"

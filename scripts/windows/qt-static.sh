@@ -10,6 +10,8 @@
 #
 # Usage: scripts/windows/qt-static.sh       (BRANTEL_CACHE overrides the cache)
 set -euo pipefail
+# Everything but the prefix goes to standard error, the package installs too.
+exec 3>&1 1>&2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../ensure-packages.sh"
 . "$here/toolchain.sh"
@@ -54,7 +56,7 @@ options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
 cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
 prefix=$cache/qt-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
 if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -79,7 +81,7 @@ trap 'kill $progress_pid 2>/dev/null || true' EXIT
     MAKEFLAGS=-j$(nproc) PATH="$mingw_bin:$PATH" ./configure -prefix "$prefix" "${qt_options[@]}"
     PATH="$mingw_bin:$PATH" make -j"$(nproc)"
     PATH="$mingw_bin:$PATH" make install
-} >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:" >&2; tail -n 40 "$log" >&2; exit 1; }
+} >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:"; tail -n 40 "$log"; exit 1; }
 {
     echo "Qt $qt_source_version (Debian source package qtbase-opensource-src), built by scripts/windows/qt-static.sh"
     echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | head -n 1)"
@@ -88,4 +90,4 @@ trap 'kill $progress_pid 2>/dev/null || true' EXIT
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "Static Qt ready after $(( ($(date +%s) - started) / 60 )) min: $(du -sh "$prefix" | cut -f1)"
-echo "$prefix"
+echo "$prefix" >&3
