@@ -5,10 +5,9 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <QFileInfo>
 
 #include "test_support.h"
 

@@ -224,10 +224,10 @@ void TestOffsetRun::load_failure_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml"
                                      << "wyg.xml: "
-                                            + test_support::os_words("No such file or directory", "File not found.");
+                                            + os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml missing")
         << good << QByteArray() << "corrected.xml"
-        << "corrected.xml: " + test_support::os_words("No such file or directory", "File not found.");
+        << "corrected.xml: " + os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml not well-formed") << good << good.left(good.size() - 4) << "corrected.xml"
                                                    << "corrected.xml, line 13, column 1: Premature end of document.";
     QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"

@@ -9,6 +9,10 @@
 namespace console_xml {
 namespace {
 
+// Large enough that a macro of thousands of lines reaches the file in a few
+// writes, small enough not to matter beside the text it is built from.
+constexpr std::size_t kept_open_buffer = std::size_t(1) << 20;
+
 // The console's files use CR LF on every platform; a CR already in the text is
 // left alone, so "\r\n" from a caller becomes "\r\r\n".
 std::string with_crlf(std::string_view text)
@@ -112,10 +116,6 @@ void write_file(const std::string& filename, std::ios::openmode mode, std::strin
 }
 
 } // namespace
-
-// Large enough that a macro of thousands of lines reaches the file in a few
-// writes, small enough not to matter beside the text it is built from.
-constexpr std::size_t kept_open_buffer = std::size_t(1) << 20;
 
 KeptOpen::KeptOpen(std::string filename) : filename_(std::move(filename))
 {

@@ -53,8 +53,7 @@ qt_source_version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version
 compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
 options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
 
-cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
-prefix=$cache/qt-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
+prefix=$brantel_cache/qt-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix" >&3
     exit 0
