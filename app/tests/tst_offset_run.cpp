@@ -223,8 +223,7 @@ void TestOffsetRun::load_failure_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::newRow("wyg.xml missing") << QByteArray() << good << "wyg.xml"
-                                     << "wyg.xml: "
-                                            + os_words("No such file or directory", "File not found.");
+                                     << "wyg.xml: " + os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml missing")
         << good << QByteArray() << "corrected.xml"
         << "corrected.xml: " + os_words("No such file or directory", "File not found.");
