@@ -63,8 +63,9 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
             const double offset = offsets.value_at(i);
             if (offset == 0)
                 continue;
-            const QString command = QStringLiteral("Assign Fixture ") + escaped(offsets.fixture_ids().at(i))
-                                    + QStringLiteral(" /") + keyword + QLatin1Char('=')
+            const FixtureAddress& fixture = offsets.address_at(i);
+            const QString command = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
+                                    + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=')
                                     + QString::fromStdString(console_xml::value_text(offset));
             lines.push_back({console_xml::value_text(line_nr), command.toStdString()});
         }
@@ -74,14 +75,14 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
     return lines;
 }
 
-// A fixture id that holds a line break or another control character would
-// split a command across lines of the macro.
-QString unwritable_fixture(const PositionTable& offsets)
+// A fixture id or head that holds a line break or another control character
+// would split a command across lines of the macro.
+const FixtureAddress* unwritable_fixture(const PositionTable& offsets)
 {
     for (int i = 0; i < offsets.size(); ++i)
-        if (offsets.value_at(i) != 0 && has_control_character(offsets.fixture_ids().at(i)))
-            return offsets.fixture_ids().at(i);
-    return QString();
+        if (offsets.value_at(i) != 0 && has_control_character(offsets.address_at(i).number()))
+            return &offsets.address_at(i);
+    return nullptr;
 }
 
 struct SaveFailure {
@@ -136,11 +137,10 @@ std::optional<SaveFailure> save_macro_file(const std::vector<MacroLine>& lines)
 bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report)
 {
     for (const PositionTable* offsets : {&tilt_off, &pan_off}) {
-        const QString fixture = unwritable_fixture(*offsets);
-        if (!fixture.isNull()) {
-            report << QStringLiteral("Cannot write the macro: the fixture id \"%1\" holds a line break or another "
+        if (const FixtureAddress* fixture = unwritable_fixture(*offsets)) {
+            report << QStringLiteral("Cannot write the macro: the %1 id \"%2\" holds a line break or another "
                                      "control character, which a macro line cannot carry.")
-                          .arg(fixture);
+                          .arg(fixture->kind_word(), fixture->number());
             return false;
         }
     }

@@ -7,7 +7,8 @@
 
 // Finds the macro folder on the stick of the working directory, makes it the
 // working directory and writes "Brantel.xml" there: one "Assign Fixture ..."
-// line per offset that is not zero, the TILT offsets first. Appends its report
+// (or "Assign Channel ...") line per offset that is not zero, the TILT offsets
+// first. Appends its report
 // lines to `report`. Returns false, with the reason appended and the working
 // directory as it was, when the macro could not be written whole.
 bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report);

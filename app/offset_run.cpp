@@ -34,8 +34,7 @@ QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
     const PositionTable& corrected = pan ? cor.pan : cor.tilt;
     const int place = reference.first_difference(corrected);
     auto fixture_at = [place](const PositionTable& table) {
-        return place < table.size() ? QStringLiteral("fixture ") + table.fixture_ids().at(place)
-                                    : QStringLiteral("none");
+        return place < table.size() ? table.address_at(place).described() : QStringLiteral("none");
     };
     return QStringLiteral("First difference: %1 value %2: %3 in wyg.xml, %4 in corrected.xml.")
         .arg(pan ? QStringLiteral("PAN") : QStringLiteral("TILT"))
@@ -49,11 +48,11 @@ PositionTable compute_offsets(const PositionTable& reference, const PositionTabl
 {
     PositionTable result;
     for (int i = 0; i < reference.size(); ++i) {
-        const QString& fixture = reference.fixture_ids().at(i);
+        const FixtureAddress& fixture = reference.address_at(i);
         // Both tables hold the same fixtures in the same order, so the
         // corrected value of this fixture stands at the same place.
         const double offset = console_xml::decimal_round(corrected.value_at(i) - reference.value_at(i), 10);
-        QString line = QStringLiteral("Fix ID: ") + fixture + QStringLiteral(" = ")
+        QString line = fixture.offset_label() + QStringLiteral(" = ")
                        + QString::fromStdString(console_xml::value_text(offset));
         if (offset == 0) // negative zero too
             line += QStringLiteral("     - will be not included in macro");

@@ -24,6 +24,6 @@ RunOutcome run_offsets();
 
 // Corrected minus reference for every fixture of `reference`, rounded to 10
 // decimal places, in the reference's order; appends "Fix ID: {id} = {offset}"
-// per fixture, marking zero offsets, which the macro leaves out. Both tables
+// (or "Chan ID: ...") per fixture, marking zero offsets, which the macro leaves out. Both tables
 // must hold the same fixtures in the same order (PositionTable::same_fixtures).
 PositionTable compute_offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-void PositionTable::insert(const QString& fixture_id, double value)
+void PositionTable::insert(const FixtureAddress& address, double value)
 {
-    const auto found = index_.constFind(fixture_id);
+    const auto found = index_.constFind(address);
     if (found != index_.constEnd()) {
         values_[*found] = value;
         return;
     }
-    index_.insert(fixture_id, ids_.size());
-    ids_.append(fixture_id);
+    index_.insert(address, addresses_.size());
+    addresses_.append(address);
     values_.append(value);
 }
 
@@ -18,7 +18,7 @@ int PositionTable::first_difference(const PositionTable& other) const
 {
     const int common = std::min(size(), other.size());
     for (int i = 0; i < common; ++i)
-        if (ids_.at(i) != other.ids_.at(i))
+        if (addresses_.at(i) != other.addresses_.at(i))
             return i;
     return common;
 }

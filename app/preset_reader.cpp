@@ -37,11 +37,48 @@ std::optional<Kind> kind_of(const QXmlStreamReader& reader)
     return std::nullopt;
 }
 
-// Attributes are looked up without a namespace: a prefixed "x:Value" is not "Value".
-std::optional<QString> attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
+// What an element says about the fixture a PresetValue belongs to. Attributes
+// are looked up without a namespace: a prefixed "x:fixture_id" is not
+// "fixture_id".
+struct ChannelAttributes {
+    std::optional<QString> fixture_id;
+    std::optional<QString> channel_id;
+    std::optional<QString> subfixture_id;
+    std::optional<QString> attribute_name;
+
+    explicit ChannelAttributes(const QXmlStreamAttributes& attributes)
+    {
+        for (const QXmlStreamAttribute& a : attributes) {
+            if (!a.namespaceUri().isEmpty())
+                continue;
+            const QStringRef name = a.name();
+            if (name == QLatin1String("fixture_id"))
+                fixture_id = a.value().toString();
+            else if (name == QLatin1String("channel_id"))
+                channel_id = a.value().toString();
+            else if (name == QLatin1String("subfixture_id"))
+                subfixture_id = a.value().toString();
+            else if (name == QLatin1String("attribute_name"))
+                attribute_name = a.value().toString();
+        }
+    }
+
+    // The console addresses by fixture id where the fixture has one, and a
+    // channel-only fixture by its channel id.
+    std::optional<FixtureAddress> address() const
+    {
+        if (fixture_id)
+            return FixtureAddress{FixtureAddress::Kind::Fixture, *fixture_id, subfixture_id};
+        if (channel_id)
+            return FixtureAddress{FixtureAddress::Kind::Channel, *channel_id, subfixture_id};
+        return std::nullopt;
+    }
+};
+
+std::optional<QString> value_attribute(const QXmlStreamAttributes& attributes)
 {
     for (const QXmlStreamAttribute& a : attributes)
-        if (a.namespaceUri().isEmpty() && a.name() == name)
+        if (a.namespaceUri().isEmpty() && a.name() == QLatin1String("Value"))
             return a.value().toString();
     return std::nullopt;
 }
@@ -69,10 +106,9 @@ public:
             std::optional<QString> value;
         };
         std::vector<Open> open;
-        // The fixture id and attribute name of the element started last: when
-        // a PresetValue ends, that element was the last one of its walk.
-        std::optional<QString> last_fixture_id;
-        std::optional<QString> last_attribute_name;
+        // The attributes of the element started last: when a PresetValue
+        // ends, that element was the last one of its walk.
+        std::optional<ChannelAttributes> last;
         int next_number = 0;
         bool values_in_order = true;
 
@@ -81,14 +117,13 @@ public:
             const QXmlStreamReader::TokenType token = reader.readNext();
             if (token == QXmlStreamReader::StartElement) {
                 const QXmlStreamAttributes attributes = reader.attributes();
-                last_fixture_id = attribute(attributes, QLatin1String("fixture_id"));
-                last_attribute_name = attribute(attributes, QLatin1String("attribute_name"));
+                last.emplace(attributes);
                 Open element;
                 element.number = next_number++;
                 element.kind = kind_of(reader);
                 if (element.kind == Kind::PresetValue) {
                     element.line = reader.lineNumber();
-                    element.value = attribute(attributes, QLatin1String("Value"));
+                    element.value = value_attribute(attributes);
                 } else if (element.kind) {
                     auto& list = document.by_kind_[std::size_t(*element.kind)];
                     element.slot = list.size();
@@ -98,15 +133,15 @@ public:
             } else if (token == QXmlStreamReader::EndElement) {
                 Open& element = open.back();
                 if (element.kind == Kind::PresetValue) {
-                    const bool pan = last_attribute_name == QLatin1String("PAN");
-                    if (pan || last_attribute_name == QLatin1String("TILT")) {
+                    const bool pan = last->attribute_name == QLatin1String("PAN");
+                    if (pan || last->attribute_name == QLatin1String("TILT")) {
                         auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
                         // A PresetValue inside another ends first but comes later in document order.
                         if (!list.empty() && list.back().number > element.number)
                             values_in_order = false;
                         list.push_back({element.number, next_number});
                         document.position_values_.push_back(
-                            {element.line, pan, std::move(element.value), last_fixture_id});
+                            {element.line, pan, std::move(element.value), last->address()});
                     }
                 } else if (element.kind) {
                     document.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number;
@@ -249,10 +284,10 @@ ValueReading to_position_value(QStringView text)
 
 namespace {
 
-// Calls `visit` for every PresetValue reached through a chain Preset > Values
-// > Channels > PresetValue, each step searching all descendants, in nested
-// order. Stops when `visit` returns false, or after `max_steps` steps;
-// returns whether every chain was followed.
+// Calls `visit` with the Preset and the PresetValue for every PresetValue
+// reached through a chain Preset > Values > Channels > PresetValue, each step
+// searching all descendants, in nested order. Stops when `visit` returns
+// false, or after `max_steps` steps; returns whether every chain was followed.
 template <typename Visit>
 bool follow_chains(const PresetDocument& document, long long max_steps, Visit visit)
 {
@@ -275,7 +310,7 @@ bool follow_chains(const PresetDocument& document, long long max_steps, Visit vi
                 for (auto [value, value_end] =
                          document.elements_of_kind(Kind::PresetValue, channels->number + 1, channels->subtree_end);
                      value != value_end; ++value) {
-                    if (++steps > max_steps || !visit(document.position_value(value)))
+                    if (++steps > max_steps || !visit(preset, document.position_value(value)))
                         return false;
                 }
             }
@@ -291,11 +326,21 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
     PresetPositions positions;
 
     // Console exports do not nest Preset, Values or Channels elements; where
-    // a file does, a PresetValue is reached once per chain and read (and
-    // listed) each time, while its table keeps it once. Deep nesting could
-    // ask for billions of reads and as many report lines, so the chains are
-    // measured first and such a file is refused before anything is listed.
-    if (!follow_chains(document, max_search_steps, [](const PresetDocument::PositionValue&) { return true; })) {
+    // a file does, a PresetValue is reached once per chain. Deep nesting
+    // could ask for billions of reads and as many report lines, so the chains
+    // are measured first and such a file is refused before anything is
+    // listed. The same walk counts the presets that hold position values.
+    int presets = 0;
+    const PresetDocument::Element* last_preset = nullptr;
+    const bool measured = follow_chains(document, max_search_steps,
+                                        [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue&) {
+                                            // Each Preset's values come together, in nested order.
+                                            if (preset != last_preset)
+                                                ++presets;
+                                            last_preset = preset;
+                                            return true;
+                                        });
+    if (!measured) {
         positions.bad_entry = QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that "
                                              "reading them would take more than %2 steps; a console export nests "
                                              "none of them.")
@@ -303,31 +348,42 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
                                   .arg(max_search_steps);
         return positions;
     }
+    if (presets > 1) {
+        positions.bad_entry = QStringLiteral("%1 holds position values of %2 presets; export only the position "
+                                             "preset, once as wyg and once as corrected.")
+                                  .arg(document.filename())
+                                  .arg(presets);
+        return positions;
+    }
 
-    follow_chains(document, max_search_steps, [&](const PresetDocument::PositionValue& entry) {
-        const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
-        const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
-        if (!entry.fixture_id) {
-            positions.bad_entry = place + QStringLiteral("a %1 value has no fixture_id.").arg(name);
-            return false;
-        }
-        const QString& fixture = *entry.fixture_id;
-        if (!entry.value) {
-            positions.bad_entry = place + QStringLiteral("the %1 value of fixture %2 has no Value.").arg(name, fixture);
-            return false;
-        }
-        const ValueReading reading = to_position_value(*entry.value);
-        if (!reading.number) {
-            const QString what = reading.beyond_range ? QStringLiteral("which is beyond the range of a number")
-                                                      : QStringLiteral("which is not a decimal number");
-            positions.bad_entry = place
-                                  + QStringLiteral("the %1 value of fixture %2 is %3, %4.")
-                                        .arg(name, fixture, quoted(*entry.value), what);
-            return false;
-        }
-        (entry.pan ? positions.pan : positions.tilt).insert(fixture, *reading.number);
-        report << QStringLiteral("Fix Id= ") + fixture + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
-        return true;
-    });
+    follow_chains(document, max_search_steps,
+                  [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
+                      const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
+                      const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
+                      if (!entry.address) {
+                          positions.bad_entry =
+                              place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(name);
+                          return false;
+                      }
+                      const FixtureAddress& address = *entry.address;
+                      if (!entry.value) {
+                          positions.bad_entry =
+                              place + QStringLiteral("the %1 value of %2 has no Value.").arg(name, address.described());
+                          return false;
+                      }
+                      const ValueReading reading = to_position_value(*entry.value);
+                      if (!reading.number) {
+                          const QString what = reading.beyond_range
+                                                   ? QStringLiteral("which is beyond the range of a number")
+                                                   : QStringLiteral("which is not a decimal number");
+                          positions.bad_entry = place
+                                                + QStringLiteral("the %1 value of %2 is %3, %4.")
+                                                      .arg(name, address.described(), quoted(*entry.value), what);
+                          return false;
+                      }
+                      (entry.pan ? positions.pan : positions.tilt).insert(address, *reading.number);
+                      report << address.listed() + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
+                      return true;
+                  });
     return positions;
 }

@@ -1,6 +1,7 @@
 // Reads the PAN and TILT values of a console position preset export.
 #pragma once
 
+#include "fixture_address.h"
 #include "position_table.h"
 
 #include <QString>
@@ -33,9 +34,11 @@ public:
     // it has none) names the attribute "PAN" or "TILT".
     struct PositionValue {
         qint64 line = 0;
-        bool pan = false;                  // else TILT
-        std::optional<QString> value;      // the PresetValue's own "Value"
-        std::optional<QString> fixture_id; // the last element's "fixture_id"
+        bool pan = false;             // else TILT
+        std::optional<QString> value; // the PresetValue's own "Value"
+        // From the last element's "fixture_id", else its "channel_id", with
+        // its "subfixture_id" as the head; none when it has neither id.
+        std::optional<FixtureAddress> address;
     };
 
     explicit PresetDocument(QString filename) : filename_(std::move(filename)) {}
@@ -79,7 +82,10 @@ struct PresetPositions {
 
 // Finds every PresetValue below a Channels below a Values below a Preset and
 // keeps its PAN or TILT value, appending "Fix Id= {id} {PAN|TILT}= {Value}"
-// to `report` for each value kept.
+// (or "Chan Id= ...") to `report` for each value kept. An export whose
+// position values come from more than one Preset is refused before anything
+// is listed: a pool gives each fixture once per preset, and no single value
+// would be the right one.
 PresetPositions read_positions(const PresetDocument& document, QStringList& report);
 
 // A Value text read as a number.

@@ -3,7 +3,9 @@
 #include "preset_reader.h"
 
 #include <QBuffer>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -24,12 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every value kept was listed; a stop names its reason.
     if (report.size() < positions.pan.size() + positions.tilt.size())
         std::abort();
-    for (int i = 0; i < positions.pan.size(); ++i)
-        if (!std::isfinite(positions.pan.value_at(i)))
+    // Each listing line names a fixture or a channel, and every address kept
+    // is one that was listed.
+    QSet<QString> listed;
+    for (const QString& line : report) {
+        if (!line.startsWith(QLatin1String("Fix Id= ")) && !line.startsWith(QLatin1String("Chan Id= ")))
             std::abort();
-    for (int i = 0; i < positions.tilt.size(); ++i)
-        if (!std::isfinite(positions.tilt.value_at(i)))
-            std::abort();
+        listed.insert(line);
+    }
+    for (const PositionTable* table : {&positions.pan, &positions.tilt}) {
+        const QString attribute = table == &positions.pan ? QStringLiteral(" PAN= ") : QStringLiteral(" TILT= ");
+        for (int i = 0; i < table->size(); ++i) {
+            if (!std::isfinite(table->value_at(i)))
+                std::abort();
+            const QString start = table->address_at(i).listed() + attribute;
+            if (std::none_of(listed.cbegin(), listed.cend(), [&](const QString& line) { return line.startsWith(start); }))
+                std::abort();
+        }
+    }
 
     // The same bytes as a Value text: a number accepted is a finite number.
     const ValueReading reading = to_position_value(QString::fromUtf8(bytes.left(64)));

@@ -35,6 +35,16 @@ def preset_seeds():
                      '<PresetValue Value="2" fixture_id="2" attribute_name="TILT"/>'
                      '</Channels></Values></Channels></Values></Preset></Preset></MA>').encode()
     yield "utf16", b"\xff\xfe" + export([("1", "PAN", "1")], bom=False).decode().replace("utf-8", "UTF-16").encode("utf-16-le")
+    yield "heads_and_channels", (
+        f'<MA xmlns="{NS}"><Preset><Values><Channels>'
+        '<PresetValue Value="1"><Channel fixture_id="111" channel_id="4" attribute_name="PAN"/></PresetValue>'
+        '<PresetValue Value="2"><Channel fixture_id="111" subfixture_id="2" attribute_name="PAN"/></PresetValue>'
+        '<PresetValue Value="3"><Channel channel_id="31" attribute_name="TILT"/></PresetValue>'
+        '<PresetValue Value="4"><Channel channel_id="31" subfixture_id="2" attribute_name="TILT"/></PresetValue>'
+        '</Channels></Values><Fades><Channels><PresetValue Value="DefaultLink"><Channel channel_id="31" '
+        'attribute_name="PAN"/></PresetValue></Channels></Fades></Preset></MA>').encode()
+    yield "pool", (f'<MA xmlns="{NS}">' + '<Preset><Values><Channels><PresetValue Value="1"><Channel fixture_id="1" '
+                   'attribute_name="PAN"/></PresetValue></Channels></Values></Preset>' * 2 + '</MA>').encode()
     yield "prefixed", (f'<m:MA xmlns:m="{NS}"><m:Preset><m:Values><m:Channels><m:PresetValue m:Value="1" Value="2">'
                        '<c fixture_id="5" attribute_name="PAN"/></m:PresetValue></m:Channels></m:Values>'
                        '</m:Preset></m:MA>').encode()

@@ -19,29 +19,67 @@ struct Entry {
     QByteArray value;
 };
 
+// A position value whose Channel element carries `ids` as written, such as
+// `fixture_id="111" subfixture_id="2" channel_id="40"`.
+struct Value {
+    QByteArray ids;
+    QByteArray attribute;
+    QByteArray value;
+};
+
+// The PresetValue lines of a Channels section, as the console indents them.
+inline QByteArray channel_values(const QList<Value>& values)
+{
+    QByteArray xml;
+    for (const Value& v : values)
+        xml += "\t\t\t\t<PresetValue Value=\"" + v.value + "\">\n\t\t\t\t\t<Channel " + v.ids + " attribute_name=\""
+               + v.attribute + "\" />\n\t\t\t\t</PresetValue>\n";
+    return xml;
+}
+
+// One Preset of an export: `sections` is what the console writes inside it,
+// such as a Values section made by `values_section`.
+inline QByteArray preset(const QByteArray& index, const QByteArray& sections)
+{
+    return "\t<Preset index=\"" + index + "\" name=\"Stage\" SpecialUse=\"Normal\">\n" + sections + "\t</Preset>\n";
+}
+
+// A section of a Preset (Values, Fades, Delays, EffectValue1, ...) holding
+// one Channels section.
+inline QByteArray section(const QByteArray& name, const QList<Value>& values)
+{
+    return "\t\t<" + name + ">\n\t\t\t<Channels>\n" + channel_values(values) + "\t\t\t</Channels>\n\t\t</" + name
+           + ">\n";
+}
+
+// An export file as the console writes it: BOM, declaration, the MA root with
+// its namespace and schema, the Info line, then `presets`.
+inline QByteArray export_file(const QByteArray& presets)
+{
+    return "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<MA xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\" "
+           "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
+           "http://schemas.malighting.de/grandma2/xml/3.9.60/MA.xsd\" "
+           "major_vers=\"3\" minor_vers=\"9\" stream_vers=\"60\">\n"
+           "\t<Info datetime=\"2026-11-02T18:04:11\" showfile=\"tour\" />\n"
+           + presets + "</MA>";
+}
+
+// A position preset export of one preset, its values given with their ids.
+inline QByteArray preset_export_by_ids(const QList<Value>& values)
+{
+    return export_file(preset("4", section("Values", values)));
+}
+
 // A position preset export as the console writes it: BOM, TAB indentation,
 // each value a PresetValue with a Channel naming fixture and attribute.
 inline QByteArray preset_export(const QList<Entry>& entries)
 {
-    QByteArray xml = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                     "<MA xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                     "xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\" "
-                     "xsi:schemaLocation=\"http://schemas.malighting.de/grandma2/xml/MA "
-                     "http://schemas.malighting.de/grandma2/xml/3.9.60/MA.xsd\" "
-                     "major_vers=\"3\" minor_vers=\"9\" stream_vers=\"60\">\n"
-                     "\t<Info datetime=\"2026-11-02T18:04:11\" showfile=\"tour\" />\n"
-                     "\t<Preset index=\"4\" name=\"Stage\" SpecialUse=\"Normal\">\n"
-                     "\t\t<Values>\n"
-                     "\t\t\t<Channels>\n";
+    QList<Value> values;
     for (const Entry& e : entries)
-        xml += "\t\t\t\t<PresetValue Value=\"" + e.value
-               + "\">\n"
-                 "\t\t\t\t\t<Channel fixture_id=\""
-               + e.fixture_id + "\" channel_id=\"1\" attribute_name=\"" + e.attribute
-               + "\" />\n"
-                 "\t\t\t\t</PresetValue>\n";
-    xml += "\t\t\t</Channels>\n\t\t</Values>\n\t</Preset>\n</MA>";
-    return xml;
+        values.append({"fixture_id=\"" + e.fixture_id + "\" channel_id=\"1\"", e.attribute, e.value});
+    return preset_export_by_ids(values);
 }
 
 // The body of an export: wraps `inside` in the MA root with the console namespace.

@@ -10,7 +10,9 @@
 
 using stick::Entry;
 using stick::preset_export;
+using stick::preset_export_by_ids;
 using stick::Stick;
+using stick::Value;
 using test_support::os_words;
 using test_support::read_bytes;
 
@@ -46,6 +48,11 @@ QByteArray macro_file(const QByteArray& lines)
     return macro_header() + lines + "\t</Macro>\r\n</MA>";
 }
 
+FixtureAddress fixture(const QString& id)
+{
+    return {FixtureAddress::Kind::Fixture, id, std::nullopt};
+}
+
 } // namespace
 
 class TestOffsetRun : public QObject {
@@ -53,6 +60,9 @@ class TestOffsetRun : public QObject {
 
 private slots:
     void completed_run();
+    void heads_and_channel_only_fixtures();
+    void one_preset_per_export_data();
+    void one_preset_per_export();
     void macro_lines_skip_zero_offsets();
     void mismatch_ending_data();
     void mismatch_ending();
@@ -142,17 +152,169 @@ void TestOffsetRun::completed_run()
     QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);
 }
 
+// A real show: a three-head fixture whose main head has no subfixture_id and
+// whose heads are numbered from 2, a channel-only fixture with a head of its
+// own, and a fixture whose fixture id is that channel's number.
+void TestOffsetRun::heads_and_channel_only_fixtures()
+{
+    Stick stick;
+    const QByteArray main_head = "fixture_id=\"111\" channel_id=\"40\"";
+    const QByteArray head_2 = "fixture_id=\"111\" subfixture_id=\"2\" channel_id=\"40\"";
+    const QByteArray head_3 = "fixture_id=\"111\" subfixture_id=\"3\" channel_id=\"40\"";
+    const QByteArray channel_31 = "channel_id=\"31\"";
+    const QByteArray fixture_31 = "fixture_id=\"31\" channel_id=\"77\"";
+    const QByteArray channel_31_2 = "channel_id=\"31\" subfixture_id=\"2\"";
+    auto show = [&](const QList<QByteArray>& pan, const QList<QByteArray>& tilt) {
+        const QList<QByteArray> ids = {main_head, head_2, head_3, channel_31, fixture_31, channel_31_2};
+        QList<Value> values;
+        for (int i = 0; i < ids.size(); ++i)
+            values << Value{ids[i], "PAN", pan[i]} << Value{ids[i], "TILT", tilt[i]};
+        return preset_export_by_ids(values);
+    };
+    QVERIFY(stick.put_exports(show({"10", "30", "50", "5", "7", "1"}, {"20", "40", "60", "6", "8", "1"}),
+                              show({"10", "31.5", "49.25", "6.5", "7", "1"}, {"21", "40", "60.5", "6", "7", "2"})));
+
+    const RunOutcome outcome = run_offsets();
+
+    const QString zero = "     - will be not included in macro";
+    QCOMPARE(outcome.report,
+             QStringList({short_separator,          "",
+                          "Original:",              "Fix Id= 111 PAN= 10",
+                          "Fix Id= 111 TILT= 20",   "Fix Id= 111.2 PAN= 30",
+                          "Fix Id= 111.2 TILT= 40", "Fix Id= 111.3 PAN= 50",
+                          "Fix Id= 111.3 TILT= 60", "Chan Id= 31 PAN= 5",
+                          "Chan Id= 31 TILT= 6",    "Fix Id= 31 PAN= 7",
+                          "Fix Id= 31 TILT= 8",     "Chan Id= 31.2 PAN= 1",
+                          "Chan Id= 31.2 TILT= 1",  short_separator,
+                          "",                       "Corrected:",
+                          "Fix Id= 111 PAN= 10",    "Fix Id= 111 TILT= 21",
+                          "Fix Id= 111.2 PAN= 31.5", "Fix Id= 111.2 TILT= 40",
+                          "Fix Id= 111.3 PAN= 49.25", "Fix Id= 111.3 TILT= 60.5",
+                          "Chan Id= 31 PAN= 6.5",   "Chan Id= 31 TILT= 6",
+                          "Fix Id= 31 PAN= 7",      "Fix Id= 31 TILT= 7",
+                          "Chan Id= 31.2 PAN= 1",   "Chan Id= 31.2 TILT= 2",
+                          short_separator,          "",
+                          "Presets seems OK. Starting calculations.",
+                          "Offset PAN for:",
+                          "Fix ID: 111 = 0.0" + zero,
+                          "Fix ID: 111.2 = 1.5",
+                          "Fix ID: 111.3 = -0.75",
+                          "Chan ID: 31 = 1.5",
+                          "Fix ID: 31 = 0.0" + zero,
+                          "Chan ID: 31.2 = 0.0" + zero,
+                          "",
+                          "Offset TILT for:",
+                          "Fix ID: 111 = 1.0",
+                          "Fix ID: 111.2 = 0.0" + zero,
+                          "Fix ID: 111.3 = 0.5",
+                          "Chan ID: 31 = 0.0" + zero,
+                          "Fix ID: 31 = -1.0",
+                          "Chan ID: 31.2 = 1.0",
+                          "",
+                          long_separator,
+                          "",
+                          "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
+                          "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.",
+                          ""})
+                 + credits);
+    // The TILT pass counts 0 to 5, the PAN pass 6 to 11.
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 111 /tiltoffset=1.0")
+                                                        + macro_line("2", "Assign Fixture 111.3 /tiltoffset=0.5")
+                                                        + macro_line("4", "Assign Fixture 31 /tiltoffset=-1.0")
+                                                        + macro_line("5", "Assign Channel 31.2 /tiltoffset=1.0")
+                                                        + macro_line("7", "Assign Fixture 111.2 /panoffset=1.5")
+                                                        + macro_line("8", "Assign Fixture 111.3 /panoffset=-0.75")
+                                                        + macro_line("9", "Assign Channel 31 /panoffset=1.5")));
+}
+
+void TestOffsetRun::one_preset_per_export_data()
+{
+    using stick::export_file;
+    using stick::preset;
+    using stick::section;
+    const QByteArray ids = "fixture_id=\"1\" channel_id=\"1\"";
+    const QList<Value> wyg_values = {{ids, "PAN", "10"}, {ids, "TILT", "20"}};
+    const QList<Value> corrected_values = {{ids, "PAN", "11"}, {ids, "TILT", "20.5"}};
+    const QByteArray wyg = export_file(preset("1", section("Values", wyg_values)));
+    const QByteArray corrected = export_file(preset("1", section("Values", corrected_values)));
+    // A dimmer preset in the same pool: no position values, so not counted.
+    const QByteArray dimmer = preset("3", section("Values", {{ids, "DIM", "100"}}));
+
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<QStringList>("report"); // after "Original:", for a run that is refused
+    QTest::newRow("a pool of two presets as wyg.xml")
+        << export_file(preset("1", section("Values", wyg_values)) + preset("2", section("Values", corrected_values)))
+        << corrected
+        << QStringList{"wyg.xml holds position values of 2 presets; export only the position preset, once as wyg "
+                       "and once as corrected."};
+    QTest::newRow("a pool of three presets as corrected.xml")
+        << wyg
+        << export_file(preset("1", section("Values", wyg_values)) + dimmer
+                       + preset("2", section("Values", corrected_values))
+                       + preset("4", section("Values", corrected_values)))
+        << QStringList{"Fix Id= 1 PAN= 10",
+                       "Fix Id= 1 TILT= 20",
+                       short_separator,
+                       "",
+                       "Corrected:",
+                       "corrected.xml holds position values of 3 presets; export only the position preset, once as "
+                       "wyg and once as corrected."};
+    QTest::newRow("a Preset nested in a Preset counts twice")
+        << export_file("\t<Preset index=\"9\">\n" + preset("1", section("Values", wyg_values)) + "\t</Preset>\n")
+        << corrected
+        << QStringList{"wyg.xml holds position values of 2 presets; export only the position preset, once as wyg "
+                       "and once as corrected."};
+    QTest::newRow("fades, delays and an effect layer beside the values")
+        << export_file(preset("1", section("Values", wyg_values) + section("Fades", {{ids, "PAN", "2"}})
+                                       + section("Delays", {{ids, "TILT", "0.5"}})
+                                       + section("EffectValue1", {{ids, "PAN", "DefaultLink"}})))
+        << export_file(preset("1", section("Values", corrected_values) + section("Fades", {{ids, "PAN", "3"}})
+                                       + section("EffectValue1", {{ids, "TILT", "Release"}})))
+        << QStringList();
+    QTest::newRow("a dimmer preset beside the position preset")
+        << export_file(preset("1", section("Values", wyg_values)) + dimmer)
+        << export_file(dimmer + preset("1", section("Values", corrected_values))) << QStringList();
+}
+
+void TestOffsetRun::one_preset_per_export()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(QByteArray, corrected);
+    QFETCH(QStringList, report);
+    Stick stick;
+    QVERIFY(stick.put_exports(wyg, corrected));
+
+    const RunOutcome outcome = run_offsets();
+
+    if (report.isEmpty()) {
+        // Only the Values of the one position preset count.
+        QCOMPARE(outcome.report.mid(0, 9), QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10",
+                                                        "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
+                                                        "Fix Id= 1 PAN= 11"}));
+        QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+        QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /tiltoffset=0.5")
+                                                            + macro_line("1", "Assign Fixture 1 /panoffset=1.0")));
+        return;
+    }
+    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
+    QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
+    QVERIFY(!QFile::exists(stick.macro_file()));
+    QCOMPARE(QDir::currentPath(), stick.show());
+}
+
 void TestOffsetRun::macro_lines_skip_zero_offsets()
 {
     Stick stick;
     PositionTable tilt_off;
-    tilt_off.insert("101", 0.0);
-    tilt_off.insert("102", -1.5);
-    tilt_off.insert("103", 0.25);
+    tilt_off.insert(fixture("101"), 0.0);
+    tilt_off.insert(fixture("102"), -1.5);
+    tilt_off.insert(fixture("103"), 0.25);
     PositionTable pan_off;
-    pan_off.insert("101", 2.25);
-    pan_off.insert("102", 0.0);
-    pan_off.insert("103", -0.0);
+    pan_off.insert(fixture("101"), 2.25);
+    pan_off.insert(fixture("102"), 0.0);
+    pan_off.insert(fixture("103"), -0.0);
     QStringList report;
     QVERIFY(write_offset_macro(tilt_off, pan_off, report));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
@@ -187,6 +349,19 @@ void TestOffsetRun::mismatch_ending_data()
                                       << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
                                                      "Fix Id= 2 PAN= 1"}
                                       << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml.";
+    QTest::newRow("channel 31 is not fixture 31")
+        << preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"},
+                                 {"channel_id=\"31\"", "PAN", "5"}})
+        << preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"},
+                                 {"fixture_id=\"31\" channel_id=\"9\"", "PAN", "5"}})
+        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Chan Id= 31 PAN= 5", "SEP", "", "Corrected:",
+                       "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Fix Id= 31 PAN= 5"}
+        << "First difference: PAN value 3: channel 31 in wyg.xml, fixture 31 in corrected.xml.";
+    QTest::newRow("a head is not its fixture")
+        << preset_export_by_ids({{"fixture_id=\"111\" subfixture_id=\"2\"", "TILT", "1"}})
+        << preset_export_by_ids({{"fixture_id=\"111\"", "TILT", "1"}})
+        << QStringList{"Fix Id= 111.2 TILT= 1", "SEP", "", "Corrected:", "Fix Id= 111 TILT= 1"}
+        << "First difference: TILT value 1: fixture 111.2 in wyg.xml, fixture 111 in corrected.xml.";
     QTest::newRow("PAN alike, a TILT value fewer, later in the list")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}, {"2", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
@@ -292,7 +467,11 @@ void TestOffsetRun::bad_entry_ends_the_run_data()
                               << "corrected.xml, line 4: the PAN value of fixture 7 has no Value.";
     QTest::newRow("no fixture_id") << QByteArray(
         "<PresetValue Value=\"1\"><Channel attribute_name=\"TILT\" /></PresetValue>")
-                                   << "corrected.xml, line 4: a TILT value has no fixture_id.";
+                                   << "corrected.xml, line 4: a TILT value has no fixture_id and no channel_id.";
+    QTest::newRow("a channel without Value")
+        << QByteArray("<PresetValue><Channel channel_id=\"31\" subfixture_id=\"2\" attribute_name=\"PAN\" />"
+                      "</PresetValue>")
+        << "corrected.xml, line 4: the PAN value of channel 31.2 has no Value.";
 }
 
 void TestOffsetRun::bad_entry_ends_the_run()

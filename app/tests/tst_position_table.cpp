@@ -2,6 +2,24 @@
 
 #include <QtTest>
 
+namespace {
+
+// "101", "111.2" (a head), "C31" (channel 31), "C31.2".
+FixtureAddress address(QString text)
+{
+    FixtureAddress address;
+    if (text.startsWith('C')) {
+        address.kind = FixtureAddress::Kind::Channel;
+        text.remove(0, 1);
+    }
+    address.id = text.section('.', 0, 0);
+    if (text.contains('.'))
+        address.head = text.section('.', 1);
+    return address;
+}
+
+} // namespace
+
 class TestPositionTable : public QObject {
     Q_OBJECT
 
@@ -14,12 +32,19 @@ private slots:
 void TestPositionTable::a_fixture_seen_again_keeps_its_place()
 {
     PositionTable table;
-    table.insert("101", 10);
-    table.insert("102", 5);
-    table.insert("101", 20);
-    QCOMPARE(table.fixture_ids(), QStringList({"101", "102"}));
+    table.insert(address("101"), 10);
+    table.insert(address("101.2"), 7);
+    table.insert(address("C101"), 6);
+    table.insert(address("102"), 5);
+    table.insert(address("101"), 20);
+    table.insert(address("C101"), 8);
+    QCOMPARE(table.size(), 4);
+    QCOMPARE(table.address_at(0), address("101"));
     QCOMPARE(table.value_at(0), 20.0);
-    QCOMPARE(table.value_at(1), 5.0);
+    QCOMPARE(table.value_at(1), 7.0);
+    QCOMPARE(table.address_at(2), address("C101"));
+    QCOMPARE(table.value_at(2), 8.0);
+    QCOMPARE(table.value_at(3), 5.0);
 }
 
 void TestPositionTable::same_fixtures_means_same_order_data()
@@ -27,12 +52,20 @@ void TestPositionTable::same_fixtures_means_same_order_data()
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
     QTest::addColumn<bool>("same");
-    QTest::newRow("equal") << QStringList{"1", "2"} << QStringList{"1", "2"} << true;
-    QTest::newRow("both empty") << QStringList{} << QStringList{} << true;
-    QTest::newRow("another order") << QStringList{"1", "2"} << QStringList{"2", "1"} << false;
-    QTest::newRow("one more") << QStringList{"1"} << QStringList{"1", "2"} << false;
-    QTest::newRow("compared as text") << QStringList{"101"} << QStringList{"0101"} << false;
-    QTest::newRow("a repeat counts at its first place") << QStringList{"1", "2", "1"} << QStringList{"1", "2"} << true;
+    QTest::addColumn<int>("first_difference");
+    QTest::newRow("equal") << QStringList{"1", "2"} << QStringList{"1", "2"} << true << 2;
+    QTest::newRow("both empty") << QStringList{} << QStringList{} << true << 0;
+    QTest::newRow("another order") << QStringList{"1", "2"} << QStringList{"2", "1"} << false << 0;
+    QTest::newRow("one more") << QStringList{"1"} << QStringList{"1", "2"} << false << 1;
+    QTest::newRow("compared as text") << QStringList{"101"} << QStringList{"0101"} << false << 0;
+    QTest::newRow("a repeat counts at its first place")
+        << QStringList{"1", "2", "1"} << QStringList{"1", "2"} << true << 2;
+    QTest::newRow("heads are fixtures of their own")
+        << QStringList{"111", "111.2", "111.3"} << QStringList{"111", "111.3", "111.2"} << false << 1;
+    QTest::newRow("a head is not its main head") << QStringList{"111.2"} << QStringList{"111"} << false << 0;
+    QTest::newRow("channel 31 is not fixture 31") << QStringList{"1", "C31"} << QStringList{"1", "31"} << false << 1;
+    QTest::newRow("channels and heads alike") << QStringList{"C31", "C31.2", "111.2"}
+                                              << QStringList{"C31", "C31.2", "111.2"} << true << 3;
 }
 
 void TestPositionTable::same_fixtures_means_same_order()
@@ -40,13 +73,15 @@ void TestPositionTable::same_fixtures_means_same_order()
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
     QFETCH(bool, same);
+    QFETCH(int, first_difference);
     PositionTable a;
     PositionTable b;
     for (const QString& id : first)
-        a.insert(id, 1);
+        a.insert(address(id), 1);
     for (const QString& id : second)
-        b.insert(id, 2);
+        b.insert(address(id), 2);
     QCOMPARE(a.same_fixtures(b), same);
+    QCOMPARE(a.first_difference(b), first_difference);
 }
 
 QTEST_APPLESS_MAIN(TestPositionTable)

@@ -27,11 +27,15 @@ QByteArray pv(const QByteArray& id, const QByteArray& attribute, const QByteArra
            + "\" /></PresetValue>";
 }
 
+// "111.2=1.5" for a fixture's head, "C31=1.5" for channel 31.
 QStringList table_text(const PositionTable& table)
 {
     QStringList entries;
-    for (int i = 0; i < table.size(); ++i)
-        entries << table.fixture_ids().at(i) + "=" + QString::fromStdString(console_xml::value_text(table.value_at(i)));
+    for (int i = 0; i < table.size(); ++i) {
+        const FixtureAddress& address = table.address_at(i);
+        entries << (address.kind == FixtureAddress::Kind::Channel ? "C" : "") + address.number() + "="
+                       + QString::fromStdString(console_xml::value_text(table.value_at(i)));
+    }
     return entries;
 }
 
@@ -67,6 +71,8 @@ private slots:
     void value_conversion_data();
     void value_conversion();
     void prefixed_value_attribute_is_not_value();
+    void one_preset_per_export_data();
+    void one_preset_per_export();
     void load_failures_data();
     void load_failures();
 };
@@ -133,15 +139,31 @@ void TestPresetReader::finds_positions_data()
                       "<m:Channels><m:PresetValue Value=\"3\"><m:Channel fixture_id=\"1\" attribute_name=\"PAN\"/>"
                       "</m:PresetValue></m:Channels></m:Values></m:Preset></m:MA>")
         << QStringList{"Fix Id= 1 PAN= 3"} << QStringList{"1=3.0"} << QStringList{};
-    QTest::newRow("a nested Preset visits its values twice")
-        << console_document("<Preset><Preset><Values><Channels>" + pv("1", "PAN", "1") + pv("1", "TILT", "2")
-                            + "</Channels></Values></Preset></Preset>")
+    QTest::newRow("a nested Values visits its values twice")
+        << console_document("<Preset><Values><Values><Channels>" + pv("1", "PAN", "1") + pv("1", "TILT", "2")
+                            + "</Channels></Values></Values></Preset>")
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2", "Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2"}
         << QStringList{"1=1.0"} << QStringList{"1=2.0"};
-    QTest::newRow("everything of the first Preset comes first")
-        << console_document("<Preset><Values><Channels>" + pv("2", "PAN", "1") + "</Channels></Values></Preset>"
-                            + "<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset>")
+    QTest::newRow("everything of the first Values comes first")
+        << console_document("<Preset><Values><Channels>" + pv("2", "PAN", "1") + "</Channels></Values>"
+                            + "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset>")
         << QStringList{"Fix Id= 2 PAN= 1", "Fix Id= 1 PAN= 1"} << QStringList{"2=1.0", "1=1.0"} << QStringList{};
+    QTest::newRow("heads numbered from 2 beside a main head without subfixture_id")
+        << in_chain(pv("111", "PAN", "1") + pv("111\" subfixture_id=\"2", "PAN", "2")
+                    + pv("111\" subfixture_id=\"3", "PAN", "3") + pv("111\" subfixture_id=\"2", "TILT", "4"))
+        << QStringList{"Fix Id= 111 PAN= 1", "Fix Id= 111.2 PAN= 2", "Fix Id= 111.3 PAN= 3", "Fix Id= 111.2 TILT= 4"}
+        << QStringList{"111=1.0", "111.2=2.0", "111.3=3.0"} << QStringList{"111.2=4.0"};
+    QTest::newRow("a channel-only fixture beside one with both ids")
+        << in_chain("<PresetValue Value=\"5\"><Channel channel_id=\"31\" attribute_name=\"PAN\" /></PresetValue>"
+                    "<PresetValue Value=\"6\"><Channel channel_id=\"31\" subfixture_id=\"2\" "
+                    "attribute_name=\"PAN\" /></PresetValue>"
+                    + pv("31\" channel_id=\"12", "PAN", "7"))
+        << QStringList{"Chan Id= 31 PAN= 5", "Chan Id= 31.2 PAN= 6", "Fix Id= 31 PAN= 7"}
+        << QStringList{"C31=5.0", "C31.2=6.0", "31=7.0"} << QStringList{};
+    QTest::newRow("the last element's ids decide, a head included")
+        << in_chain("<PresetValue Value=\"1\" subfixture_id=\"2\" fixture_id=\"9\"><Channel channel_id=\"5\" "
+                    "attribute_name=\"TILT\" /></PresetValue>")
+        << QStringList{"Chan Id= 5 TILT= 1"} << QStringList{} << QStringList{"C5=1.0"};
     QTest::newRow("ids with markup, entities and non-ASCII text stay text")
         << in_chain(pv("&lt;b&gt;1&lt;/b&gt;", "PAN", "1") + pv("B\xc3\xbchne &amp; 2", "PAN", "1"))
         << QStringList{"Fix Id= <b>1</b> PAN= 1", "Fix Id= B\u00fchne & 2 PAN= 1"}
@@ -245,6 +267,42 @@ void TestPresetReader::prefixed_value_attribute_is_not_value()
     const Read result = read(in_chain("<PresetValue xmlns:x=\"urn:x\" x:Value=\"1\"><Channel fixture_id=\"1\" "
                                       "attribute_name=\"PAN\"/></PresetValue>"));
     QVERIFY(result.positions.bad_entry.endsWith("the PAN value of fixture 1 has no Value."));
+}
+
+void TestPresetReader::one_preset_per_export_data()
+{
+    const QByteArray positions = "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values>";
+    const QByteArray dimmer = "<Values><Channels>" + pv("1", "DIM", "1") + "</Channels></Values>";
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("two presets with positions")
+        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>")
+        << "export.xml holds position values of 2 presets; export only the position preset, once as wyg and once as "
+           "corrected.";
+    QTest::newRow("a Preset inside the Preset")
+        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>")
+        << "export.xml holds position values of 2 presets; export only the position preset, once as wyg and once as "
+           "corrected.";
+    QTest::newRow("presets without positions do not count")
+        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>")
+        << QString();
+    QTest::newRow("nested too deeply is refused first")
+        << console_document(QByteArray("<Preset><Values><Channels>").repeated(3000) + pv("1", "PAN", "1")
+                            + QByteArray("</Channels></Values></Preset>").repeated(3000))
+        << "export.xml: its Preset, Values and Channels elements are nested so deeply that reading them would take "
+           "more than 3000000 steps; a console export nests none of them.";
+}
+
+void TestPresetReader::one_preset_per_export()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, refusal);
+    const Read result = read(document);
+    QCOMPARE(result.failure, QString());
+    // The file's name as the run gives it; this test names its file export.xml.
+    QVERIFY2(result.positions.bad_entry.endsWith(refusal), qPrintable(result.positions.bad_entry));
+    QCOMPARE(result.positions.bad_entry.isEmpty(), refusal.isEmpty());
+    QCOMPARE(result.report.isEmpty(), !refusal.isEmpty());
 }
 
 void TestPresetReader::load_failures_data()
