@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures of the real window on a virtual display:
-# docs/completed-run.png (the demo stick) and docs/mismatch.png (the demo
-# stick with one fixture exported under another number).
+# docs/completed-run.png (the demo stick), docs/mismatch.png (the demo stick
+# with one fixture exported under another number) and
+# docs/heads-and-channels.png (the theatre exports: heads of a multi-head
+# fixture and channel-only fixtures).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -11,15 +13,15 @@ cmake --build build --parallel "$(nproc)" --target brantel
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for name in completed-run mismatch; do
+declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre)
+for name in "${!exports[@]}"; do
     mkdir -p "$work/$name/gma2/macros"
-    cp -r examples/show "$work/$name/"
+    cp -r "${exports[$name]}" "$work/$name/show"
     cp app/dialog.ui "$work/$name/show/"
 done
 sed -i 's/fixture_id="106" channel_id="106"/fixture_id="107" channel_id="107"/' "$work/mismatch/show/corrected.xml"
-# The mismatch is at the end of the report: show that part.
-for name in completed-run mismatch; do
+for name in "${!exports[@]}"; do
     scripts/click-once.sh build/app/brantel "$work/$name/show" "docs/$name.png"
     mogrify -strip -colors 64 "docs/$name.png"
 done
-echo "Wrote docs/completed-run.png and docs/mismatch.png"
+echo "Wrote docs/completed-run.png, docs/mismatch.png and docs/heads-and-channels.png"
