@@ -2,8 +2,12 @@
 # Builds the project and runs every test through CTest; installs what is missing.
 #
 #   build/           the normal build and its tests
-#   scripts/package-test.sh  the stick bundle and the Debian package, built,
-#                    installed, started and clicked; lintian on the package
+#   scripts/package-test.sh  the stick bundle and the Debian packages, built,
+#                    installed, started and clicked, the library's example
+#                    built against the -dev package; lintian on both packages
+#   scripts/library-test.sh  console_xml on its own: built without Qt,
+#                    installed, used by examples/library through CMake and
+#                    pkg-config; a shared build with its tests and exports
 #   scripts/windows-build.sh  the Windows program: static Qt built once into a
 #                    cache (about 30 minutes the first time), build-windows/,
 #                    every test under Wine, the Windows stick bundle, clicked
@@ -26,6 +30,7 @@ cmake --build build --parallel "$jobs"
 [ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
 
 scripts/package-test.sh build
+scripts/library-test.sh
 scripts/windows-build.sh
 
 ensure_packages clang

@@ -1,57 +1,62 @@
 #!/usr/bin/env bash
-# Builds the stick bundle and the Debian package from one build, installs the
-# package, starts the installed program on a virtual display in a temporary
-# stick folder beside two exports, presses its button and checks that the
-# macro appears; then removes the package again. lintian checks the package
-# first and may find nothing, not even a warning.
+# Builds the stick bundle and the Debian packages (brantel and
+# libconsole-xml-dev) from one build, installs the packages, starts the
+# installed program on a virtual display in a temporary stick folder beside two
+# exports, presses its button and checks that the macro appears, builds and
+# runs examples/library against the installed library (through its CMake
+# package and through pkg-config); then removes the packages again. lintian
+# checks the packages first and may find nothing, not even a warning.
 #
-# As root the package is installed with dpkg -i and removed with dpkg -r;
-# otherwise it is unpacked into a throwaway root with dpkg -x.
+# As root the packages are installed with dpkg -i and removed with dpkg -r;
+# otherwise they are unpacked into a throwaway root with dpkg -x.
 # Usage: scripts/package-test.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
-ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian
+ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian pkg-config
 
 build=${1:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs
+# Packages install under /usr, where the library goes to the multiarch folder.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs console_xml
 rm -rf "$build/packages"
 (cd "$build" && cpack -G "ZIP;TGZ;DEB" >/dev/null)
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=$(ls "$build"/packages/brantel_"$version"_*.deb)
+dev_deb=$(ls "$build"/packages/libconsole-xml-dev_"$version"_*.deb)
 bundle_zip="$build/packages/brantel-$version-stick-bundle-Linux.zip"
 bundle_tgz="$build/packages/brantel-$version-stick-bundle-Linux.tar.gz"
-for artefact in "$deb" "$bundle_zip" "$bundle_tgz"; do
+for artefact in "$deb" "$dev_deb" "$bundle_zip" "$bundle_tgz"; do
     [ -s "$artefact" ] || { echo "missing artefact: $artefact" >&2; exit 1; }
 done
-echo "Artefacts: $deb $bundle_zip $bundle_tgz"
+echo "Artefacts: $deb $dev_deb $bundle_zip $bundle_tgz"
 
 # Errors and warnings fail; informational tags, which Debian's own policy
 # leaves to taste, are shown but pass.
-lintian_report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
+lintian_report=$(lintian --tag-display-limit 0 "$deb" "$dev_deb" 2>&1 | grep -v 'running with root privileges' || true)
 if grep -E '^[EW]: ' <<<"$lintian_report"; then
-    echo "lintian finds fault with $deb" >&2
+    echo "lintian finds fault with the packages" >&2
     exit 1
 fi
 [ -z "$lintian_report" ] || echo "$lintian_report"
-echo "lintian: no errors or warnings"
+echo "lintian: no errors or warnings in $(basename "$deb") and $(basename "$dev_deb")"
 
 work=$(mktemp -d)
 installed=false
 cleanup() {
-    if $installed; then dpkg -r brantel >/dev/null; fi
+    if $installed; then dpkg -r brantel libconsole-xml-dev >/dev/null; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The package, installed as a user would, or unpacked when we are not root.
+# The packages, installed as a user would, or unpacked when we are not root.
 if [ "$(id -u)" -eq 0 ]; then
-    dpkg -i "$deb" >/dev/null
+    dpkg -i "$deb" "$dev_deb" >/dev/null
     installed=true
     prefix=/usr
 else
     dpkg -x "$deb" "$work/root"
+    dpkg -x "$dev_deb" "$work/root"
     prefix=$work/root/usr
 fi
 
@@ -79,3 +84,17 @@ for file in brantel dialog.ui GUIDE.txt; do
     [ -f "$work/bundle/$file" ] || { echo "the bundle lacks $file" >&2; exit 1; }
 done
 click_on_stick bundle "$work/bundle/brantel" "$work/bundle/dialog.ui"
+
+# The library package: a user's program built against it both ways, and run.
+cmake -S examples/library -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/example" >/dev/null
+pc_dir=$(dirname "$(find "$prefix/lib" -name console_xml.pc)")
+# shellcheck disable=SC2046 # pkg-config's words are meant to be split
+c++ -std=c++17 -o "$work/example-pkg-config" examples/library/main.cpp \
+    $(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs console_xml)
+mkdir "$work/example-run" "$work/example-pkg-config-run"
+(cd "$work/example-run" && "$work/example/console_xml_example") >"$work/example.out"
+(cd "$work/example-pkg-config-run" && "$work/example-pkg-config") >"$work/example-pkg-config.out"
+grep -q '<text>At Preset 2.4</text>' "$work/example.out" && cmp -s "$work/example.out" "$work/example-pkg-config.out" \
+    || { echo "examples/library did not run against the installed libconsole-xml-dev" >&2; exit 1; }
+echo "libconsole-xml-dev: examples/library built through find_package and pkg-config, and run"

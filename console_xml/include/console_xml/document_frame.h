@@ -4,6 +4,8 @@
 // A KeptOpen scope changes that for one file: see below.
 #pragma once
 
+#include "console_xml/export.h"
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -19,7 +21,7 @@ inline constexpr std::string_view xsi_namespace = "http://www.w3.org/2001/XMLSch
 
 // A console file that could not be created, opened or written. what() names
 // the file and the operating system's reason.
-class FileError : public std::runtime_error {
+class CONSOLE_XML_EXPORT FileError : public std::runtime_error {
 public:
     FileError(const std::string& filename, const std::string& action, const std::string& reason);
     const std::string& filename() const noexcept { return filename_; }
@@ -33,14 +35,14 @@ private:
 // Creates or empties `filename` (UTF-8, relative to the working directory at
 // this moment) and writes the XML declaration, the MA root start tag and the
 // Info line naming `showfile`.
-void write_document_header(const std::string& filename, const std::string& showfile);
+CONSOLE_XML_EXPORT void write_document_header(const std::string& filename, const std::string& showfile);
 
 // Appends `lines` to `filename`, creating it when missing. Every line feed is
 // written as CR LF; nothing else is changed or escaped.
-void append_to_document(const std::string& filename, std::string_view lines);
+CONSOLE_XML_EXPORT void append_to_document(const std::string& filename, std::string_view lines);
 
 // Appends the closing tag of the root element, with no line break after it.
-void write_document_close(const std::string& filename);
+CONSOLE_XML_EXPORT void write_document_close(const std::string& filename);
 
 // Keeps one file open across a run of writer operations. While it lives and
 // until close(), every operation of any writer on this thread that names
@@ -61,7 +63,7 @@ void write_document_close(const std::string& filename);
 // a failed write during an operation throws from that operation. Destroying
 // an unclosed KeptOpen writes and closes too but cannot report a failure:
 // call close() to know the file is whole.
-class KeptOpen {
+class CONSOLE_XML_EXPORT KeptOpen {
 public:
     explicit KeptOpen(std::string filename);
     ~KeptOpen();

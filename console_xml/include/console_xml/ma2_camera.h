@@ -1,6 +1,7 @@
 // Writes a console camera export: cameras with a location and a rotation.
 #pragma once
 
+#include "console_xml/export.h"
 #include "console_xml/value_text.h"
 
 #include <string>
@@ -10,7 +11,7 @@ namespace console_xml {
 // Call order for a complete file: constructor, camera_object once per camera,
 // close_file. No unit or range is imposed on coordinates; texts are written
 // unescaped; a file that cannot be opened or written throws FileError.
-class MA2Camera {
+class CONSOLE_XML_EXPORT MA2Camera {
 public:
     explicit MA2Camera(std::string filename = "default_camera_name.xml",
                        std::string showfile = "Created with Zentrabo");

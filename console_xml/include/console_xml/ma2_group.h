@@ -1,6 +1,7 @@
 // Writes a console group export: one numbered, named selection of fixtures.
 #pragma once
 
+#include "console_xml/export.h"
 #include "console_xml/value_text.h"
 
 #include <string>
@@ -10,7 +11,7 @@ namespace console_xml {
 // Call order for a complete file: constructor, group_start, group_obj_line once
 // per fixture, group_end, close_file. Texts are written unescaped; a file that
 // cannot be opened or written throws FileError.
-class MA2Group {
+class CONSOLE_XML_EXPORT MA2Group {
 public:
     explicit MA2Group(std::string filename = "default_group_name.xml", std::string showfile = "Created with Zentrabo");
 

@@ -2,6 +2,7 @@
 // the fixtures placed on it and the console objects placed on it.
 #pragma once
 
+#include "console_xml/export.h"
 #include "console_xml/value_text.h"
 
 #include <string>
@@ -53,7 +54,7 @@ struct ControlObjectDisplay {
 // Every value but lay_no is text and is written unescaped ("&" as "&amp;" is
 // the caller's business, as the default gauge shows). A file that cannot be
 // opened or written throws FileError.
-class MA2Layout {
+class CONSOLE_XML_EXPORT MA2Layout {
 public:
     explicit MA2Layout(std::string filename = "default_layout_name.xml",
                        std::string showfile = "Created with Zentrabo");

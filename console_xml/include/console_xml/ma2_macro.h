@@ -1,6 +1,7 @@
 // Writes a console macro export: one numbered, named macro of command lines.
 #pragma once
 
+#include "console_xml/export.h"
 #include "console_xml/value_text.h"
 
 #include <string>
@@ -12,7 +13,7 @@ namespace console_xml {
 // appends its lines. Texts are written unescaped: a caller that needs "&" or
 // "<" in a command gives it as "&amp;" or "&lt;". A file that cannot be
 // opened or written throws FileError.
-class MA2Macro {
+class CONSOLE_XML_EXPORT MA2Macro {
 public:
     explicit MA2Macro(std::string filename = "default_macro_name.xml", std::string showfile = "Created with Zentrabo");
 

@@ -1,6 +1,8 @@
 // How numbers look wherever the console files and the run report show them.
 #pragma once
 
+#include "console_xml/export.h"
+
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -25,7 +27,7 @@ public:
     WriterValue(const char* text) : value_(std::string(text)) {} // NOLINT(google-explicit-constructor)
     WriterValue(std::string text) : value_(std::move(text)) {}   // NOLINT(google-explicit-constructor)
 
-    friend std::string value_text(const WriterValue& value);
+    friend CONSOLE_XML_EXPORT std::string value_text(const WriterValue& value);
 
 private:
     // Unsigned integers keep their own alternative so that values above the
@@ -37,11 +39,11 @@ private:
 // fixed form from 0.0001 up to below 1e16 and in exponent form outside
 // ("5e-05", "1e+16"), with "-0.0", "inf", "-inf" and "nan"; texts unchanged.
 // Never depends on the locale.
-std::string value_text(const WriterValue& value);
+CONSOLE_XML_EXPORT std::string value_text(const WriterValue& value);
 
 // Rounds x to `places` decimal places, decided on its exact binary value with
 // ties to even; a zero result keeps the sign of x. NaN and infinities pass
 // through. Throws std::invalid_argument when places is negative.
-double decimal_round(double x, int places);
+CONSOLE_XML_EXPORT double decimal_round(double x, int places);
 
 } // namespace console_xml
