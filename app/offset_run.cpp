@@ -52,8 +52,8 @@ PositionTable compute_offsets(const PositionTable& reference, const PositionTabl
         // Both tables hold the same fixtures in the same order, so the
         // corrected value of this fixture stands at the same place.
         const double offset = console_xml::decimal_round(corrected.value_at(i) - reference.value_at(i), 10);
-        QString line = fixture.offset_label() + QStringLiteral(" = ")
-                       + QString::fromStdString(console_xml::value_text(offset));
+        QString line =
+            fixture.offset_label() + QStringLiteral(" = ") + QString::fromStdString(console_xml::value_text(offset));
         if (offset == 0) // negative zero too
             line += QStringLiteral("     - will be not included in macro");
         report << line;

@@ -332,14 +332,14 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
     // listed. The same walk counts the presets that hold position values.
     int presets = 0;
     const PresetDocument::Element* last_preset = nullptr;
-    const bool measured = follow_chains(document, max_search_steps,
-                                        [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue&) {
-                                            // Each Preset's values come together, in nested order.
-                                            if (preset != last_preset)
-                                                ++presets;
-                                            last_preset = preset;
-                                            return true;
-                                        });
+    const bool measured = follow_chains(
+        document, max_search_steps, [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue&) {
+            // Each Preset's values come together, in nested order.
+            if (preset != last_preset)
+                ++presets;
+            last_preset = preset;
+            return true;
+        });
     if (!measured) {
         positions.bad_entry = QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that "
                                              "reading them would take more than %2 steps; a console export nests "
@@ -356,34 +356,33 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
         return positions;
     }
 
-    follow_chains(document, max_search_steps,
-                  [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
-                      const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
-                      const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
-                      if (!entry.address) {
-                          positions.bad_entry =
-                              place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(name);
-                          return false;
-                      }
-                      const FixtureAddress& address = *entry.address;
-                      if (!entry.value) {
-                          positions.bad_entry =
-                              place + QStringLiteral("the %1 value of %2 has no Value.").arg(name, address.described());
-                          return false;
-                      }
-                      const ValueReading reading = to_position_value(*entry.value);
-                      if (!reading.number) {
-                          const QString what = reading.beyond_range
-                                                   ? QStringLiteral("which is beyond the range of a number")
-                                                   : QStringLiteral("which is not a decimal number");
-                          positions.bad_entry = place
-                                                + QStringLiteral("the %1 value of %2 is %3, %4.")
-                                                      .arg(name, address.described(), quoted(*entry.value), what);
-                          return false;
-                      }
-                      (entry.pan ? positions.pan : positions.tilt).insert(address, *reading.number);
-                      report << address.listed() + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
-                      return true;
-                  });
+    follow_chains(
+        document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
+            const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
+            const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
+            if (!entry.address) {
+                positions.bad_entry =
+                    place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(name);
+                return false;
+            }
+            const FixtureAddress& address = *entry.address;
+            if (!entry.value) {
+                positions.bad_entry =
+                    place + QStringLiteral("the %1 value of %2 has no Value.").arg(name, address.described());
+                return false;
+            }
+            const ValueReading reading = to_position_value(*entry.value);
+            if (!reading.number) {
+                const QString what = reading.beyond_range ? QStringLiteral("which is beyond the range of a number")
+                                                          : QStringLiteral("which is not a decimal number");
+                positions.bad_entry = place
+                                      + QStringLiteral("the %1 value of %2 is %3, %4.")
+                                            .arg(name, address.described(), quoted(*entry.value), what);
+                return false;
+            }
+            (entry.pan ? positions.pan : positions.tilt).insert(address, *reading.number);
+            report << address.listed() + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
+            return true;
+        });
     return positions;
 }

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!std::isfinite(table->value_at(i)))
                 std::abort();
             const QString start = table->address_at(i).listed() + attribute;
-            if (std::none_of(listed.cbegin(), listed.cend(), [&](const QString& line) { return line.startsWith(start); }))
+            if (std::none_of(listed.cbegin(), listed.cend(),
+                             [&](const QString& line) { return line.startsWith(start); }))
                 std::abort();
         }
     }

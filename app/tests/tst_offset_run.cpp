@@ -178,22 +178,38 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
 
     const QString zero = "     - will be not included in macro";
     QCOMPARE(outcome.report,
-             QStringList({short_separator,          "",
-                          "Original:",              "Fix Id= 111 PAN= 10",
-                          "Fix Id= 111 TILT= 20",   "Fix Id= 111.2 PAN= 30",
-                          "Fix Id= 111.2 TILT= 40", "Fix Id= 111.3 PAN= 50",
-                          "Fix Id= 111.3 TILT= 60", "Chan Id= 31 PAN= 5",
-                          "Chan Id= 31 TILT= 6",    "Fix Id= 31 PAN= 7",
-                          "Fix Id= 31 TILT= 8",     "Chan Id= 31.2 PAN= 1",
-                          "Chan Id= 31.2 TILT= 1",  short_separator,
-                          "",                       "Corrected:",
-                          "Fix Id= 111 PAN= 10",    "Fix Id= 111 TILT= 21",
-                          "Fix Id= 111.2 PAN= 31.5", "Fix Id= 111.2 TILT= 40",
-                          "Fix Id= 111.3 PAN= 49.25", "Fix Id= 111.3 TILT= 60.5",
-                          "Chan Id= 31 PAN= 6.5",   "Chan Id= 31 TILT= 6",
-                          "Fix Id= 31 PAN= 7",      "Fix Id= 31 TILT= 7",
-                          "Chan Id= 31.2 PAN= 1",   "Chan Id= 31.2 TILT= 2",
-                          short_separator,          "",
+             QStringList({short_separator,
+                          "",
+                          "Original:",
+                          "Fix Id= 111 PAN= 10",
+                          "Fix Id= 111 TILT= 20",
+                          "Fix Id= 111.2 PAN= 30",
+                          "Fix Id= 111.2 TILT= 40",
+                          "Fix Id= 111.3 PAN= 50",
+                          "Fix Id= 111.3 TILT= 60",
+                          "Chan Id= 31 PAN= 5",
+                          "Chan Id= 31 TILT= 6",
+                          "Fix Id= 31 PAN= 7",
+                          "Fix Id= 31 TILT= 8",
+                          "Chan Id= 31.2 PAN= 1",
+                          "Chan Id= 31.2 TILT= 1",
+                          short_separator,
+                          "",
+                          "Corrected:",
+                          "Fix Id= 111 PAN= 10",
+                          "Fix Id= 111 TILT= 21",
+                          "Fix Id= 111.2 PAN= 31.5",
+                          "Fix Id= 111.2 TILT= 40",
+                          "Fix Id= 111.3 PAN= 49.25",
+                          "Fix Id= 111.3 TILT= 60.5",
+                          "Chan Id= 31 PAN= 6.5",
+                          "Chan Id= 31 TILT= 6",
+                          "Fix Id= 31 PAN= 7",
+                          "Fix Id= 31 TILT= 7",
+                          "Chan Id= 31.2 PAN= 1",
+                          "Chan Id= 31.2 TILT= 2",
+                          short_separator,
+                          "",
                           "Presets seems OK. Starting calculations.",
                           "Offset PAN for:",
                           "Fix ID: 111 = 0.0" + zero,
@@ -289,9 +305,9 @@ void TestOffsetRun::one_preset_per_export()
 
     if (report.isEmpty()) {
         // Only the Values of the one position preset count.
-        QCOMPARE(outcome.report.mid(0, 9), QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10",
-                                                        "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
-                                                        "Fix Id= 1 PAN= 11"}));
+        QCOMPARE(outcome.report.mid(0, 9),
+                 QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",
+                              short_separator, "", "Corrected:", "Fix Id= 1 PAN= 11"}));
         QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
         QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /tiltoffset=0.5")
                                                             + macro_line("1", "Assign Fixture 1 /panoffset=1.0")));
@@ -350,9 +366,10 @@ void TestOffsetRun::mismatch_ending_data()
                                                      "Fix Id= 2 PAN= 1"}
                                       << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml.";
     QTest::newRow("channel 31 is not fixture 31")
-        << preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"},
-                                 {"channel_id=\"31\"", "PAN", "5"}})
-        << preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"},
+        << preset_export_by_ids(
+               {{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"}, {"channel_id=\"31\"", "PAN", "5"}})
+        << preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"},
+                                 {"fixture_id=\"2\"", "PAN", "1"},
                                  {"fixture_id=\"31\" channel_id=\"9\"", "PAN", "5"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Chan Id= 31 PAN= 5", "SEP", "", "Corrected:",
                        "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Fix Id= 31 PAN= 5"}

@@ -284,8 +284,7 @@ void TestPresetReader::one_preset_per_export_data()
         << "export.xml holds position values of 2 presets; export only the position preset, once as wyg and once as "
            "corrected.";
     QTest::newRow("presets without positions do not count")
-        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>")
-        << QString();
+        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << QString();
     QTest::newRow("nested too deeply is refused first")
         << console_document(QByteArray("<Preset><Values><Channels>").repeated(3000) + pv("1", "PAN", "1")
                             + QByteArray("</Channels></Values></Preset>").repeated(3000))
