@@ -3,7 +3,9 @@
 #include "offset_run.h"
 #include "run_texts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,4 +72,17 @@ void MyDialog::on_click()
 MyApp::MyApp() : QMainWindow(nullptr)
 {
     setupUi(this);
+    // The icon's sizes are rendered from one drawing at build time; the
+    // resources live in a static library and must be registered by hand.
+    Q_INIT_RESOURCE(icons);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/brantel-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
+
+void enable_display_scaling()
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }

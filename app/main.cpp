@@ -12,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    enable_display_scaling();
     const QString failure = form_failure_message(QDir::currentPath());
     if (!failure.isEmpty()) {
         std::cerr << failure.toLocal8Bit().constData() << std::endl;

@@ -6,10 +6,11 @@ set -euo pipefail
 program=$(realpath "$1")
 screenshot=$(realpath -m "$3")
 export program screenshot
-# The window must reach the virtual display, whatever the caller's settings.
+# The window must reach the virtual display, whatever the caller's settings;
+# the display is at 100 % (96 dpi), as the screenshots show the window.
 unset QT_QPA_PLATFORM
 cd "$2"
-xvfb-run -a -s "-screen 0 640x600x24" bash -c '
+xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
     "$program" & pid=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
     [ -n "$window" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }

@@ -21,7 +21,7 @@ ensure_packages() {
 }
 
 # The packages that building and testing need.
-build_packages=(g++ make cmake qtbase5-dev python3)
+build_packages=(g++ make cmake qtbase5-dev python3 librsvg2-bin)
 
 # The packages that pressing the button on a virtual display needs.
 display_packages=(xvfb xauth xdotool imagemagick)

@@ -36,6 +36,9 @@ void TestDialog::window_as_started()
     QCOMPARE(window.minimumSize(), QSize(587, 556));
     QCOMPARE(window.maximumSize(), QSize(587, 556));
     QCOMPARE(window.windowTitle(), QString("MA2 Fixture Brantel by Telvanor"));
+    // The icon at every size that a title bar, a task bar and Explorer ask for.
+    QCOMPARE(window.windowIcon().availableSizes(),
+             QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(window.centralWidget(), window.centralwidget);
     QCOMPARE(window.centralwidget->objectName(), QString("centralwidget"));
     QCOMPARE(window.pushButton->objectName(), QString("pushButton"));
