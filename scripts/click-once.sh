@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Starts the tool on a virtual display in FOLDER, presses its button once as a
-# user would, saves a screenshot of the window and closes it again.
-# Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT
+# user would, saves a screenshot of the window and closes it again. With
+# REPORT, it waits for the run to end and also saves the report's text there,
+# copied out of the window (scripts/window-reading.sh).
+# Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
 set -euo pipefail
 program=$(realpath "$1")
 screenshot=$(realpath -m "$3")
-export program screenshot
+report=${4:+$(realpath -m "$4")}
+reading=$(realpath "$(dirname "$0")/window-reading.sh")
+export program screenshot report reading
 # The window must reach the virtual display, whatever the caller's settings;
 # the display is at 100 % (96 dpi), as the screenshots show the window.
 unset QT_QPA_PLATFORM
@@ -17,6 +21,11 @@ xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
     sleep 1
     xdotool mousemove --window "$window" 290 50 click 1
     sleep 1
+    if [ -n "$report" ]; then
+        . "$reading"
+        copy_report "$window" "$report" || { kill "$pid"; exit 1; }
+        sleep 0.5
+    fi
     import -window root -crop 587x556+0+0 +repage "$screenshot"
     kill "$pid"
 ' 2>/dev/null

@@ -24,4 +24,4 @@ ensure_packages() {
 build_packages=(g++ make cmake qtbase5-dev python3 librsvg2-bin)
 
 # The packages that pressing the button on a virtual display needs.
-display_packages=(xvfb xauth xdotool imagemagick)
+display_packages=(xvfb xauth xdotool imagemagick xclip tesseract-ocr tesseract-ocr-eng)

@@ -13,7 +13,7 @@ linux_program=$2
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
 work=$(mktemp -d)
-trap 'rm -rf "$work"; rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
+trap 'rm -rf "$work"' EXIT
 
 # The same exports on two sticks: one for Windows, one for Linux.
 for stick in windows linux; do
@@ -24,21 +24,9 @@ unzip -q "$bundle" -d "$work/windows/show"
 cp app/dialog.ui "$work/linux/show/"
 scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux.png"
 
-ln -sfn "$work/windows" "$WINEPREFIX/dosdevices/d:"
 screenshot=$PWD/$build/brantel-windows.png
-export screenshot macro=$work/windows/gma2/macros/Brantel.xml
-# The freetype font engine: Wine's GDI metrics would draw the text too tall.
-xvfb-run -a -s "-screen 0 800x700x24" bash -c '
-    /usr/lib/wine/wine64 start /d "D:\\show" "D:\\show\\brantel.exe" -platform windows:fontengine=freetype
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
-    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
-    sleep 2
-    xdotool mousemove --window "$window" 290 50 click 1
-    for _ in $(seq 60); do [ -f "$macro" ] && break; sleep 0.5; done
-    sleep 2
-    import -window "$window" "$screenshot"
-    xdotool windowclose "$window" 2>/dev/null || true
-' 2> >(grep -v "X connection to" >&2)
+macro=$work/windows/gma2/macros/Brantel.xml
+scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report.txt"
 [ -f "$macro" ] || { echo "brantel.exe wrote no macro to D:\\gma2\\macros; see $screenshot" >&2; exit 1; }
 if ! cmp "$macro" "$work/linux/gma2/macros/Brantel.xml"; then
     echo "the Windows macro differs from the Linux one" >&2

@@ -1,0 +1,39 @@
+# Sourced by the click scripts: reads what the tool's window says, from the
+# outside, as a user would see it.
+#
+#   copy_report WINDOW FILE [WIDTH HEIGHT]   (on the window's display) waits
+#       until the run has ended, then selects the report area's text, copies
+#       it and saves it in FILE; fails when no run ending appears within 60 s.
+#       WIDTH and HEIGHT are the window's size in device pixels (587 x 556).
+#   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
+#       screenshot of the window's client area at the display's SCALE (1).
+#
+# Needs xdotool, xclip (on the display) and tesseract (for the button).
+
+copy_report() {
+    local window=$1 file=$2 width=${3:-587} height=${4:-556} tries
+    for tries in $(seq 120); do
+        # A click into the report area, select all, copy: what a user would do.
+        xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 \
+            key --window "$window" ctrl+a ctrl+c
+        sleep 0.5
+        xclip -o -selection clipboard >"$file" 2>/dev/null || true
+        if grep -q -E 'Macrofile created and saved|Cannot save the macro file|Cannot enter the macro folder|No macro folder found|GOD DAMN|different sets of fixtures' "$file"; then
+            # A click ends the selection; the view stays at the report's end.
+            xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1
+            return 0
+        fi
+    done
+    echo "the run did not end within 60 s" >&2
+    return 1
+}
+
+button_text() {
+    local screenshot=$1 scale=${2:-1} crop
+    crop=$(mktemp --suffix=.png)
+    # The button stands at 10,10 and is 571 x 81 in the window's own units.
+    convert "$screenshot" -crop "$(awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 571*s, 81*s, 10*s, 10*s }')" \
+        +repage -resize "$(awk -v s="$scale" 'BEGIN { printf "%d%%", 300/s }')" "$crop"
+    tesseract "$crop" - --psm 7 2>/dev/null | sed '/^\s*$/d'
+    rm -f "$crop"
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Maps STICK as drive D:, starts D:\show\brantel.exe there under Wine on a
+# virtual display, presses its button as a user would, waits for the run to
+# end and keeps a screenshot of the window and the report's text (copied out
+# of the window, scripts/window-reading.sh); then closes the window. Prints the
+# window's size in device pixels as "window: WIDTHxHEIGHT".
+# Usage: scripts/windows/click-exe.sh STICK SCREENSHOT REPORT   (WINEPREFIX booted)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
+stick=$(realpath "$1")
+screenshot=$(realpath -m "$2")
+report=$(realpath -m "$3")
+reading=$here/../window-reading.sh
+trap 'rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
+ln -sfn "$stick" "$WINEPREFIX/dosdevices/d:"
+export screenshot report reading
+# The freetype font engine: Wine's GDI metrics would draw the text too tall.
+xvfb-run -a -s "-screen 0 1400x1200x24" bash -c '
+    . "$reading"
+    /usr/lib/wine/wine64 start /d "D:\\show" "D:\\show\\brantel.exe" -platform windows:fontengine=freetype
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
+    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    echo "window: ${WIDTH}x${HEIGHT}"
+    # The button, a third of the way into the window at any scale.
+    xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT * 50 / 556)) click 1
+    sleep 1
+    copy_report "$window" "$report" "$WIDTH" "$HEIGHT" || exit 1
+    sleep 1
+    import -window "$window" "$screenshot"
+    xdotool windowclose "$window" 2>/dev/null || true
+    sleep 1
+' 2> >(grep -v "X connection to" >&2)
