@@ -2,21 +2,25 @@
 # The Windows program, built, tested and clicked here on Debian:
 #   1. Qt for Windows, static, built once into a cache (scripts/windows/qt-static.sh);
 #   2. build-windows/: the library, brantel.exe and every test, cross-built
-#      with MinGW-w64 (scripts/windows/mingw-w64.cmake);
+#      with MinGW-w64 (scripts/windows/mingw-w64.cmake); brantel.exe must
+#      carry its icon and version resources;
 #   3. every test program under Wine, in a fresh Wine prefix;
 #   4. the Windows stick bundle build-windows/packages/brantel-VERSION-windows-x64.zip;
 #   5. the bundle unpacked onto a stick mapped as D:, brantel.exe started in
 #      D:\show on a virtual display and its button pressed; the macro must
 #      equal the Linux build's for the same exports (build/app/brantel,
-#      built when missing). The screenshot stays in build-windows/.
+#      built when missing). The screenshot stays in build-windows/;
+#   6. the window at 96, 144 and 192 dpi (scripts/windows/display-scaling.sh);
+#   7. both programs on a real FAT32 stick (scripts/fat32-stick-test.sh).
 # Usage: scripts/windows-build.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 . scripts/windows/toolchain.sh
 ensure_mingw_toolchain
-ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip
+ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip icoutils
 jobs=$(nproc)
+version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 qt=$(scripts/windows/qt-static.sh)
 [ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }
@@ -25,6 +29,16 @@ echo "== Cross-building build-windows/"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQt5_DIR="$qt/lib/cmake/Qt5" >/dev/null
 cmake --build build-windows --parallel "$jobs"
+
+# Explorer's icon and the Properties dialog's details are resources of the exe.
+resources=$(wrestool -l build-windows/app/brantel.exe)
+echo "$resources"
+for type in 3 14 16; do
+    grep -q -- "--type=$type " <<<"$resources" || { echo "brantel.exe lacks resources of type $type" >&2; exit 1; }
+done
+wrestool -x --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' \
+    | grep -E -A1 '^(ProductName|ProductVersion|FileDescription|LegalCopyright|OriginalFilename)$' | grep -v '^--$' \
+    | paste - - | sed 's/\t/: /'
 
 # A fresh Wine prefix for this run. One wineserver stays up for all of it
 # (each program would otherwise start and stop its own); Wine's services are
@@ -55,3 +69,9 @@ echo "== The bundle on a stick, clicked"
     cmake --build build --parallel "$jobs" --target brantel
 }
 scripts/windows/click-bundle.sh build-windows build/app/brantel
+
+echo "== Display scaling: 96, 144 and 192 dpi"
+scripts/windows/display-scaling.sh build-windows
+
+echo "== A real FAT32 stick"
+scripts/fat32-stick-test.sh build/app/brantel "build-windows/packages/brantel-$version-windows-x64.zip"

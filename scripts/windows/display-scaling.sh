@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The Windows program at 100, 150 and 200 % display scaling (96, 144 and 192
+# dpi, the registry value HKCU\Control Panel\Desktop\LogPixels), each under
+# Wine on a virtual display:
+#   - tst_display_scaling.exe on the windows platform: the window's scale,
+#     its size in device pixels, every separator of a report on one line;
+#   - the bundle's brantel.exe clicked on a stick beside the demo exports: the
+#     window must cover 587 x 556 times the scale (within 3 pixels) and the
+#     button must read as after a completed run. The screenshots stay in
+#     BUILD/brantel-windows-DPIdpi.png.
+# Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$1
+: "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
+. scripts/window-reading.sh
+version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
+work=$(mktemp -d)
+set_dpi() {
+    /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+trap 'set_dpi 96; rm -rf "$work"' EXIT
+
+for dpi in 96 144 192; do
+    scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+    set_dpi "$dpi"
+    echo "-- $dpi dpi (scale $scale)"
+    # The test's window on Windows' own platform, not the offscreen one.
+    (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale xvfb-run -a -s "-screen 0 1400x1200x24" \
+        scripts/windows/wine-run.sh "$build/app/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
+        >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
+    grep -E '^Totals' "$work/test-$dpi.log" | tr -d '\r'
+
+    stick=$work/stick-$dpi
+    mkdir -p "$stick/show" "$stick/gma2/macros"
+    cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
+    unzip -q "$bundle" -d "$stick/show"
+    screenshot=$PWD/$build/brantel-windows-${dpi}dpi.png
+    size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: //p')
+    button=$(button_text "$screenshot" "$scale")
+    echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"
+    awk -v size="$size" -v s="$scale" 'BEGIN {
+        split(size, wh, "x"); w = wh[1] - 587 * s; h = wh[2] - 556 * s
+        exit !(w <= 3 && w >= -3 && h <= 3 && h >= -3) }' \
+        || { echo "at $dpi dpi the window should cover $(awk -v s="$scale" 'BEGIN { print 587*s "x" 556*s }')" >&2; exit 1; }
+    [ "$button" = "Processing Completed. You can close the app" ] \
+        || { echo "at $dpi dpi the button does not read as after a completed run" >&2; exit 1; }
+done
