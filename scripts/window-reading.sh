@@ -15,12 +15,13 @@ copy_report() {
     for tries in $(seq 120); do
         # A click into the report area, select all, copy: what a user would do.
         xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 \
-            key --window "$window" ctrl+a ctrl+c
+            key --window "$window" ctrl+a ctrl+c 2>/dev/null
         sleep 0.5
         xclip -o -selection clipboard >"$file" 2>/dev/null || true
         if grep -q -E 'Macrofile created and saved|Cannot save the macro file|Cannot enter the macro folder|No macro folder found|GOD DAMN|different sets of fixtures' "$file"; then
-            # A click ends the selection; the view stays at the report's end.
-            xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1
+            # A click ends the selection, the wheel brings the report's end
+            # back into view, where the run left it.
+            xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 click --repeat 40 5
             return 0
         fi
     done

@@ -36,7 +36,7 @@ echo "$resources"
 for type in 3 14 16; do
     grep -q -- "--type=$type " <<<"$resources" || { echo "brantel.exe lacks resources of type $type" >&2; exit 1; }
 done
-wrestool -x --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' \
+wrestool -x --raw --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$' \
     | grep -E -A1 '^(ProductName|ProductVersion|FileDescription|LegalCopyright|OriginalFilename)$' | grep -v '^--$' \
     | paste - - | sed 's/\t/: /'
 

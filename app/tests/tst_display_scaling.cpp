@@ -73,7 +73,7 @@ void TestDisplayScaling::report_lines_as_designed()
         ++separators;
         QCOMPARE(block.layout()->lineCount(), 1);
     }
-    QCOMPARE(separators, 4);
+    QCOMPARE(separators, 3); // above the macro folder, and around the credits
 }
 
 int main(int argc, char* argv[])

@@ -12,18 +12,22 @@ stick=$(realpath "$1")
 screenshot=$(realpath -m "$2")
 report=$(realpath -m "$3")
 reading=$here/../window-reading.sh
-trap 'rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
+# Wine's desktop process keeps the screen of the display it started on, and
+# clips every window to it: a fresh one starts on this virtual display.
+stop_wine() { /usr/lib/wine/wineserver -k 2>/dev/null || true; /usr/lib/wine/wineserver -w; }
+trap 'stop_wine; rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
+stop_wine
 ln -sfn "$stick" "$WINEPREFIX/dosdevices/d:"
 export screenshot report reading
 # The freetype font engine: Wine's GDI metrics would draw the text too tall.
-xvfb-run -a -s "-screen 0 1400x1200x24" bash -c '
+xvfb-run -a -s "-screen 0 2400x2000x24" bash -c '
     . "$reading"
     /usr/lib/wine/wine64 start /d "D:\\show" "D:\\show\\brantel.exe" -platform windows:fontengine=freetype
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
     [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
     sleep 2
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    echo "window: ${WIDTH}x${HEIGHT}"
+    echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
     # The button, a third of the way into the window at any scale.
     xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT * 50 / 556)) click 1
     sleep 1

@@ -26,7 +26,10 @@ for dpi in 96 144 192; do
     scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
     set_dpi "$dpi"
     echo "-- $dpi dpi (scale $scale)"
-    # The test's window on Windows' own platform, not the offscreen one.
+    # The test's window on Windows' own platform, not the offscreen one, with
+    # Wine's desktop started afresh on its virtual display.
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w
     (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale xvfb-run -a -s "-screen 0 1400x1200x24" \
         scripts/windows/wine-run.sh "$build/app/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
         >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
@@ -37,7 +40,7 @@ for dpi in 96 144 192; do
     cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
     unzip -q "$bundle" -d "$stick/show"
     screenshot=$PWD/$build/brantel-windows-${dpi}dpi.png
-    size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: //p')
+    size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
     button=$(button_text "$screenshot" "$scale")
     echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"
     awk -v size="$size" -v s="$scale" 'BEGIN {
