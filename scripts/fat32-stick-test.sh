@@ -65,7 +65,8 @@ mount_stick rw+
 mkdir -p "$mountpoint/show" "$mountpoint/gma2/macros"
 cp examples/show/wyg.xml examples/show/corrected.xml app/dialog.ui "$mountpoint/show/"
 if [ -n "$bundle" ]; then
-    unzip -q -o "$bundle" brantel.exe -d "$mountpoint/show"
+    # FAT keeps no Unix permissions, which unzip would say.
+    unzip -q -o "$bundle" brantel.exe -d "$mountpoint/show" 2> >(grep -v "fchmod" >&2)
 fi
 
 # fusefat cannot truncate a file in place: an older macro is laid anew.
