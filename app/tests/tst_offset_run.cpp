@@ -260,18 +260,14 @@ void TestOffsetRun::one_preset_per_export_data()
         << corrected
         << QStringList{"wyg.xml holds position values of 2 presets; export only the position preset, once as wyg "
                        "and once as corrected."};
+    const QString three_presets = "corrected.xml holds position values of 3 presets; export only the position "
+                                  "preset, once as wyg and once as corrected.";
     QTest::newRow("a pool of three presets as corrected.xml")
         << wyg
         << export_file(preset("1", section("Values", wyg_values)) + dimmer
                        + preset("2", section("Values", corrected_values))
                        + preset("4", section("Values", corrected_values)))
-        << QStringList{"Fix Id= 1 PAN= 10",
-                       "Fix Id= 1 TILT= 20",
-                       short_separator,
-                       "",
-                       "Corrected:",
-                       "corrected.xml holds position values of 3 presets; export only the position preset, once as "
-                       "wyg and once as corrected."};
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:", three_presets};
     QTest::newRow("a Preset nested in a Preset counts twice")
         << export_file("\t<Preset index=\"9\">\n" + preset("1", section("Values", wyg_values)) + "\t</Preset>\n")
         << corrected
