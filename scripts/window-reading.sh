@@ -3,7 +3,7 @@
 #
 #   copy_report WINDOW FILE [WIDTH HEIGHT]   (on the window's display) waits
 #       until the run has ended, then selects the report area's text, copies
-#       it and saves it in FILE; fails when no run ending appears within 60 s.
+#       it and saves it in FILE; fails when no report appears within 60 s.
 #       WIDTH and HEIGHT are the window's size in device pixels (587 x 556).
 #   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
 #       screenshot of the window's client area at the display's SCALE (1).
@@ -18,14 +18,17 @@ copy_report() {
             key --window "$window" ctrl+a ctrl+c 2>/dev/null
         sleep 0.5
         xclip -o -selection clipboard >"$file" 2>/dev/null || true
-        if grep -q -E 'Macrofile created and saved|Cannot save the macro file|Cannot enter the macro folder|No macro folder found|GOD DAMN|different sets of fixtures' "$file"; then
+        # The run clears the report and fills it once it has ended: any text
+        # there is the whole report (a fresh display starts with an empty
+        # clipboard).
+        if grep -q '[^[:space:]]' "$file"; then
             # A click ends the selection, the wheel brings the report's end
             # back into view, where the run left it.
             xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 click --repeat 40 5
             return 0
         fi
     done
-    echo "the run did not end within 60 s" >&2
+    echo "no report appeared within 60 s" >&2
     return 1
 }
 
