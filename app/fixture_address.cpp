@@ -1,38 +1,31 @@
 #include "fixture_address.h"
 
-QString FixtureAddress::number() const
+FixtureAddress::FixtureAddress(Kind kind, const QString& id, const std::optional<QString>& head)
+    : number_(head ? id + QLatin1Char('.') + *head : id), head_at_(head ? id.size() + 1 : -1), kind_(kind)
 {
-    return head ? id + QLatin1Char('.') + *head : id;
 }
 
 QString FixtureAddress::keyword() const
 {
-    return kind == Kind::Fixture ? QStringLiteral("Fixture") : QStringLiteral("Channel");
+    return kind_ == Kind::Fixture ? QStringLiteral("Fixture") : QStringLiteral("Channel");
 }
 
 QString FixtureAddress::kind_word() const
 {
-    return kind == Kind::Fixture ? QStringLiteral("fixture") : QStringLiteral("channel");
+    return kind_ == Kind::Fixture ? QStringLiteral("fixture") : QStringLiteral("channel");
 }
 
 QString FixtureAddress::described() const
 {
-    return kind_word() + QLatin1Char(' ') + number();
+    return kind_word() + QLatin1Char(' ') + number_;
 }
 
 QString FixtureAddress::listed() const
 {
-    return (kind == Kind::Fixture ? QStringLiteral("Fix Id= ") : QStringLiteral("Chan Id= ")) + number();
+    return (kind_ == Kind::Fixture ? QStringLiteral("Fix Id= ") : QStringLiteral("Chan Id= ")) + number_;
 }
 
 QString FixtureAddress::offset_label() const
 {
-    return (kind == Kind::Fixture ? QStringLiteral("Fix ID: ") : QStringLiteral("Chan ID: ")) + number();
-}
-
-uint qHash(const FixtureAddress& address, uint seed) noexcept
-{
-    // Kind and whether there is a head go into the seed of the head's hash.
-    const uint shape = uint(address.kind) << 1 | uint(address.head.has_value());
-    return qHash(address.head.value_or(QString()), qHash(address.id, seed) ^ shape);
+    return (kind_ == Kind::Fixture ? QStringLiteral("Fix ID: ") : QStringLiteral("Chan ID: ")) + number_;
 }

@@ -11,15 +11,17 @@
 
 #include <optional>
 
-struct FixtureAddress {
+class FixtureAddress {
+public:
     enum class Kind : unsigned char { Fixture, Channel };
 
-    Kind kind = Kind::Fixture;
-    QString id;                  // as exported: text, never read as a number
-    std::optional<QString> head; // the subfixture_id; none for the main head
+    // `id` and `head` (the subfixture_id, none for the main head) as
+    // exported: text, never read as numbers.
+    FixtureAddress(Kind kind, const QString& id, const std::optional<QString>& head = std::nullopt);
 
+    Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
-    QString number() const;
+    const QString& number() const { return number_; }
     // "Fixture" or "Channel", as a macro line addresses it.
     QString keyword() const;
     // "fixture" or "channel", for messages.
@@ -31,11 +33,22 @@ struct FixtureAddress {
     // "Fix ID: 111.2" or "Chan ID: 31": an offset line's start.
     QString offset_label() const;
 
+    // Kind, id and head alike: fixture "1.2" is not head 2 of fixture 1.
     friend bool operator==(const FixtureAddress& a, const FixtureAddress& b)
     {
-        return a.kind == b.kind && a.id == b.id && a.head == b.head;
+        return a.kind_ == b.kind_ && a.head_at_ == b.head_at_ && a.number_ == b.number_;
     }
     friend bool operator!=(const FixtureAddress& a, const FixtureAddress& b) { return !(a == b); }
-};
+    friend uint qHash(const FixtureAddress& address, uint seed = 0) noexcept
+    {
+        return qHash(address.number_, seed ^ (uint(address.kind_) << 16) ^ uint(address.head_at_));
+    }
 
-uint qHash(const FixtureAddress& address, uint seed = 0) noexcept;
+private:
+    // Kept as the number the console types, which every text needs: a table
+    // of a hundred thousand fixtures holds one string per fixture, shared
+    // with the export's own text where there is no head.
+    QString number_;
+    int head_at_ = -1; // where the head starts in number_; -1 for the main head
+    Kind kind_ = Kind::Fixture;
+};

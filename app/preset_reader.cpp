@@ -68,9 +68,9 @@ struct ChannelAttributes {
     std::optional<FixtureAddress> address() const
     {
         if (fixture_id)
-            return FixtureAddress{FixtureAddress::Kind::Fixture, *fixture_id, subfixture_id};
+            return FixtureAddress(FixtureAddress::Kind::Fixture, *fixture_id, subfixture_id);
         if (channel_id)
-            return FixtureAddress{FixtureAddress::Kind::Channel, *channel_id, subfixture_id};
+            return FixtureAddress(FixtureAddress::Kind::Channel, *channel_id, subfixture_id);
         return std::nullopt;
     }
 };

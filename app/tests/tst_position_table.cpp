@@ -4,18 +4,17 @@
 
 namespace {
 
-// "101", "111.2" (a head), "C31" (channel 31), "C31.2".
+// "101", "111.2" (a head), "C31" (channel 31), "C31.2", "F1.2" (a fixture
+// whose id is "1.2").
 FixtureAddress address(QString text)
 {
-    FixtureAddress address;
-    if (text.startsWith('C')) {
-        address.kind = FixtureAddress::Kind::Channel;
+    if (text.startsWith('F'))
+        return {FixtureAddress::Kind::Fixture, text.mid(1)};
+    const bool channel = text.startsWith('C');
+    if (channel)
         text.remove(0, 1);
-    }
-    address.id = text.section('.', 0, 0);
-    if (text.contains('.'))
-        address.head = text.section('.', 1);
-    return address;
+    return {channel ? FixtureAddress::Kind::Channel : FixtureAddress::Kind::Fixture, text.section('.', 0, 0),
+            text.contains('.') ? std::optional<QString>(text.section('.', 1)) : std::nullopt};
 }
 
 } // namespace
@@ -63,6 +62,8 @@ void TestPositionTable::same_fixtures_means_same_order_data()
     QTest::newRow("heads are fixtures of their own")
         << QStringList{"111", "111.2", "111.3"} << QStringList{"111", "111.3", "111.2"} << false << 1;
     QTest::newRow("a head is not its main head") << QStringList{"111.2"} << QStringList{"111"} << false << 0;
+    QTest::newRow("head 2 of fixture 1 is not fixture 1.2")
+        << QStringList{"1.2"} << QStringList{"F1.2"} << false << 0;
     QTest::newRow("channel 31 is not fixture 31") << QStringList{"1", "C31"} << QStringList{"1", "31"} << false << 1;
     QTest::newRow("channels and heads alike")
         << QStringList{"C31", "C31.2", "111.2"} << QStringList{"C31", "C31.2", "111.2"} << true << 3;

@@ -33,7 +33,7 @@ QStringList table_text(const PositionTable& table)
     QStringList entries;
     for (int i = 0; i < table.size(); ++i) {
         const FixtureAddress& address = table.address_at(i);
-        entries << (address.kind == FixtureAddress::Kind::Channel ? "C" : "") + address.number() + "="
+        entries << (address.kind() == FixtureAddress::Kind::Channel ? "C" : "") + address.number() + "="
                        + QString::fromStdString(console_xml::value_text(table.value_at(i)));
     }
     return entries;
