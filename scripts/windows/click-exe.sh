@@ -3,7 +3,7 @@
 # virtual display, presses its button as a user would, waits for the run to
 # end and keeps a screenshot of the window and the report's text (copied out
 # of the window, scripts/window-reading.sh); then closes the window. Prints the
-# window's size in device pixels as "window: WIDTHxHEIGHT".
+# window's size and place in device pixels as "window: WIDTHxHEIGHT at X,Y".
 # Usage: scripts/windows/click-exe.sh STICK SCREENSHOT REPORT   (WINEPREFIX booted)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
