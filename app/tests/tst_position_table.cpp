@@ -62,8 +62,7 @@ void TestPositionTable::same_fixtures_means_same_order_data()
     QTest::newRow("heads are fixtures of their own")
         << QStringList{"111", "111.2", "111.3"} << QStringList{"111", "111.3", "111.2"} << false << 1;
     QTest::newRow("a head is not its main head") << QStringList{"111.2"} << QStringList{"111"} << false << 0;
-    QTest::newRow("head 2 of fixture 1 is not fixture 1.2")
-        << QStringList{"1.2"} << QStringList{"F1.2"} << false << 0;
+    QTest::newRow("head 2 of fixture 1 is not fixture 1.2") << QStringList{"1.2"} << QStringList{"F1.2"} << false << 0;
     QTest::newRow("channel 31 is not fixture 31") << QStringList{"1", "C31"} << QStringList{"1", "31"} << false << 1;
     QTest::newRow("channels and heads alike")
         << QStringList{"C31", "C31.2", "111.2"} << QStringList{"C31", "C31.2", "111.2"} << true << 3;
