@@ -13,6 +13,13 @@
 copy_report() {
     local window=$1 file=$2 width=${3:-587} height=${4:-556} tries
     for tries in $(seq 120); do
+        # A window that was not ready yet may have missed the button's click:
+        # with no report after 10 s, press the button again. Should the first
+        # run still be going, this click waits for it and then finds the
+        # button disabled (completed) or runs the same files again (failed).
+        if [ $((tries % 20)) -eq 0 ]; then
+            xdotool mousemove --window "$window" $((width / 2)) $((height * 50 / 556)) click 1
+        fi
         # A click into the report area, select all, copy: what a user would do.
         xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 \
             key --window "$window" ctrl+a ctrl+c 2>/dev/null
