@@ -15,14 +15,12 @@ export program screenshot report reading
 unset QT_QPA_PLATFORM
 cd "$2"
 xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
+    . "$reading"
     "$program" & pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
-    [ -n "$window" ] || { echo "the window did not appear" >&2; kill "$pid"; exit 1; }
-    sleep 1
+    window=$(find_window) || { kill "$pid"; exit 1; }
     xdotool mousemove --window "$window" 290 50 click 1
     sleep 1
     if [ -n "$report" ]; then
-        . "$reading"
         copy_report "$window" "$report" || { kill "$pid"; exit 1; }
         sleep 0.5
     fi

@@ -1,6 +1,8 @@
 # Sourced by the click scripts: reads what the tool's window says, from the
 # outside, as a user would see it.
 #
+#   find_window     (on the window's display) prints the id of the tool's
+#       window once it has stood visible for a second; fails after 2 minutes.
 #   copy_report WINDOW FILE [WIDTH HEIGHT]   (on the window's display) waits
 #       until the run has ended, then selects the report area's text, copies
 #       it and saves it in FILE; fails when no report appears within 60 s.
@@ -9,6 +11,23 @@
 #       screenshot of the window's client area at the display's SCALE (1).
 #
 # Needs xdotool, xclip (on the display) and tesseract (for the button).
+
+# A window found too early may still be replaced (Wine creates and destroys
+# windows while a program starts), so only one that stays counts.
+find_window() {
+    local previous='' current tries
+    for tries in $(seq 120); do
+        current=$(xdotool search --onlyvisible --name "MA2 Fixture Brantel by Telvanor" 2>/dev/null | tail -n 1)
+        if [ -n "$current" ] && [ "$current" = "$previous" ] && xdotool getwindowgeometry "$current" >/dev/null 2>&1; then
+            echo "$current"
+            return 0
+        fi
+        previous=$current
+        sleep 1
+    done
+    echo "the window did not appear" >&2
+    return 1
+}
 
 copy_report() {
     local window=$1 file=$2 width=${3:-587} height=${4:-556} tries

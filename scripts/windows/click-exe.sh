@@ -23,9 +23,8 @@ export screenshot report reading
 xvfb-run -a -s "-screen 0 2400x2000x24" bash -c '
     . "$reading"
     /usr/lib/wine/wine64 start /d "D:\\show" "D:\\show\\brantel.exe" -platform windows:fontengine=freetype
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "MA2 Fixture Brantel by Telvanor" | head -n 1)
-    [ -n "$window" ] || { echo "the window did not appear" >&2; exit 1; }
-    sleep 2
+    window=$(find_window) || exit 1
+    sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
     # The button, a third of the way into the window at any scale.
