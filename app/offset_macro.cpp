@@ -16,10 +16,25 @@
 
 namespace {
 
-const QString macro_file = QStringLiteral("Brantel.xml");
-// The macro is written under this name first and renamed when whole, so that
+// A macro the run writes: its file in the macro folder and the name the
+// console shows in its macro pool.
+struct MacroKind {
+    QString file;
+    std::string name;
+    // The reset macro sets each listed offset back to 0, the state the
+    // exports were taken in.
+    bool reset = false;
+};
+
+const MacroKind offset_macro{QStringLiteral("Brantel.xml"), "AUTO SET OFFSETS - BRANTEL 2.4", false};
+const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS - BRANTEL 2.4", true};
+
+// A macro is written under this name first and renamed when whole, so that
 // the console never finds half a macro and an older one survives a failure.
-const QString partial_file = QStringLiteral("Brantel.xml.part");
+QString partial_file(const MacroKind& macro)
+{
+    return macro.file + QStringLiteral(".part");
+}
 
 std::filesystem::path fs_path(const QString& path)
 {
@@ -53,8 +68,9 @@ struct MacroLine {
 };
 
 // The command lines of both passes, TILT first. The line index counts every
-// fixture of both tables, so the places of zero offsets are skipped.
-std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
+// fixture of both tables, so the places of zero offsets are skipped. The
+// reset macro has the same lines with every offset written as 0.
+std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off, bool reset)
 {
     std::vector<MacroLine> lines;
     long long line_nr = 0;
@@ -66,7 +82,8 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
             const FixtureAddress& fixture = offsets.address_at(i);
             const QString command = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
                                     + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=')
-                                    + QString::fromStdString(console_xml::value_text(offset));
+                                    + (reset ? QStringLiteral("0")
+                                             : QString::fromStdString(console_xml::value_text(offset)));
             lines.push_back({console_xml::value_text(line_nr), command.toStdString()});
         }
     };
@@ -90,45 +107,46 @@ struct SaveFailure {
     QString reason;
 };
 
-// Writes the macro in the working directory, under its partial name first,
+// Writes `macro` in the working directory, under its partial name first,
 // and puts it in place whole and synced to the device. On a failure, the
 // step's file and the operating system's reason; the partial file is gone
 // again, an older macro untouched (unless only the folder sync failed, after
 // the rename).
-std::optional<SaveFailure> save_macro_file(const std::vector<MacroLine>& lines)
+std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const std::vector<MacroLine>& lines)
 {
+    const QString partial = partial_file(macro);
     // Held open, the macro reaches the stick in a few large writes instead of
     // an open, append and close per line.
     std::optional<console_xml::KeptOpen> kept;
     try {
-        kept.emplace(partial_file.toStdString());
+        kept.emplace(partial.toStdString());
     } catch (const console_xml::FileError& failure) {
         // Whatever stands under that name was not made by this run.
-        return SaveFailure{partial_file, QString::fromStdString(failure.reason())};
+        return SaveFailure{partial, QString::fromStdString(failure.reason())};
     }
     auto failed = [&](const QString& file, const QString& why) {
         kept.reset();
         std::error_code ignored;
-        std::filesystem::remove(fs_path(partial_file), ignored);
+        std::filesystem::remove(fs_path(partial), ignored);
         return SaveFailure{file, why};
     };
     try {
-        console_xml::MA2Macro macro(partial_file.toStdString(), "created with brantel 2.4");
-        macro.macro_start(1, "AUTO SET OFFSETS - BRANTEL 2.4");
+        console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
+        writer.macro_start(1, macro.name);
         for (const MacroLine& line : lines)
-            macro.macro_line(line.index, line.command);
-        macro.macro_end();
-        macro.close_file();
+            writer.macro_line(line.index, line.command);
+        writer.macro_end();
+        writer.close_file();
         kept->close();
     } catch (const console_xml::FileError& failure) {
-        return failed(partial_file, QString::fromStdString(failure.reason()));
+        return failed(partial, QString::fromStdString(failure.reason()));
     }
-    QString why = platform::sync_file_to_device(partial_file);
+    QString why = platform::sync_file_to_device(partial);
     if (!why.isEmpty())
-        return failed(partial_file, why);
-    why = platform::replace_file_durably(partial_file, macro_file);
+        return failed(partial, why);
+    why = platform::replace_file_durably(partial, macro.file);
     if (!why.isEmpty())
-        return failed(macro_file, why);
+        return failed(macro.file, why);
     return std::nullopt;
 }
 
@@ -144,7 +162,6 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
             return false;
         }
     }
-    const std::vector<MacroLine> lines = macro_lines(tilt_off, pan_off);
 
     const QString working_directory = QDir::currentPath();
     const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
@@ -163,11 +180,16 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
         return false;
     }
 
-    if (const std::optional<SaveFailure> failure = save_macro_file(lines)) {
-        report << QStringLiteral("Cannot save the macro file %1: %2.")
-                      .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
-        QDir::setCurrent(working_directory);
-        return false;
+    // The way back first: once Brantel.xml is on the stick, so is the macro
+    // that undoes it.
+    for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
+        if (const std::optional<SaveFailure> failure =
+                save_macro_file(*macro, macro_lines(tilt_off, pan_off, macro->reset))) {
+            report << QStringLiteral("Cannot save the macro file %1: %2.")
+                          .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
+            QDir::setCurrent(working_directory);
+            return false;
+        }
     }
     report << QStringLiteral(
         "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a preset export: loading either fails with a reason or
 // yields a document that read_positions can always finish with.
+#include "position_value.h"
 #include "preset_reader.h"
 
 #include <QBuffer>

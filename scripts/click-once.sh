@@ -8,13 +8,20 @@ set -euo pipefail
 program=$(realpath "$1")
 screenshot=$(realpath -m "$3")
 report=${4:+$(realpath -m "$4")}
-reading=$(realpath "$(dirname "$0")/window-reading.sh")
+here=$(dirname "$0")
+reading=$(realpath "$here/window-reading.sh")
+. "$here/virtual-display.sh"
 export program screenshot report reading
 # The window must reach the virtual display, whatever the caller's settings;
 # the display is at 100 % (96 dpi), as the screenshots show the window.
 unset QT_QPA_PLATFORM
 cd "$2"
-xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
+# The program's and the tools' chatter (Qt's notes on the runtime folder, the
+# kill of a program that has ended) is kept in a log, shown when a step fails.
+log=$(mktemp "${TMPDIR:-/tmp}/brantel-click.XXXXXX")
+trap 'rm -f "$log"' EXIT
+status=0
+on_virtual_display "-screen 0 640x600x24 -dpi 96" bash -c '
     . "$reading"
     "$program" & pid=$!
     window=$(find_window) || { kill "$pid"; exit 1; }
@@ -26,4 +33,11 @@ xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
     fi
     import -window root -crop 587x556+0+0 +repage "$screenshot"
     kill "$pid"
-' 2>/dev/null
+' 2>"$log" || status=$?
+if [ "$status" -ne 0 ]; then
+    {
+        echo "FAILED: clicking $program in $PWD (exit status $status); what it said:"
+        cat "$log"
+    } >&2
+    exit "$status"
+fi

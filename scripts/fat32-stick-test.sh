@@ -5,7 +5,8 @@
 #   read-write: the Linux program, then brantel.exe under Wine with the mount
 #     as D:, each clicked in show/; each macro must equal the one the Linux
 #     program writes on an ordinary disk, the older macro replaced whole, and
-#     nothing else left in gma2/macros; fsck.fat finds the file system clean;
+#     nothing but it and the reset macro left in gma2/macros; fsck.fat finds
+#     the file system clean;
 #   read-only: both clicked again; the report must name the file and the
 #     reason, the button must offer a restart, and the older macro must stay
 #     byte for byte.
@@ -32,11 +33,12 @@ mounted=false
 unmount() {
     $mounted || return 0
     local tries
+    # Busy for a moment after the last program closed its files.
     for tries in 1 2 3 4 5 6 7 8 9 10; do
-        fusermount -u "$mountpoint" 2>/dev/null && { mounted=false; return 0; }
+        fusermount -u "$mountpoint" 2>"$work/fusermount.log" && { mounted=false; return 0; }
         sleep 1
     done
-    echo "could not unmount $mountpoint" >&2
+    echo "could not unmount $mountpoint: $(cat "$work/fusermount.log")" >&2
     return 1
 }
 trap 'unmount || true; rm -rf "$work"' EXIT
@@ -92,8 +94,11 @@ for name in "${programs[@]}"; do
     click "$name"
     cmp "$mountpoint/gma2/macros/Brantel.xml" "$expected" \
         || { echo "$name, read-write: the macro on the FAT32 stick differs from the expected one" >&2; exit 1; }
-    leftovers=$(ls -A "$mountpoint/gma2/macros")
-    [ "$leftovers" = Brantel.xml ] || { echo "$name, read-write: gma2/macros holds $leftovers" >&2; exit 1; }
+    cmp "$mountpoint/gma2/macros/Brantel_reset.xml" "$work/disk/gma2/macros/Brantel_reset.xml" \
+        || { echo "$name, read-write: the reset macro on the FAT32 stick differs from the expected one" >&2; exit 1; }
+    leftovers=$(ls -A "$mountpoint/gma2/macros" | tr '\n' ' ')
+    [ "$leftovers" = "Brantel.xml Brantel_reset.xml " ] \
+        || { echo "$name, read-write: gma2/macros holds $leftovers" >&2; exit 1; }
     echo "$name, read-write: Brantel.xml ($(wc -c <"$expected") bytes) replaced the older macro ($(wc -c <"$older") bytes) whole"
 done
 lay_older_macro
@@ -108,7 +113,7 @@ for name in "${programs[@]}"; do
     failure=$(grep -E '^Cannot ' "$work/$name.txt" || true)
     echo "$name, read-only: the report says: $failure"
     echo "$name, read-only: the button says: $button"
-    grep -q -E 'Brantel\.xml(\.part)?: .+\.$' <<<"$failure" \
+    grep -q -E 'Brantel(_reset)?\.xml(\.part)?: .+\.$' <<<"$failure" \
         || { echo "$name, read-only: the report does not name the file and the reason" >&2; cat "$work/$name.txt" >&2; exit 1; }
     [ "$button" = "Processing not completed. Restart the process" ] \
         || { echo "$name, read-only: the button does not offer a restart" >&2; exit 1; }

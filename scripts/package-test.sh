@@ -13,14 +13,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
+. scripts/steps.sh
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian pkg-config
 
 build=${1:-build}
-# Packages install under /usr, where the library goes to the multiarch folder.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+# The configuration a contributor gets by default, as the README builds the
+# packages: they install under /usr whatever the install prefix.
+quietly "configuring $build" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs console_xml
 rm -rf "$build/packages"
-(cd "$build" && cpack -G "ZIP;TGZ;DEB" >/dev/null)
+(cd "$build" && quietly "cpack in $build" cpack -G "ZIP;TGZ;DEB")
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=$(ls "$build"/packages/brantel_"$version"_*.deb)
 dev_deb=$(ls "$build"/packages/libconsole-xml-dev_"$version"_*.deb)
@@ -44,14 +46,14 @@ echo "lintian: no errors or warnings in $(basename "$deb") and $(basename "$dev_
 work=$(mktemp -d)
 installed=false
 cleanup() {
-    if $installed; then dpkg -r brantel libconsole-xml-dev >/dev/null; fi
+    if $installed; then quietly "removing the packages" dpkg -r brantel libconsole-xml-dev; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 # The packages, installed as a user would, or unpacked when we are not root.
 if [ "$(id -u)" -eq 0 ]; then
-    dpkg -i "$deb" "$dev_deb" >/dev/null
+    quietly "installing the packages" dpkg -i "$deb" "$dev_deb"
     installed=true
     prefix=/usr
 else
@@ -68,11 +70,13 @@ click_on_stick() {
     cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
     cp "$form" "$stick/show/"
     scripts/click-once.sh "$program" "$stick/show" "$work/$name.png"
-    if ! grep -q '/panoffset=' "$stick/gma2/macros/Brantel.xml" 2>/dev/null; then
-        echo "$name: no macro was written" >&2
-        exit 1
-    fi
-    echo "$name: the macro appeared in $stick/gma2/macros"
+    local macro
+    for macro in Brantel.xml Brantel_reset.xml; do
+        [ -f "$stick/gma2/macros/$macro" ] || { echo "$name: $macro was not written" >&2; exit 1; }
+    done
+    grep -q '/panoffset=' "$stick/gma2/macros/Brantel.xml" \
+        || { echo "$name: Brantel.xml holds no offset" >&2; exit 1; }
+    echo "$name: the macro and the reset macro appeared in $stick/gma2/macros"
 }
 
 click_on_stick package "$prefix/bin/brantel" "$prefix/share/brantel/dialog.ui"
@@ -86,8 +90,8 @@ done
 click_on_stick bundle "$work/bundle/brantel" "$work/bundle/dialog.ui"
 
 # The library package: a user's program built against it both ways, and run.
-cmake -S examples/library -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/example" >/dev/null
+quietly "configuring examples/library" cmake -S examples/library -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix"
+quietly "building examples/library" cmake --build "$work/example"
 pc_dir=$(dirname "$(find "$prefix/lib" -name console_xml.pc)")
 # shellcheck disable=SC2046 # pkg-config's words are meant to be split
 c++ -std=c++17 -o "$work/example-pkg-config" examples/library/main.cpp \

@@ -64,6 +64,14 @@ button_text() {
     # The button stands at 10,10 and is 571 x 81 in the window's own units.
     convert "$screenshot" -crop "$(awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 571*s, 81*s, 10*s, 10*s }')" \
         +repage -resize "$(awk -v s="$scale" 'BEGIN { printf "%d%%", 300/s }')" "$crop"
-    tesseract "$crop" - --psm 7 2>/dev/null | sed '/^\s*$/d'
-    rm -f "$crop"
+    # tesseract notes its guesses on standard error; they matter only when it fails.
+    local text status=0
+    text=$(tesseract "$crop" - --psm 7 2>"$crop.log") || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAILED: tesseract could not read the button off $screenshot (exit status $status):" >&2
+        cat "$crop.log" >&2
+    fi
+    rm -f "$crop" "$crop.log"
+    sed '/^\s*$/d' <<<"$text"
+    return "$status"
 }

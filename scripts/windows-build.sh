@@ -17,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 . scripts/windows/toolchain.sh
+. scripts/steps.sh
 ensure_mingw_toolchain
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip icoutils
 jobs=$(nproc)
@@ -52,10 +53,10 @@ cleanup_wine() {
 }
 trap cleanup_wine EXIT
 echo "== Booting a fresh Wine prefix"
-"$wine" wineboot -i >/dev/null 2>&1
+quietly "booting the Wine prefix $WINEPREFIX" "$wine" wineboot -i
 /usr/lib/wine/wineserver -w
 /usr/lib/wine/wineserver -p
-"$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+quietly "starting Wine's services" "$wine" cmd /c exit </dev/null
 
 echo "== Every test under Wine"
 (cd build-windows && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)

@@ -1,5 +1,6 @@
-// Where the offset macro goes: the drive-letter rule on Windows paths, and the
-// search for the stick's gma2 folder where there are no drive letters.
+// Where the offset macro goes: an onPC version folder's macros, the
+// drive-letter rule on Windows paths, and the search for the stick's gma2
+// folder where there are no drive letters.
 #include "macro_folder.h"
 
 #include <QtTest>
@@ -10,12 +11,73 @@ class TestMacroFolder : public QObject {
     Q_OBJECT
 
 private slots:
+    void onpc_rule_data();
+    void onpc_rule();
+    void onpc_rule_comes_first_data();
+    void onpc_rule_comes_first();
     void drive_letter_rule_data();
     void drive_letter_rule();
     void stick_root_is_found_upwards_data();
     void stick_root_is_found_upwards();
     void no_stick_root();
 };
+
+void TestMacroFolder::onpc_rule_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<std::optional<QString>>("folder");
+    const QString programdata = "C:\\ProgramData\\MA Lighting Technologies\\grandma\\gma2_V_3.9.60";
+    QTest::newRow("the onPC's importexport") << programdata + "\\importexport"
+                                             << std::optional<QString>(programdata + "\\macros");
+    QTest::newRow("the version folder itself") << programdata << std::optional<QString>(programdata + "\\macros");
+    QTest::newRow("any case, a show subfolder") << "D:\\onPC\\GMA2_v_3.3.4\\shows\\tour"
+                                                << std::optional<QString>("D:\\onPC\\GMA2_v_3.3.4\\macros");
+    QTest::newRow("the innermost version folder counts")
+        << "C:\\gma2_V_3.3.4\\backup\\gma2_V_3.9.60\\importexport"
+        << std::optional<QString>("C:\\gma2_V_3.3.4\\backup\\gma2_V_3.9.60\\macros");
+    QTest::newRow("a POSIX path") << "/home/me/onpc/gma2_V_3.9.60/importexport"
+                                  << std::optional<QString>("/home/me/onpc/gma2_V_3.9.60/macros");
+    QTest::newRow("a stick path stays the stick's") << "D:\\gma2\\importexport" << std::optional<QString>();
+    QTest::newRow("only at the start of a name") << "D:\\my_gma2_V_3.9.60\\show" << std::optional<QString>();
+    QTest::newRow("gma2_V_ in full") << "D:\\gma2_Video\\show" << std::optional<QString>();
+}
+
+void TestMacroFolder::onpc_rule()
+{
+    QFETCH(QString, path);
+    QFETCH(std::optional<QString>, folder);
+    QCOMPARE(onpc_macro_folder(path), folder);
+    // On every platform it comes before the drive rule, which holds where it
+    // finds nothing: a stick's path keeps its drive's gma2\macros.
+    const MacroFolder located = locate_macro_folder(path, true);
+    QCOMPARE(located.path, folder ? *folder : drive_macro_folder(path).value_or(QString()));
+    if (folder)
+        QCOMPARE(locate_macro_folder(path, false).path, *folder);
+}
+
+void TestMacroFolder::onpc_rule_comes_first_data()
+{
+    QTest::addColumn<QString>("working_directory");
+    QTest::addColumn<bool>("drive_letters");
+    QTest::newRow("below a folder that also holds gma2") << "gma2_V_3.9.60/importexport" << false;
+    QTest::newRow("with drive letters") << "gma2_V_3.9.60/importexport" << true;
+}
+
+// A real folder tree: the version folder sits where the stick rule would
+// find a gma2 folder above it, and beside one inside it.
+void TestMacroFolder::onpc_rule_comes_first()
+{
+    QFETCH(QString, working_directory);
+    QFETCH(bool, drive_letters);
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath("gma2/macros"));
+    QVERIFY(root.mkpath("gma2_V_3.9.60/gma2"));
+    QVERIFY(root.mkpath(working_directory));
+    const MacroFolder folder = locate_macro_folder(root.filePath(working_directory), drive_letters);
+    QCOMPARE(folder.path, QDir::toNativeSeparators(root.filePath("gma2_V_3.9.60/macros")));
+    QCOMPARE(folder.failure, QString());
+}
 
 void TestMacroFolder::drive_letter_rule_data()
 {

@@ -31,10 +31,9 @@ const QStringList credits = {
 const QString mismatch = "Presets in Reference and Corrected preset was created for different sets of fixtures. "
                          "Export proper positions and try again";
 
-QByteArray macro_header()
+QByteArray macro_header(const QByteArray& name = "AUTO SET OFFSETS - BRANTEL 2.4")
 {
-    return test_support::header("created with brantel 2.4")
-           + "\t<Macro index=\"1\" name=\"AUTO SET OFFSETS - BRANTEL 2.4\">\r\n";
+    return test_support::header("created with brantel 2.4") + "\t<Macro index=\"1\" name=\"" + name + "\">\r\n";
 }
 
 QByteArray macro_line(const QByteArray& index, const QByteArray& command)
@@ -46,6 +45,17 @@ QByteArray macro_line(const QByteArray& index, const QByteArray& command)
 QByteArray macro_file(const QByteArray& lines)
 {
     return macro_header() + lines + "\t</Macro>\r\n</MA>";
+}
+
+// The reset macro: the offset macro's bytes but for its name and the offsets.
+QByteArray reset_file(const QByteArray& lines)
+{
+    return macro_header("RESET OFFSETS - BRANTEL 2.4") + lines + "\t</Macro>\r\n</MA>";
+}
+
+QString reset_macro_file(const Stick& stick)
+{
+    return stick.macros() + "/Brantel_reset.xml";
 }
 
 // What the report of a completed run ends with, after the TILT offsets.
@@ -69,8 +79,8 @@ class TestOffsetRun : public QObject {
 private slots:
     void completed_run();
     void heads_and_channel_only_fixtures();
-    void one_preset_per_export_data();
-    void one_preset_per_export();
+    void exports_refused_before_listing_data();
+    void exports_refused_before_listing();
     void macro_lines_skip_zero_offsets();
     void mismatch_ending_data();
     void mismatch_ending();
@@ -79,7 +89,6 @@ private slots:
     void retry_after_a_load_failure();
     void bad_entry_ends_the_run_data();
     void bad_entry_ends_the_run();
-    void exports_without_positions();
     void fixture_ids_with_markup();
     void fixture_id_with_a_line_break();
     void no_gma2_folder_on_the_stick();
@@ -148,8 +157,14 @@ void TestOffsetRun::completed_run()
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
                                                         + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
                                                         + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
+    // The way back: the same lines, every offset 0.
+    QCOMPARE(read_bytes(reset_macro_file(stick)),
+             reset_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0")
+                        + macro_line("3", "Assign Fixture 101 /panoffset=0")
+                        + macro_line("4", "Assign Fixture 102 /panoffset=0")
+                        + macro_line("5", "Assign Fixture 103 /panoffset=0")));
     QCOMPARE(QDir::currentPath(), stick.macros());
-    QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList{"Brantel.xml"});
+    QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList({"Brantel.xml", "Brantel_reset.xml"}));
     QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
     QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);
 }
@@ -237,9 +252,16 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
                                                         + macro_line("7", "Assign Fixture 111.2 /panoffset=1.5")
                                                         + macro_line("8", "Assign Fixture 111.3 /panoffset=-0.75")
                                                         + macro_line("9", "Assign Channel 31 /panoffset=1.5")));
+    QCOMPARE(read_bytes(reset_macro_file(stick)), reset_file(macro_line("0", "Assign Fixture 111 /tiltoffset=0")
+                                                             + macro_line("2", "Assign Fixture 111.3 /tiltoffset=0")
+                                                             + macro_line("4", "Assign Fixture 31 /tiltoffset=0")
+                                                             + macro_line("5", "Assign Channel 31.2 /tiltoffset=0")
+                                                             + macro_line("7", "Assign Fixture 111.2 /panoffset=0")
+                                                             + macro_line("8", "Assign Fixture 111.3 /panoffset=0")
+                                                             + macro_line("9", "Assign Channel 31 /panoffset=0")));
 }
 
-void TestOffsetRun::one_preset_per_export_data()
+void TestOffsetRun::exports_refused_before_listing_data()
 {
     using stick::export_file;
     using stick::preset;
@@ -283,9 +305,50 @@ void TestOffsetRun::one_preset_per_export_data()
     QTest::newRow("a dimmer preset beside the position preset")
         << export_file(preset("1", section("Values", wyg_values)) + dimmer)
         << export_file(dimmer + preset("1", section("Values", corrected_values))) << QStringList();
+
+    // Values stored per fixture type (Global) or for every fixture with the
+    // attribute (Universal), shaped as the console writes them.
+    auto per_type = [](const QByteArray& attribute, const QByteArray& value) -> QByteArray {
+        return "\t\t\t\t<PresetValue Value=\"" + value
+               + "\">\n\t\t\t\t\t<ChannelType fixture_type=\"Mac Viper Profile Mode 1\" module=\"1\" attribute=\""
+               + attribute + "\" />\n\t\t\t\t</PresetValue>\n";
+    };
+    auto for_all = [](const QByteArray& attribute, const QByteArray& value) -> QByteArray {
+        return "\t\t\t\t<PresetValue Value=\"" + value + "\">\n\t\t\t\t\t<Attribute name=\"" + attribute
+               + "\" />\n\t\t\t\t</PresetValue>\n";
+    };
+    auto values = [](const QByteArray& containers) { return "\t\t<Values>\n" + containers + "\t\t</Values>\n"; };
+    auto container = [](const QByteArray& name, const QByteArray& inside) {
+        return "\t\t\t<" + name + ">\n" + inside + "\t\t\t</" + name + ">\n";
+    };
+    const QString shared = "holds positions stored per fixture type or for all fixtures (a Global or Universal "
+                           "preset), not per fixture; store them as a Selective preset and export that.";
+    const QString none = "holds no PAN or TILT values; export the position preset, once as wyg and once as corrected.";
+    const QByteArray global = export_file(preset(
+        "1", values(container("Channels", stick::channel_values({{ids, "DIM", "100"}}))
+                    + container("ChannelTypes", per_type("PAN", "12.5") + per_type("TILT", "40")))));
+    QTest::newRow("a Global position preset as wyg.xml") << global << corrected << QStringList{"wyg.xml " + shared};
+    QTest::newRow("a Universal position preset as wyg.xml")
+        << export_file(preset("1", values(container("Attributes", for_all("PAN", "12.5") + for_all("TILT", "40")))))
+        << corrected << QStringList{"wyg.xml " + shared};
+    QTest::newRow("per-type PAN beside per-fixture values as corrected.xml")
+        << wyg
+        << export_file(preset("1", values(container("Channels", stick::channel_values(corrected_values))
+                                          + container("ChannelTypes", per_type("PAN", "3")))))
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
+                       "corrected.xml " + shared};
+    QTest::newRow("a colour preset as wyg.xml")
+        << export_file(preset("1", section("Values", {{ids, "COLORRGB1", "100"}, {ids, "COLORRGB2", "50"}})))
+        << corrected << QStringList{"wyg.xml " + none};
+    QTest::newRow("positions only under Fades as corrected.xml")
+        << wyg << export_file(preset("1", section("Fades", corrected_values)))
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
+                       "corrected.xml " + none};
+    QTest::newRow("dimmer presets as both exports")
+        << export_file(dimmer) << export_file(dimmer) << QStringList{"wyg.xml " + none};
 }
 
-void TestOffsetRun::one_preset_per_export()
+void TestOffsetRun::exports_refused_before_listing()
 {
     QFETCH(QByteArray, wyg);
     QFETCH(QByteArray, corrected);
@@ -308,7 +371,7 @@ void TestOffsetRun::one_preset_per_export()
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QVERIFY(!QFile::exists(stick.macro_file()));
+    QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir::currentPath(), stick.show());
 }
 
@@ -503,21 +566,6 @@ void TestOffsetRun::bad_entry_ends_the_run()
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
-void TestOffsetRun::exports_without_positions()
-{
-    Stick stick;
-    const QByteArray no_positions = preset_export({{"1", "DIM", "100"}});
-    QVERIFY(stick.put_exports(no_positions, no_positions));
-
-    const RunOutcome outcome = run_offsets();
-
-    QCOMPARE(outcome.report.mid(0, 12),
-             QStringList({short_separator, "", "Original:", short_separator, "", "Corrected:", short_separator, "",
-                          "Presets seems OK. Starting calculations.", "Offset PAN for:", "", "Offset TILT for:"}));
-    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
-    QCOMPARE(read_bytes(stick.macro_file()), macro_file(""));
-}
-
 void TestOffsetRun::fixture_ids_with_markup()
 {
     Stick stick;
@@ -596,35 +644,49 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
     // folder, "file:" a file, "link:" a symbolic link to the target after "=".
     QTest::addColumn<QStringList>("obstacles");
     QTest::addColumn<QString>("line");
-    // Each step of saving: entering the folder, creating the partial file,
-    // writing it, syncing it to the device, renaming it over the macro.
+    // Whether the reset macro, written first, was saved before the failure.
+    QTest::addColumn<bool>("reset_saved");
+    // Each step of saving: entering the folder, then for the reset macro and
+    // for the macro: creating the partial file, writing it, syncing it to the
+    // device, renaming it over the older one.
     QTest::newRow("the macro folder is a file")
-        << QStringList{"file:gma2/macros"} << "Cannot enter the macro folder MACROS: Not a directory.";
+        << QStringList{"file:gma2/macros"} << "Cannot enter the macro folder MACROS: Not a directory." << false;
     QTest::newRow("the macro folder's path is too long")
         << QStringList{"folder:gma2", "link:gma2/macros=/tmp/" + QString(300, 'x') + "/macros"}
-        << "Cannot enter the macro folder MACROS: File name too long.";
+        << "Cannot enter the macro folder MACROS: File name too long." << false;
     QTest::newRow("the stick was pulled: the macro folder leads nowhere")
         << QStringList{"folder:gma2", "link:gma2/macros=/nonexistent/stick/gma2/macros"}
-        << "Cannot enter the macro folder MACROS: File exists.";
-    QTest::newRow("a folder stands under the partial file's name")
-        << QStringList{"folder:gma2/macros/Brantel.xml.part", "file:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel.xml.part: " + os_words("Is a directory", "Permission denied")
-               + ".";
-    QTest::newRow("the disk is full") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
-                                                     "link:gma2/macros/Brantel.xml.part=/dev/full"}
-                                      << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device.";
-    QTest::newRow("the device cannot sync") << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
-                                                           "link:gma2/macros/Brantel.xml.part=/dev/null"}
-                                            << "Cannot save the macro file MACROS/Brantel.xml.part: Invalid argument.";
-    QTest::newRow("Brantel.xml is a folder")
+        << "Cannot enter the macro folder MACROS: File exists." << false;
+    QTest::newRow("reset macro: a folder stands under its partial file's name")
+        << QStringList{"folder:gma2/macros/Brantel_reset.xml.part", "file:gma2/macros/Brantel.xml"}
+        << "Cannot save the macro file MACROS/Brantel_reset.xml.part: " + os_words("Is a directory", "Permission denied")
+               + "."
+        << false;
+    QTest::newRow("reset macro: the disk is full")
+        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                       "link:gma2/macros/Brantel_reset.xml.part=/dev/full"}
+        << "Cannot save the macro file MACROS/Brantel_reset.xml.part: No space left on device." << false;
+    QTest::newRow("reset macro: the device cannot sync")
+        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                       "link:gma2/macros/Brantel_reset.xml.part=/dev/null"}
+        << "Cannot save the macro file MACROS/Brantel_reset.xml.part: Invalid argument." << false;
+    QTest::newRow("reset macro: Brantel_reset.xml is a folder")
+        << QStringList{"folder:gma2/macros/Brantel_reset.xml", "file:gma2/macros/Brantel.xml"}
+        << "Cannot save the macro file MACROS/Brantel_reset.xml: " + os_words("Is a directory", "Access denied") + "."
+        << false;
+    QTest::newRow("macro: the disk is full")
+        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml", "link:gma2/macros/Brantel.xml.part=/dev/full"}
+        << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device." << true;
+    QTest::newRow("macro: Brantel.xml is a folder")
         << QStringList{"folder:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel.xml: " + os_words("Is a directory", "Access denied") + ".";
+        << "Cannot save the macro file MACROS/Brantel.xml: " + os_words("Is a directory", "Access denied") + "." << true;
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()
 {
     QFETCH(QStringList, obstacles);
     QFETCH(QString, line);
+    QFETCH(bool, reset_saved);
     Stick stick;
     QVERIFY(QDir(stick.macros()).removeRecursively());
     for (const QString& obstacle : obstacles) {
@@ -661,8 +723,13 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(QDir::currentPath(), stick.show());
-    // Nothing of the run is left, and nothing it did not make is gone: the
-    // macro folder holds what it held before.
+    // Nothing of the run is left but a reset macro saved whole, and nothing
+    // it did not make is gone: the macro folder holds what it held before.
+    if (reset_saved) {
+        QCOMPARE(read_bytes(reset_macro_file(stick)), reset_file(macro_line("0", "Assign Fixture 1 /panoffset=0")));
+        macro_folder_before << "Brantel_reset.xml";
+        macro_folder_before.sort();
+    }
     if (QFileInfo(stick.macros()).isDir() && !QFileInfo(stick.macros()).isSymLink())
         QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
                  macro_folder_before);

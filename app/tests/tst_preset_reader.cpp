@@ -1,7 +1,9 @@
 // Finding PAN and TILT values in an export: the Preset > Values > Channels >
 // PresetValue chain, the rule that the last element of a PresetValue names
-// fixture and attribute, and the conversion of the Value text.
+// fixture and attribute, the exports refused before anything is listed, and
+// the conversion of the Value text.
 #include "console_xml/value_text.h"
+#include "position_value.h"
 #include "preset_reader.h"
 #include "stick.h"
 
@@ -39,6 +41,22 @@ QStringList table_text(const PositionTable& table)
     return entries;
 }
 
+const QString no_positions =
+    "export.xml holds no PAN or TILT values; export the position preset, once as wyg and once as corrected.";
+
+// A Global preset's value, as the console writes it: per fixture type.
+QByteArray per_type(const QByteArray& attribute, const QByteArray& value)
+{
+    return "<PresetValue Value=\"" + value + "\"><ChannelType fixture_type=\"Mac Viper Profile Mode 1\" module=\"1\" "
+           "attribute=\"" + attribute + "\" /></PresetValue>";
+}
+
+// A Universal preset's value: for every fixture with the attribute.
+QByteArray for_all(const QByteArray& attribute, const QByteArray& value)
+{
+    return "<PresetValue Value=\"" + value + "\"><Attribute name=\"" + attribute + "\" /></PresetValue>";
+}
+
 struct Read {
     QStringList report;
     PresetPositions positions;
@@ -71,8 +89,8 @@ private slots:
     void value_conversion_data();
     void value_conversion();
     void prefixed_value_attribute_is_not_value();
-    void one_preset_per_export_data();
-    void one_preset_per_export();
+    void refusals_data();
+    void refusals();
     void load_failures_data();
     void load_failures();
 };
@@ -178,7 +196,11 @@ void TestPresetReader::finds_positions()
     QFETCH(QStringList, tilt);
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
-    QCOMPARE(result.positions.bad_entry, QString());
+    // Where nothing is found, the export is refused as one without positions.
+    if (listed.isEmpty())
+        QVERIFY2(result.positions.bad_entry.endsWith(no_positions), qPrintable(result.positions.bad_entry));
+    else
+        QCOMPARE(result.positions.bad_entry, QString());
     QCOMPARE(result.report, listed);
     QCOMPARE(table_text(result.positions.pan), pan);
     QCOMPARE(table_text(result.positions.tilt), tilt);
@@ -269,20 +291,21 @@ void TestPresetReader::prefixed_value_attribute_is_not_value()
     QVERIFY(result.positions.bad_entry.endsWith("the PAN value of fixture 1 has no Value."));
 }
 
-void TestPresetReader::one_preset_per_export_data()
+void TestPresetReader::refusals_data()
 {
     const QByteArray positions = "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values>";
     const QByteArray dimmer = "<Values><Channels>" + pv("1", "DIM", "1") + "</Channels></Values>";
+    const QByteArray global = "<Values><ChannelTypes>" + per_type("PAN", "12.5") + "</ChannelTypes></Values>";
+    const QString pool = "export.xml holds position values of 2 presets; export only the position preset, once as "
+                         "wyg and once as corrected.";
+    const QString shared = "export.xml holds positions stored per fixture type or for all fixtures (a Global or "
+                           "Universal preset), not per fixture; store them as a Selective preset and export that.";
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("two presets with positions")
-        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>")
-        << "export.xml holds position values of 2 presets; export only the position preset, once as wyg and once as "
-           "corrected.";
+        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>") << pool;
     QTest::newRow("a Preset inside the Preset")
-        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>")
-        << "export.xml holds position values of 2 presets; export only the position preset, once as wyg and once as "
-           "corrected.";
+        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>") << pool;
     QTest::newRow("presets without positions do not count")
         << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << QString();
     QTest::newRow("nested too deeply is refused first")
@@ -290,9 +313,37 @@ void TestPresetReader::one_preset_per_export_data()
                             + QByteArray("</Channels></Values></Preset>").repeated(3000))
         << "export.xml: its Preset, Values and Channels elements are nested so deeply that reading them would take "
            "more than 3000000 steps; a console export nests none of them.";
+    QTest::newRow("Global: per fixture type") << console_document("<Preset>" + global + "</Preset>") << shared;
+    QTest::newRow("Universal: for all fixtures")
+        << console_document("<Preset><Values><Attributes>" + for_all("TILT", "-3") + "</Attributes></Values></Preset>")
+        << shared;
+    QTest::newRow("Global beside per-fixture values")
+        << console_document("<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>"
+                            + per_type("TILT", "4") + "</ChannelTypes></Values></Preset>")
+        << shared;
+    QTest::newRow("a pool of Global presets: the pool line first")
+        << console_document("<Preset>" + global + "</Preset><Preset>" + global + "</Preset>") << pool;
+    QTest::newRow("a Global dimmer beside Selective positions")
+        << console_document("<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>"
+                            + per_type("DIM", "100") + "</ChannelTypes><Attributes>" + for_all("DIM", "100")
+                            + "</Attributes></Values></Preset>")
+        << QString();
+    QTest::newRow("the attribute belongs to ChannelType, the name to Attribute")
+        << console_document("<Preset><Values><ChannelTypes><PresetValue Value=\"1\"><ChannelType name=\"PAN\"/>"
+                            "</PresetValue></ChannelTypes><Attributes><PresetValue Value=\"1\"><Attribute "
+                            "attribute=\"PAN\"/></PresetValue></Attributes></Values></Preset>")
+        << no_positions;
+    QTest::newRow("a colour preset") << console_document("<Preset><Values><Channels>" + pv("1", "COLORRGB1", "100")
+                                                         + "</Channels></Values></Preset>")
+                                     << no_positions;
+    QTest::newRow("positions only under Fades")
+        << console_document("<Preset><Fades><Channels>" + pv("1", "PAN", "2") + "</Channels><ChannelTypes>"
+                            + per_type("TILT", "2") + "</ChannelTypes></Fades></Preset>")
+        << no_positions;
+    QTest::newRow("no Preset at all") << console_document("") << no_positions;
 }
 
-void TestPresetReader::one_preset_per_export()
+void TestPresetReader::refusals()
 {
     QFETCH(QByteArray, document);
     QFETCH(QString, refusal);

@@ -14,11 +14,14 @@ cd "$(dirname "$0")/../.."
 build=$1
 : "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
 . scripts/window-reading.sh
+. scripts/virtual-display.sh
+. scripts/steps.sh
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
 work=$(mktemp -d)
 set_dpi() {
-    /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    quietly "setting LogPixels to $1 in Wine's registry" \
+        /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
 }
 trap 'set_dpi 96; rm -rf "$work"' EXIT
 
@@ -30,7 +33,7 @@ for dpi in 96 144 192; do
     # Wine's desktop started afresh on its virtual display.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
-    (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale xvfb-run -a -s "-screen 0 1400x1200x24" \
+    (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 1400x1200x24" \
         scripts/windows/wine-run.sh "$build/app/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
         >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
     grep -E '^Totals' "$work/test-$dpi.log" | tr -d '\r'

@@ -34,7 +34,10 @@ ensure_mingw_toolchain
 ensure_packages dpkg-dev perl make g++
 
 # Debian's archive must offer sources: add a deb-src twin of each binary entry.
-if ! apt-cache showsrc qtbase-opensource-src 2>/dev/null | grep -q '^Version:'; then
+# The whole answer is read before it is searched: grep -q would stop at the
+# first match and leave apt-cache writing into a closed pipe.
+sources=$(apt-cache showsrc qtbase-opensource-src 2>&1 || true)
+if ! grep -q '^Version:' <<<"$sources"; then
     echo "Adding deb-src entries for Debian's archive"
     as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
     for list in /etc/apt/sources.list.d/*.sources; do

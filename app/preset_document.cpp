@@ -1,0 +1,234 @@
+#include "preset_document.h"
+
+#include "console_xml/document_frame.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace {
+
+using Kind = PresetDocument::Kind;
+using Storage = PresetDocument::Storage;
+
+const QString console_namespace =
+    QString::fromLatin1(console_xml::console_namespace.data(), int(console_xml::console_namespace.size()));
+
+std::optional<Kind> kind_of(const QXmlStreamReader& reader)
+{
+    if (reader.namespaceUri() != console_namespace)
+        return std::nullopt;
+    const QStringRef name = reader.name();
+    if (name == QLatin1String("Preset"))
+        return Kind::Preset;
+    if (name == QLatin1String("Values"))
+        return Kind::Values;
+    if (name == QLatin1String("Channels"))
+        return Kind::Channels;
+    if (name == QLatin1String("ChannelTypes"))
+        return Kind::ChannelTypes;
+    if (name == QLatin1String("Attributes"))
+        return Kind::Attributes;
+    if (name == QLatin1String("PresetValue"))
+        return Kind::PresetValue;
+    return std::nullopt;
+}
+
+// "PAN" or "TILT", exactly: whether the attribute is a position and which.
+std::optional<bool> position_attribute(const QStringRef& attribute)
+{
+    if (attribute == QLatin1String("PAN"))
+        return true;
+    if (attribute == QLatin1String("TILT"))
+        return false;
+    return std::nullopt;
+}
+
+// What an element says about the value of a PresetValue it closes: the
+// attribute, how the value is stored and, for a Selective value, the fixture.
+// Attributes are looked up without a namespace: a prefixed "x:fixture_id" is
+// not "fixture_id".
+struct LastElement {
+    std::optional<bool> pan; // set when the element names PAN or TILT
+    Storage storage = Storage::Selective;
+    std::optional<QString> fixture_id;
+    std::optional<QString> channel_id;
+    std::optional<QString> subfixture_id;
+
+    LastElement(const QXmlStreamReader& reader, const QXmlStreamAttributes& attributes)
+    {
+        // A Global value names its attribute on a ChannelType, a Universal
+        // one on an Attribute; a Selective value on any element (a Channel in
+        // the console's exports) by "attribute_name".
+        std::optional<Storage> named_by;
+        if (reader.namespaceUri() == console_namespace) {
+            if (reader.name() == QLatin1String("ChannelType"))
+                named_by = Storage::Global;
+            else if (reader.name() == QLatin1String("Attribute"))
+                named_by = Storage::Universal;
+        }
+        std::optional<bool> shared;
+        for (const QXmlStreamAttribute& a : attributes) {
+            if (!a.namespaceUri().isEmpty())
+                continue;
+            const QStringRef name = a.name();
+            if (name == QLatin1String("fixture_id"))
+                fixture_id = a.value().toString();
+            else if (name == QLatin1String("channel_id"))
+                channel_id = a.value().toString();
+            else if (name == QLatin1String("subfixture_id"))
+                subfixture_id = a.value().toString();
+            else if (name == QLatin1String("attribute_name"))
+                pan = position_attribute(a.value());
+            else if ((named_by == Storage::Global && name == QLatin1String("attribute"))
+                     || (named_by == Storage::Universal && name == QLatin1String("name")))
+                shared = position_attribute(a.value());
+        }
+        if (!pan && shared) {
+            pan = shared;
+            storage = *named_by;
+        }
+    }
+
+    // The console addresses by fixture id where the fixture has one, and a
+    // channel-only fixture by its channel id.
+    std::optional<FixtureAddress> address() const
+    {
+        if (storage != Storage::Selective)
+            return std::nullopt;
+        if (fixture_id)
+            return FixtureAddress(FixtureAddress::Kind::Fixture, *fixture_id, subfixture_id);
+        if (channel_id)
+            return FixtureAddress(FixtureAddress::Kind::Channel, *channel_id, subfixture_id);
+        return std::nullopt;
+    }
+};
+
+std::optional<QString> value_attribute(const QXmlStreamAttributes& attributes)
+{
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.namespaceUri().isEmpty() && a.name() == QLatin1String("Value"))
+            return a.value().toString();
+    return std::nullopt;
+}
+
+} // namespace
+
+class PresetDocumentBuilder {
+public:
+    static PresetLoad read(QIODevice& device, const QString& filename)
+    {
+        PresetDocument document(filename);
+        // An element not yet closed: its number, its kind when it is one the
+        // reader searches for, where a Preset, Values or container element
+        // was recorded, and what a PresetValue carries itself.
+        struct Open {
+            int number = 0;
+            std::optional<Kind> kind;
+            std::size_t slot = 0;
+            qint64 line = 0;
+            std::optional<QString> value;
+        };
+        std::vector<Open> open;
+        // The element started last: when a PresetValue ends, that element
+        // was the last one of its walk.
+        std::optional<LastElement> last;
+        int next_number = 0;
+        bool values_in_order = true;
+
+        QXmlStreamReader reader(&device);
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                last.emplace(reader, attributes);
+                Open element;
+                element.number = next_number++;
+                element.kind = kind_of(reader);
+                if (element.kind == Kind::PresetValue) {
+                    element.line = reader.lineNumber();
+                    element.value = value_attribute(attributes);
+                } else if (element.kind) {
+                    auto& list = document.by_kind_[std::size_t(*element.kind)];
+                    element.slot = list.size();
+                    list.push_back({element.number, 0});
+                }
+                open.push_back(std::move(element));
+            } else if (token == QXmlStreamReader::EndElement) {
+                Open& element = open.back();
+                if (element.kind == Kind::PresetValue) {
+                    if (last->pan) {
+                        auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
+                        // A PresetValue inside another ends first but comes later in document order.
+                        if (!list.empty() && list.back().number > element.number)
+                            values_in_order = false;
+                        list.push_back({element.number, next_number});
+                        document.position_values_.push_back(
+                            {element.line, *last->pan, last->storage, std::move(element.value), last->address()});
+                    }
+                } else if (element.kind) {
+                    document.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number;
+                }
+                open.pop_back();
+            }
+        }
+        if (reader.hasError())
+            return {std::nullopt, QStringLiteral("%1, line %2, column %3: %4")
+                                      .arg(filename)
+                                      .arg(reader.lineNumber())
+                                      .arg(reader.columnNumber())
+                                      .arg(reader.errorString())};
+        document.root_end_ = next_number;
+        if (!values_in_order)
+            sort_position_values(document);
+        return {std::move(document), QString()};
+    }
+
+private:
+    static void sort_position_values(PresetDocument& document)
+    {
+        auto& elements = document.by_kind_[std::size_t(Kind::PresetValue)];
+        std::vector<std::size_t> order(elements.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return elements[a].number < elements[b].number; });
+        std::vector<PresetDocument::Element> sorted_elements;
+        std::vector<PresetDocument::PositionValue> sorted_values;
+        for (const std::size_t i : order) {
+            sorted_elements.push_back(elements[i]);
+            sorted_values.push_back(std::move(document.position_values_[i]));
+        }
+        elements = std::move(sorted_elements);
+        document.position_values_ = std::move(sorted_values);
+    }
+};
+
+std::pair<const PresetDocument::Element*, const PresetDocument::Element*>
+PresetDocument::elements_of_kind(Kind kind, int begin, int end) const
+{
+    const std::vector<Element>& all = by_kind_[std::size_t(kind)];
+    auto before = [](const Element& element, int number) { return element.number < number; };
+    const Element* first = std::lower_bound(all.data(), all.data() + all.size(), begin, before);
+    const Element* last = std::lower_bound(first, all.data() + all.size(), end, before);
+    return {first, last};
+}
+
+const PresetDocument::PositionValue& PresetDocument::position_value(const Element* element) const
+{
+    return position_values_[std::size_t(element - by_kind_[std::size_t(Kind::PresetValue)].data())];
+}
+
+PresetLoad read_preset(QIODevice& device, const QString& filename)
+{
+    return PresetDocumentBuilder::read(device, filename);
+}
+
+PresetLoad load_preset_file(const QString& filename)
+{
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, filename + QStringLiteral(": ") + file.errorString()};
+    return read_preset(file, filename);
+}

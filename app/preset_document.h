@@ -1,0 +1,132 @@
+// A console preset export, parsed into what finding position values needs,
+// and the search along its Preset > Values > ... > PresetValue chains.
+#pragma once
+
+#include "fixture_address.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+
+// A parsed export, reduced to where the Preset, Values, value containers and
+// PresetValue elements stand in the tree, and what each PAN or TILT
+// PresetValue says. Elements are numbered in document order, each before its
+// children, so the descendants of an element are the numbers after its own
+// and before its `subtree_end`. Other elements and other attributes are not
+// kept, which keeps a large export small in memory.
+class PresetDocument {
+public:
+    // ChannelTypes and Attributes hold the values of a Global and a Universal
+    // preset, the way Channels holds a Selective preset's.
+    enum class Kind : unsigned char { Preset, Values, Channels, ChannelTypes, Attributes, PresetValue };
+
+    // How the console stored a value: per fixture (Selective, the default),
+    // per fixture type (Global) or for every fixture with the attribute
+    // (Universal).
+    enum class Storage : unsigned char { Selective, Global, Universal };
+
+    struct Element {
+        int number = 0;
+        int subtree_end = 0; // one past the number of its last descendant
+    };
+
+    // A PresetValue whose last element (its last descendant, or itself when
+    // it has none) names the attribute "PAN" or "TILT": by its
+    // "attribute_name" (a Channel, Selective), or as a ChannelType by its
+    // "attribute" (Global) or as an Attribute by its "name" (Universal).
+    struct PositionValue {
+        qint64 line = 0;
+        bool pan = false; // else TILT
+        Storage storage = Storage::Selective;
+        std::optional<QString> value; // the PresetValue's own "Value"
+        // Selective only: from the last element's "fixture_id", else its
+        // "channel_id", with its "subfixture_id" as the head; none when it
+        // has neither id.
+        std::optional<FixtureAddress> address;
+    };
+
+    explicit PresetDocument(QString filename) : filename_(std::move(filename)) {}
+
+    const QString& filename() const { return filename_; }
+    int root_end() const { return root_end_; }
+    // The elements of `kind` numbered within [begin, end), in document order.
+    // For PresetValue only those naming PAN or TILT are kept.
+    std::pair<const Element*, const Element*> elements_of_kind(Kind kind, int begin, int end) const;
+    // What the PresetValue `element` (from elements_of_kind) says.
+    const PositionValue& position_value(const Element* element) const;
+
+private:
+    friend class PresetDocumentBuilder;
+    QString filename_;
+    int root_end_ = 0;
+    std::array<std::vector<Element>, 6> by_kind_;
+    std::vector<PositionValue> position_values_; // parallel to by_kind_[PresetValue]
+};
+
+struct PresetLoad {
+    std::optional<PresetDocument> document;
+    QString failure; // why there is no document: the file, the place and the reason
+};
+
+// Loads and parses `filename`, relative to the working directory.
+PresetLoad load_preset_file(const QString& filename);
+
+// Parses an export from `device`, named `filename` in messages. The parser
+// fetches nothing: no external entity or DTD is ever loaded, and entity
+// expansion is bounded.
+PresetLoad read_preset(QIODevice& device, const QString& filename);
+
+// Calls `visit(preset, value)` for every position value reached through a
+// chain Preset > Values > container > PresetValue whose container matches
+// the value's storage (Channels for Selective, ChannelTypes for Global,
+// Attributes for Universal), each step searching all descendants. A Preset's
+// values come together, Selective before Global before Universal within each
+// Values, in nested order. Stops when `visit` returns false, or after
+// `max_steps` steps; returns whether every chain was followed.
+template <typename Visit>
+bool follow_chains(const PresetDocument& document, long long max_steps, Visit visit)
+{
+    using Kind = PresetDocument::Kind;
+    using Storage = PresetDocument::Storage;
+    static constexpr std::pair<Kind, Storage> containers[] = {
+        {Kind::Channels, Storage::Selective},
+        {Kind::ChannelTypes, Storage::Global},
+        {Kind::Attributes, Storage::Universal},
+    };
+    long long steps = 0;
+    // The root element itself is never the Preset.
+    for (auto [preset, presets_end] = document.elements_of_kind(Kind::Preset, 1, document.root_end());
+         preset != presets_end; ++preset) {
+        if (++steps > max_steps)
+            return false;
+        for (auto [values, values_end] =
+                 document.elements_of_kind(Kind::Values, preset->number + 1, preset->subtree_end);
+             values != values_end; ++values) {
+            if (++steps > max_steps)
+                return false;
+            for (const auto& [container_kind, storage] : containers) {
+                for (auto [container, container_end] =
+                         document.elements_of_kind(container_kind, values->number + 1, values->subtree_end);
+                     container != container_end; ++container) {
+                    if (++steps > max_steps)
+                        return false;
+                    for (auto [value, value_end] = document.elements_of_kind(
+                             Kind::PresetValue, container->number + 1, container->subtree_end);
+                         value != value_end; ++value) {
+                        if (++steps > max_steps)
+                            return false;
+                        const PresetDocument::PositionValue& entry = document.position_value(value);
+                        if (entry.storage == storage && !visit(preset, entry))
+                            return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
