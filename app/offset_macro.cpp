@@ -80,10 +80,10 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
             if (offset == 0)
                 continue;
             const FixtureAddress& fixture = offsets.address_at(i);
-            const QString command = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
-                                    + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=')
-                                    + (reset ? QStringLiteral("0")
-                                             : QString::fromStdString(console_xml::value_text(offset)));
+            const QString command =
+                QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ') + escaped(fixture.number())
+                + QStringLiteral(" /") + keyword + QLatin1Char('=')
+                + (reset ? QStringLiteral("0") : QString::fromStdString(console_xml::value_text(offset)));
             lines.push_back({console_xml::value_text(line_nr), command.toStdString()});
         }
     };

@@ -115,8 +115,8 @@ bool follow_chains(const PresetDocument& document, long long max_steps, Visit vi
                      container != container_end; ++container) {
                     if (++steps > max_steps)
                         return false;
-                    for (auto [value, value_end] = document.elements_of_kind(
-                             Kind::PresetValue, container->number + 1, container->subtree_end);
+                    for (auto [value, value_end] = document.elements_of_kind(Kind::PresetValue, container->number + 1,
+                                                                             container->subtree_end);
                          value != value_end; ++value) {
                         if (++steps > max_steps)
                             return false;

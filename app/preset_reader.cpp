@@ -17,8 +17,8 @@ QString quoted(const QString& text)
 
 // What the chains of an export hold, measured before anything is listed.
 struct ChainCensus {
-    bool followed = false; // false when the walk ran out of steps
-    int presets = 0;       // Presets that reach a position value
+    bool followed = false;         // false when the walk ran out of steps
+    int presets = 0;               // Presets that reach a position value
     bool shared_positions = false; // a Global or Universal position value
     long long selective_values = 0;
 };
@@ -31,18 +31,19 @@ ChainCensus take_census(const PresetDocument& document)
 {
     ChainCensus census;
     const PresetDocument::Element* last_preset = nullptr;
-    census.followed = follow_chains(document, max_search_steps,
-                                    [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue& entry) {
-                                        // Each Preset's values come together.
-                                        if (preset != last_preset)
-                                            ++census.presets;
-                                        last_preset = preset;
-                                        if (entry.storage == Storage::Selective)
-                                            ++census.selective_values;
-                                        else
-                                            census.shared_positions = true;
-                                        return true;
-                                    });
+    census.followed =
+        follow_chains(document, max_search_steps,
+                      [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue& entry) {
+                          // Each Preset's values come together.
+                          if (preset != last_preset)
+                              ++census.presets;
+                          last_preset = preset;
+                          if (entry.storage == Storage::Selective)
+                              ++census.selective_values;
+                          else
+                              census.shared_positions = true;
+                          return true;
+                      });
     return census;
 }
 

@@ -46,7 +46,7 @@ on_virtual_display() {
         fi
         {
             echo "Xvfb did not start on display :$number (attempt $attempt of 2, xvfb-run status $status); it said:"
-            sed 's/^/  /' "$log"
+            if [ -s "$log" ]; then sed 's/^/  /' "$log"; else echo "  (nothing: Xvfb's log is empty)"; fi
         } >&2
         : >"$log"
     done

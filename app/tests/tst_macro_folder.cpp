@@ -27,11 +27,11 @@ void TestMacroFolder::onpc_rule_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<std::optional<QString>>("folder");
     const QString programdata = "C:\\ProgramData\\MA Lighting Technologies\\grandma\\gma2_V_3.9.60";
-    QTest::newRow("the onPC's importexport") << programdata + "\\importexport"
-                                             << std::optional<QString>(programdata + "\\macros");
+    QTest::newRow("the onPC's importexport")
+        << programdata + "\\importexport" << std::optional<QString>(programdata + "\\macros");
     QTest::newRow("the version folder itself") << programdata << std::optional<QString>(programdata + "\\macros");
-    QTest::newRow("any case, a show subfolder") << "D:\\onPC\\GMA2_v_3.3.4\\shows\\tour"
-                                                << std::optional<QString>("D:\\onPC\\GMA2_v_3.3.4\\macros");
+    QTest::newRow("any case, a show subfolder")
+        << "D:\\onPC\\GMA2_v_3.3.4\\shows\\tour" << std::optional<QString>("D:\\onPC\\GMA2_v_3.3.4\\macros");
     QTest::newRow("the innermost version folder counts")
         << "C:\\gma2_V_3.3.4\\backup\\gma2_V_3.9.60\\importexport"
         << std::optional<QString>("C:\\gma2_V_3.3.4\\backup\\gma2_V_3.9.60\\macros");

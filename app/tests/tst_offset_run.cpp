@@ -158,11 +158,10 @@ void TestOffsetRun::completed_run()
                                                         + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
                                                         + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
     // The way back: the same lines, every offset 0.
-    QCOMPARE(read_bytes(reset_macro_file(stick)),
-             reset_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0")
-                        + macro_line("3", "Assign Fixture 101 /panoffset=0")
-                        + macro_line("4", "Assign Fixture 102 /panoffset=0")
-                        + macro_line("5", "Assign Fixture 103 /panoffset=0")));
+    QCOMPARE(read_bytes(reset_macro_file(stick)), reset_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0")
+                                                             + macro_line("3", "Assign Fixture 101 /panoffset=0")
+                                                             + macro_line("4", "Assign Fixture 102 /panoffset=0")
+                                                             + macro_line("5", "Assign Fixture 103 /panoffset=0")));
     QCOMPARE(QDir::currentPath(), stick.macros());
     QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList({"Brantel.xml", "Brantel_reset.xml"}));
     QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
@@ -324,9 +323,9 @@ void TestOffsetRun::exports_refused_before_listing_data()
     const QString shared = "holds positions stored per fixture type or for all fixtures (a Global or Universal "
                            "preset), not per fixture; store them as a Selective preset and export that.";
     const QString none = "holds no PAN or TILT values; export the position preset, once as wyg and once as corrected.";
-    const QByteArray global = export_file(preset(
-        "1", values(container("Channels", stick::channel_values({{ids, "DIM", "100"}}))
-                    + container("ChannelTypes", per_type("PAN", "12.5") + per_type("TILT", "40")))));
+    const QByteArray global =
+        export_file(preset("1", values(container("Channels", stick::channel_values({{ids, "DIM", "100"}}))
+                                       + container("ChannelTypes", per_type("PAN", "12.5") + per_type("TILT", "40")))));
     QTest::newRow("a Global position preset as wyg.xml") << global << corrected << QStringList{"wyg.xml " + shared};
     QTest::newRow("a Universal position preset as wyg.xml")
         << export_file(preset("1", values(container("Attributes", for_all("PAN", "12.5") + for_all("TILT", "40")))))
@@ -335,15 +334,15 @@ void TestOffsetRun::exports_refused_before_listing_data()
         << wyg
         << export_file(preset("1", values(container("Channels", stick::channel_values(corrected_values))
                                           + container("ChannelTypes", per_type("PAN", "3")))))
-        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
-                       "corrected.xml " + shared};
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",     short_separator, "",
+                       "Corrected:",        "corrected.xml " + shared};
     QTest::newRow("a colour preset as wyg.xml")
         << export_file(preset("1", section("Values", {{ids, "COLORRGB1", "100"}, {ids, "COLORRGB2", "50"}})))
         << corrected << QStringList{"wyg.xml " + none};
     QTest::newRow("positions only under Fades as corrected.xml")
         << wyg << export_file(preset("1", section("Fades", corrected_values)))
-        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:",
-                       "corrected.xml " + none};
+        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",   short_separator, "",
+                       "Corrected:",        "corrected.xml " + none};
     QTest::newRow("dimmer presets as both exports")
         << export_file(dimmer) << export_file(dimmer) << QStringList{"wyg.xml " + none};
 }
@@ -659,8 +658,8 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
         << "Cannot enter the macro folder MACROS: File exists." << false;
     QTest::newRow("reset macro: a folder stands under its partial file's name")
         << QStringList{"folder:gma2/macros/Brantel_reset.xml.part", "file:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel_reset.xml.part: " + os_words("Is a directory", "Permission denied")
-               + "."
+        << "Cannot save the macro file MACROS/Brantel_reset.xml.part: "
+               + os_words("Is a directory", "Permission denied") + "."
         << false;
     QTest::newRow("reset macro: the disk is full")
         << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
@@ -675,11 +674,13 @@ void TestOffsetRun::macro_that_cannot_be_saved_data()
         << "Cannot save the macro file MACROS/Brantel_reset.xml: " + os_words("Is a directory", "Access denied") + "."
         << false;
     QTest::newRow("macro: the disk is full")
-        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml", "link:gma2/macros/Brantel.xml.part=/dev/full"}
+        << QStringList{"folder:gma2/macros", "file:gma2/macros/Brantel.xml",
+                       "link:gma2/macros/Brantel.xml.part=/dev/full"}
         << "Cannot save the macro file MACROS/Brantel.xml.part: No space left on device." << true;
     QTest::newRow("macro: Brantel.xml is a folder")
         << QStringList{"folder:gma2/macros/Brantel.xml"}
-        << "Cannot save the macro file MACROS/Brantel.xml: " + os_words("Is a directory", "Access denied") + "." << true;
+        << "Cannot save the macro file MACROS/Brantel.xml: " + os_words("Is a directory", "Access denied") + "."
+        << true;
 }
 
 void TestOffsetRun::macro_that_cannot_be_saved()

@@ -47,8 +47,10 @@ const QString no_positions =
 // A Global preset's value, as the console writes it: per fixture type.
 QByteArray per_type(const QByteArray& attribute, const QByteArray& value)
 {
-    return "<PresetValue Value=\"" + value + "\"><ChannelType fixture_type=\"Mac Viper Profile Mode 1\" module=\"1\" "
-           "attribute=\"" + attribute + "\" /></PresetValue>";
+    return "<PresetValue Value=\"" + value
+           + "\"><ChannelType fixture_type=\"Mac Viper Profile Mode 1\" module=\"1\" "
+             "attribute=\""
+           + attribute + "\" /></PresetValue>";
 }
 
 // A Universal preset's value: for every fixture with the attribute.
@@ -323,11 +325,10 @@ void TestPresetReader::refusals_data()
         << shared;
     QTest::newRow("a pool of Global presets: the pool line first")
         << console_document("<Preset>" + global + "</Preset><Preset>" + global + "</Preset>") << pool;
-    QTest::newRow("a Global dimmer beside Selective positions")
-        << console_document("<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>"
-                            + per_type("DIM", "100") + "</ChannelTypes><Attributes>" + for_all("DIM", "100")
-                            + "</Attributes></Values></Preset>")
-        << QString();
+    QTest::newRow("a Global dimmer beside Selective positions") << console_document(
+        "<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>" + per_type("DIM", "100")
+        + "</ChannelTypes><Attributes>" + for_all("DIM", "100") + "</Attributes></Values></Preset>")
+                                                                << QString();
     QTest::newRow("the attribute belongs to ChannelType, the name to Attribute")
         << console_document("<Preset><Values><ChannelTypes><PresetValue Value=\"1\"><ChannelType name=\"PAN\"/>"
                             "</PresetValue></ChannelTypes><Attributes><PresetValue Value=\"1\"><Attribute "
