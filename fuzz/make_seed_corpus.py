@@ -45,6 +45,12 @@ def preset_seeds():
         'attribute_name="PAN"/></PresetValue></Channels></Fades></Preset></MA>').encode()
     yield "pool", (f'<MA xmlns="{NS}">' + '<Preset><Values><Channels><PresetValue Value="1"><Channel fixture_id="1" '
                    'attribute_name="PAN"/></PresetValue></Channels></Values></Preset>' * 2 + '</MA>').encode()
+    yield "global_and_universal", (
+        f'<MA xmlns="{NS}"><Preset><Values><Channels><PresetValue Value="1"><Channel fixture_id="1" '
+        'attribute_name="DIM"/></PresetValue></Channels><ChannelTypes><PresetValue Value="12.5"><ChannelType '
+        'fixture_type="Mac Viper Profile Mode 1" module="1" attribute="PAN"/></PresetValue></ChannelTypes>'
+        '<Attributes><PresetValue Value="3"><Attribute name="TILT"/></PresetValue></Attributes></Values></Preset>'
+        '</MA>').encode()
     yield "prefixed", (f'<m:MA xmlns:m="{NS}"><m:Preset><m:Values><m:Channels><m:PresetValue m:Value="1" Value="2">'
                        '<c fixture_id="5" attribute_name="PAN"/></m:PresetValue></m:Channels></m:Values>'
                        '</m:Preset></m:MA>').encode()
