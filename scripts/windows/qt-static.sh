@@ -86,7 +86,7 @@ trap 'kill $progress_pid 2>/dev/null || true' EXIT
 } >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:"; tail -n 40 "$log"; exit 1; }
 {
     echo "Qt $qt_source_version (Debian source package qtbase-opensource-src), built by scripts/windows/qt-static.sh"
-    echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | head -n 1)"
+    echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | sed -n 1p)"
     echo "configure options: ${qt_options[*]}"
 } >"$prefix/BUILT-FROM.txt"
 touch "$prefix/.complete"
