@@ -49,10 +49,11 @@ void TestMacroFolder::onpc_rule()
     QCOMPARE(onpc_macro_folder(path), folder);
     // On every platform it comes before the drive rule, which holds where it
     // finds nothing: a stick's path keeps its drive's gma2\macros.
+    // The located folder is named in the system's own separators.
     const MacroFolder located = locate_macro_folder(path, true);
-    QCOMPARE(located.path, folder ? *folder : drive_macro_folder(path).value_or(QString()));
+    QCOMPARE(located.path, QDir::toNativeSeparators(folder ? *folder : drive_macro_folder(path).value_or(QString())));
     if (folder)
-        QCOMPARE(locate_macro_folder(path, false).path, *folder);
+        QCOMPARE(locate_macro_folder(path, false).path, QDir::toNativeSeparators(*folder));
 }
 
 void TestMacroFolder::onpc_rule_comes_first_data()
