@@ -32,6 +32,7 @@ echo "No display here, so the tool ran on a virtual one and its button was press
 echo "Screenshot of the window: $screenshot"
 if [ -f "$macro" ]; then
     echo "The macro it wrote:       $macro"
+    echo "And the reset macro:      ${macro%.xml}_reset.xml"
 else
     echo "No macro was written; see the screenshot for the report." >&2
     exit 1

@@ -3,7 +3,8 @@
 # docs/completed-run.png (the demo stick), docs/mismatch.png (the demo stick
 # with one fixture exported under another number) and
 # docs/heads-and-channels.png (the theatre exports: heads of a multi-head
-# fixture and channel-only fixtures).
+# fixture and channel-only fixtures) and docs/global-preset.png (a Global
+# position preset as wyg.xml, refused).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -13,7 +14,8 @@ cmake --build build --parallel "$(nproc)" --target brantel
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre)
+declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre
+                  [global-preset]=examples/global)
 for name in "${!exports[@]}"; do
     mkdir -p "$work/$name/gma2/macros"
     cp -r "${exports[$name]}" "$work/$name/show"
@@ -24,4 +26,4 @@ for name in "${!exports[@]}"; do
     scripts/click-once.sh build/app/brantel "$work/$name/show" "docs/$name.png"
     mogrify -strip -colors 64 "docs/$name.png"
 done
-echo "Wrote docs/completed-run.png, docs/mismatch.png and docs/heads-and-channels.png"
+echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png and docs/global-preset.png"
