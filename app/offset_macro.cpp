@@ -62,15 +62,17 @@ bool has_control_character(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+// A command line, its offset apart: the macro writes the offset after the
+// assignment, the reset macro writes 0 there.
 struct MacroLine {
     std::string index;
-    std::string command;
+    std::string assignment; // "Assign Fixture 111.2 /panoffset="
+    std::string offset;     // "1.5"
 };
 
 // The command lines of both passes, TILT first. The line index counts every
-// fixture of both tables, so the places of zero offsets are skipped. The
-// reset macro has the same lines with every offset written as 0.
-std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off, bool reset)
+// fixture of both tables, so the places of zero offsets are skipped.
+std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
 {
     std::vector<MacroLine> lines;
     long long line_nr = 0;
@@ -80,11 +82,10 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
             if (offset == 0)
                 continue;
             const FixtureAddress& fixture = offsets.address_at(i);
-            const QString command =
-                QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ') + escaped(fixture.number())
-                + QStringLiteral(" /") + keyword + QLatin1Char('=')
-                + (reset ? QStringLiteral("0") : QString::fromStdString(console_xml::value_text(offset)));
-            lines.push_back({console_xml::value_text(line_nr), command.toStdString()});
+            const QString assignment = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
+                                       + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=');
+            lines.push_back(
+                {console_xml::value_text(line_nr), assignment.toStdString(), console_xml::value_text(offset)});
         }
     };
     pass(tilt_off, QStringLiteral("tiltoffset"));
@@ -134,7 +135,7 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const std::ve
         console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
         writer.macro_start(1, macro.name);
         for (const MacroLine& line : lines)
-            writer.macro_line(line.index, line.command);
+            writer.macro_line(line.index, line.assignment + (macro.reset ? "0" : line.offset));
         writer.macro_end();
         writer.close_file();
         kept->close();
@@ -162,6 +163,7 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
             return false;
         }
     }
+    const std::vector<MacroLine> lines = macro_lines(tilt_off, pan_off);
 
     const QString working_directory = QDir::currentPath();
     const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
@@ -183,8 +185,7 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
     // The way back first: once Brantel.xml is on the stick, so is the macro
     // that undoes it.
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
-        if (const std::optional<SaveFailure> failure =
-                save_macro_file(*macro, macro_lines(tilt_off, pan_off, macro->reset))) {
+        if (const std::optional<SaveFailure> failure = save_macro_file(*macro, lines)) {
             report << QStringLiteral("Cannot save the macro file %1: %2.")
                           .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
             QDir::setCurrent(working_directory);
