@@ -2,10 +2,10 @@
 # own.
 #
 #   on_virtual_display SERVER_ARGS COMMAND...   starts Xvfb with SERVER_ARGS
-#       (such as "-screen 0 640x600x24") through xvfb-run, runs COMMAND there
-#       and returns its status. A display that does not start is tried once
-#       more on a fresh display number; when that fails too, the message names
-#       Xvfb and shows what it said.
+#       (such as "-screen 0 640x600x24") and -noreset through xvfb-run,
+#       runs COMMAND there and returns its status. A display that does not
+#       start is tried once more on a fresh display number; when that fails
+#       too, the message names Xvfb and shows what it said.
 #
 # Why a display may not start: xvfb-run -a takes the first number without a
 # lock file in /tmp, so two runs starting at once (a script and a test, two
@@ -17,6 +17,13 @@
 # keeping Xvfb's own reason in /dev/null. So the number is chosen here,
 # spread by process id and checked against locks and sockets, and Xvfb's
 # output is kept.
+#
+# A display may also stand and still turn a client away: an X server resets
+# when its last client leaves, and a program that connects during the reset
+# gets "could not connect to display". The click scripts poll for the window
+# with short-lived xdotool clients while the program is still starting, so
+# on a busy machine (two suites at once) a program now and then connected
+# into a reset and never came up. The server runs with -noreset.
 
 # The first number from a place of this process's own on whose display no
 # lock file and no socket stand.
@@ -38,7 +45,7 @@ on_virtual_display() {
         status=0
         # The command's first step marks that the display stands: a failure
         # after it is the command's own.
-        xvfb-run -n "$number" -e "$log" -s "$server_args" \
+        xvfb-run -n "$number" -e "$log" -s "-noreset $server_args" \
             bash -c 'touch "$0" && exec "$@"' "$started" "$@" || status=$?
         if [ -e "$started" ]; then
             rm -f "$started" "$log"
