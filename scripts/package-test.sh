@@ -34,8 +34,16 @@ done
 echo "Artefacts: $deb $dev_deb $bundle_zip $bundle_tgz"
 
 # Errors and warnings fail; informational tags, which Debian's own policy
-# leaves to taste, are shown but pass.
-lintian_report=$(lintian --tag-display-limit 0 "$deb" "$dev_deb" 2>&1 | grep -v 'running with root privileges' || true)
+# leaves to taste, are shown but pass. lintian exits with 1 when it finds
+# errors and with 2 when it could not check the packages at all.
+lintian_status=0
+lintian_report=$(lintian --tag-display-limit 0 "$deb" "$dev_deb" 2>&1) || lintian_status=$?
+lintian_report=$(grep -v 'running with root privileges' <<<"$lintian_report" || true)
+if [ "$lintian_status" -gt 1 ]; then
+    echo "FAILED: lintian could not check the packages (exit status $lintian_status); it said:" >&2
+    echo "$lintian_report" >&2
+    exit 1
+fi
 if grep -E '^[EW]: ' <<<"$lintian_report"; then
     echo "lintian finds fault with the packages" >&2
     exit 1
