@@ -19,7 +19,7 @@ ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file un
 build=${1:-build}
 # The configuration a contributor gets by default, as the README builds the
 # packages: they install under /usr whatever the install prefix.
-quietly "configuring $build" cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quietly "configuring $build" cmake -S . -B "$build"
 cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs console_xml
 rm -rf "$build/packages"
 (cd "$build" && quietly "cpack in $build" cpack -G "ZIP;TGZ;DEB")
