@@ -1,5 +1,6 @@
 #include "dialog.h"
 
+#include "offset_picture.h"
 #include "offset_run.h"
 #include "run_texts.h"
 
@@ -10,14 +11,36 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The long separator is the widest line of every report; wrapped, it would
+// leave a stray "=====" line under each. Where the system's font is too wide
+// for it (Linux's at 100 %, say), the report takes a smaller size of it.
+void fit_separators(QPlainTextEdit* report)
+{
+    const QString widest = run_texts::long_separator;
+    // The room for a line: the view without frame, scroll bar, margins and
+    // the cursor's pixel.
+    const qreal room = report->contentsRect().width() - report->verticalScrollBar()->sizeHint().width()
+                       - 2 * report->document()->documentMargin() - 2;
+    QFont font = report->font();
+    if (font.pointSizeF() <= 0) // sized in pixels: nothing to step down
+        return;
+    while (QFontMetricsF(font).horizontalAdvance(widest) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    report->setFont(font);
+}
+
+} // namespace
 
 void MyDialog::setupUi(QMainWindow* MainWindow)
 {
     MainWindow->setObjectName(QStringLiteral("MainWindow"));
-    MainWindow->resize(587, 556);
-    MainWindow->setMinimumSize(QSize(587, 556));
-    MainWindow->setMaximumSize(QSize(587, 556));
+    MainWindow->resize(window_size);
+    MainWindow->setMinimumSize(window_size);
+    MainWindow->setMaximumSize(window_size);
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -27,9 +50,16 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     pushButton->setObjectName(QStringLiteral("pushButton"));
     QObject::connect(pushButton, &QPushButton::clicked, pushButton, [this] { on_click(); });
 
-    textBrowser = new QTextBrowser(centralwidget);
+    textBrowser = new QPlainTextEdit(centralwidget);
     textBrowser->setGeometry(QRect(10, 100, 571, 441));
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
+    textBrowser->setReadOnly(true);
+    textBrowser->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    fit_separators(textBrowser);
+
+    offsetPicture = new OffsetPicture(centralwidget);
+    offsetPicture->setGeometry(QRect(591, 10, 531, 531));
+    offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
 
     MainWindow->setCentralWidget(centralwidget);
 
@@ -65,6 +95,7 @@ void MyDialog::on_click()
     // outcome of the run stands.
     QScrollBar* scroll = textBrowser->verticalScrollBar();
     scroll->setValue(scroll->maximum());
+    offsetPicture->show_points(outcome.points);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }

@@ -1,12 +1,16 @@
 // The tool's one window: a button that starts the offset run above the
-// read-only report area that shows what the run did.
+// read-only report area that shows what the run did, and beside them the
+// picture of the offsets.
 #pragma once
 
 #include <QMainWindow>
 
+#include <QSize>
+
+class OffsetPicture;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTextBrowser;
 class QWidget;
 
 // Builds the widgets into a main window it is given, in the manner of a
@@ -19,8 +23,15 @@ public:
 
     QWidget* centralwidget = nullptr;
     QPushButton* pushButton = nullptr;
-    QTextBrowser* textBrowser = nullptr;
+    // The report, read-only and selectable. A plain text view lays out only
+    // the lines on screen, so a report of forty thousand lines costs little.
+    QPlainTextEdit* textBrowser = nullptr;
+    OffsetPicture* offsetPicture = nullptr;
     QStatusBar* statusbar = nullptr;
+
+    // The window's fixed size: the button and the report on the left, the
+    // picture to their right; it fits a 1366 x 768 screen at 100 %.
+    static constexpr QSize window_size{1128, 556};
 };
 
 class MyApp : public MyDialog, public QMainWindow {

@@ -15,6 +15,11 @@ QString FixtureAddress::kind_word() const
     return kind_ == Kind::Fixture ? QStringLiteral("fixture") : QStringLiteral("channel");
 }
 
+QString FixtureAddress::console_name() const
+{
+    return keyword() + QLatin1Char(' ') + number_;
+}
+
 QString FixtureAddress::described() const
 {
     return kind_word() + QLatin1Char(' ') + number_;

@@ -26,6 +26,8 @@ public:
     QString keyword() const;
     // "fixture" or "channel", for messages.
     QString kind_word() const;
+    // "Fixture 111.2" or "Channel 31": the fixture as the console names it.
+    QString console_name() const;
     // "fixture 111.2" or "channel 31", for messages.
     QString described() const;
     // "Fix Id= 111.2" or "Chan Id= 31": a listing line's start.

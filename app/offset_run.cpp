@@ -1,8 +1,6 @@
 #include "offset_run.h"
 
-#include "console_xml/value_text.h"
 #include "offset_macro.h"
-#include "position_table.h"
 #include "preset_reader.h"
 #include "run_texts.h"
 
@@ -10,7 +8,7 @@ namespace {
 
 RunOutcome not_completed(QStringList report)
 {
-    return {std::move(report), run_texts::not_completed, true};
+    return {std::move(report), run_texts::not_completed, true, {}};
 }
 
 // An export could not be loaded. The message says "not found" whatever the
@@ -44,24 +42,6 @@ QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
 
 } // namespace
 
-PositionTable compute_offsets(const PositionTable& reference, const PositionTable& corrected, QStringList& report)
-{
-    PositionTable result;
-    for (int i = 0; i < reference.size(); ++i) {
-        const FixtureAddress& fixture = reference.address_at(i);
-        // Both tables hold the same fixtures in the same order, so the
-        // corrected value of this fixture stands at the same place.
-        const double offset = console_xml::decimal_round(corrected.value_at(i) - reference.value_at(i), 10);
-        QString line =
-            fixture.offset_label() + QStringLiteral(" = ") + QString::fromStdString(console_xml::value_text(offset));
-        if (offset == 0) // negative zero too
-            line += QStringLiteral("     - will be not included in macro");
-        report << line;
-        result.insert(fixture, offset);
-    }
-    return result;
-}
-
 RunOutcome run_offsets()
 {
     const PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
@@ -90,14 +70,24 @@ RunOutcome run_offsets()
         return not_completed(report);
     }
 
-    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:");
-    const PositionTable pan_off = compute_offsets(wyg.pan, cor.pan, report);
-    report << QString() << QStringLiteral("Offset TILT for:");
-    const PositionTable tilt_off = compute_offsets(wyg.tilt, cor.tilt, report);
+    const OffsetJudgement judged = judge_offsets(wyg.pan, cor.pan, wyg.tilt, cor.tilt);
+    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:")
+           << judged.pan_lines << QString() << QStringLiteral("Offset TILT for:") << judged.tilt_lines;
 
-    if (!write_offset_macro(tilt_off, pan_off, report))
-        return not_completed(report);
+    if (!judged.flips.isEmpty()) {
+        report << QString() << judged.flips
+               << QStringLiteral("An offset cannot carry a flip to the fixture's other positions: focus these "
+                                 "fixtures again from their reference position without flipping, store the copy "
+                                 "again and export it as corrected.xml.")
+               << QString() << run_texts::credits;
+        return {report, run_texts::not_completed, true, judged.points};
+    }
+    if (!judged.checks.isEmpty())
+        report << QString() << QStringLiteral("Check before running the macro:") << judged.checks;
+
+    if (!write_offset_macro(judged.tilt_off, judged.pan_off, report))
+        return {report, run_texts::not_completed, true, judged.points};
 
     report << QString() << run_texts::credits;
-    return {report, run_texts::completed, false};
+    return {report, run_texts::completed, false, judged.points};
 }

@@ -18,6 +18,8 @@ public:
     bool isEmpty() const { return addresses_.isEmpty(); }
     const FixtureAddress& address_at(int position) const { return addresses_.at(position); }
     double value_at(int position) const { return values_.at(position); }
+    // The fixture's place, counted from 0; -1 when the table lacks it.
+    int place_of(const FixtureAddress& address) const { return index_.value(address, -1); }
 
     // Same fixtures in the same order: the address sequences are equal, kind,
     // id and head alike.

@@ -88,9 +88,10 @@ Result bench(int fixtures)
     const double offsets = median_seconds(
         runs, [] {},
         [&] {
-            QStringList report;
-            pan_off = compute_offsets(ref_positions.pan, cor_positions.pan, report);
-            tilt_off = compute_offsets(ref_positions.tilt, cor_positions.tilt, report);
+            OffsetJudgement judged =
+                judge_offsets(ref_positions.pan, cor_positions.pan, ref_positions.tilt, cor_positions.tilt);
+            pan_off = std::move(judged.pan_off);
+            tilt_off = std::move(judged.tilt_off);
         });
     const double macro = median_seconds(runs, in_show, [&] {
         QStringList report;

@@ -21,7 +21,7 @@ cd "$2"
 log=$(mktemp "${TMPDIR:-/tmp}/brantel-click.XXXXXX")
 trap 'rm -f "$log"' EXIT
 status=0
-on_virtual_display "-screen 0 640x600x24 -dpi 96" bash -c '
+on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     . "$reading"
     "$program" & pid=$!
     window=$(find_window) || { kill "$pid"; exit 1; }
@@ -31,7 +31,7 @@ on_virtual_display "-screen 0 640x600x24 -dpi 96" bash -c '
         copy_report "$window" "$report" || { kill "$pid"; exit 1; }
         sleep 0.5
     fi
-    import -window root -crop 587x556+0+0 +repage "$screenshot"
+    import -window root -crop 1128x556+0+0 +repage "$screenshot"
     kill "$pid"
 ' 2>"$log" || status=$?
 if [ "$status" -ne 0 ]; then

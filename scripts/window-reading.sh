@@ -6,7 +6,7 @@
 #   copy_report WINDOW FILE [WIDTH HEIGHT]   (on the window's display) waits
 #       until the run has ended, then selects the report area's text, copies
 #       it and saves it in FILE; fails when no report appears within 60 s.
-#       WIDTH and HEIGHT are the window's size in device pixels (587 x 556).
+#       WIDTH and HEIGHT are the window's size in device pixels (1128 x 556).
 #   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
 #       screenshot of the window's client area at the display's SCALE (1).
 #
@@ -30,17 +30,17 @@ find_window() {
 }
 
 copy_report() {
-    local window=$1 file=$2 width=${3:-587} height=${4:-556} tries
+    local window=$1 file=$2 width=${3:-1128} height=${4:-556} tries
     for tries in $(seq 120); do
         # A window that was not ready yet may have missed the button's click:
         # with no report after 10 s, press the button again. Should the first
         # run still be going, this click waits for it and then finds the
         # button disabled (completed) or runs the same files again (failed).
         if [ $((tries % 20)) -eq 0 ]; then
-            xdotool mousemove --window "$window" $((width / 2)) $((height * 50 / 556)) click 1
+            xdotool mousemove --window "$window" $((width * 295 / 1128)) $((height * 50 / 556)) click 1
         fi
         # A click into the report area, select all, copy: what a user would do.
-        xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 \
+        xdotool mousemove --window "$window" $((width * 295 / 1128)) $((height * 300 / 556)) click 1 \
             key --window "$window" ctrl+a ctrl+c 2>/dev/null
         sleep 0.5
         xclip -o -selection clipboard >"$file" 2>/dev/null || true
@@ -50,7 +50,7 @@ copy_report() {
         if grep -q '[^[:space:]]' "$file"; then
             # A click ends the selection, the wheel brings the report's end
             # back into view, where the run left it.
-            xdotool mousemove --window "$window" $((width / 2)) $((height * 300 / 556)) click 1 click --repeat 40 5
+            xdotool mousemove --window "$window" $((width * 295 / 1128)) $((height * 300 / 556)) click 1 click --repeat 40 5
             return 0
         fi
     done

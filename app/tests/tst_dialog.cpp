@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 using stick::preset_export;
@@ -32,9 +32,9 @@ void TestDialog::window_as_started()
 {
     MyApp window;
     QCOMPARE(window.objectName(), QString("MainWindow"));
-    QCOMPARE(window.size(), QSize(587, 556));
-    QCOMPARE(window.minimumSize(), QSize(587, 556));
-    QCOMPARE(window.maximumSize(), QSize(587, 556));
+    QCOMPARE(window.size(), QSize(1128, 556));
+    QCOMPARE(window.minimumSize(), QSize(1128, 556));
+    QCOMPARE(window.maximumSize(), QSize(1128, 556));
     QCOMPARE(window.windowTitle(), QString("MA2 Fixture Brantel by Telvanor"));
     // The icon at every size that a title bar, a task bar and Explorer ask for.
     QCOMPARE(window.windowIcon().availableSizes(),
@@ -59,7 +59,14 @@ void TestDialog::window_as_started()
 void TestDialog::one_click_is_one_completed_run()
 {
     Stick stick;
-    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "10"}}), preset_export({{"1", "PAN", "12.5"}})));
+    // Enough fixtures for a report longer than the view.
+    QList<stick::Entry> wyg{{"1", "PAN", "10"}};
+    QList<stick::Entry> corrected{{"1", "PAN", "12.5"}};
+    for (int id = 2; id <= 30; ++id) {
+        wyg << stick::Entry{QByteArray::number(id), "PAN", "0"};
+        corrected << stick::Entry{QByteArray::number(id), "PAN", "0"};
+    }
+    QVERIFY(stick.put_exports(preset_export(wyg), preset_export(corrected)));
     MyApp window;
     window.show();
     QTest::mouseClick(window.pushButton, Qt::LeftButton);

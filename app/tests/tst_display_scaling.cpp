@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -40,21 +40,19 @@ void TestDisplayScaling::window_grows_with_the_display()
     const double scale = display_scale();
     QCOMPARE(window.devicePixelRatioF(), scale);
     // The widgets keep their places in the window's own units...
-    QCOMPARE(window.size(), QSize(587, 556));
+    QCOMPARE(window.size(), QSize(1128, 556));
     QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 441));
     // ...and the window covers as many more pixels of the display.
     const QSize device = window.size() * window.devicePixelRatioF();
-    QVERIFY2(qAbs(device.width() - 587 * scale) <= 2 && qAbs(device.height() - 556 * scale) <= 2,
+    QVERIFY2(qAbs(device.width() - 1128 * scale) <= 2 && qAbs(device.height() - 556 * scale) <= 2,
              qPrintable(QStringLiteral("%1 x %2 device pixels").arg(device.width()).arg(device.height())));
 }
 
 // The long separator, the widest line of every report, fits the report area
-// at 100 % on Windows; at any scaling it must fit as well, or every separator
-// and many sentences would wrap.
+// at any scaling and with any system font, or every separator would leave a
+// stray "=====" line under it.
 void TestDisplayScaling::report_lines_as_designed()
 {
-    if (QGuiApplication::platformName() != QLatin1String("windows"))
-        QSKIP("only Windows' own fonts fit the separator at 100 %; elsewhere it wraps at any scale");
     stick::Stick stick;
     const QByteArray show = stick::preset_export({{"101", "PAN", "12.964128"}, {"101", "TILT", "46.847065"}});
     QVERIFY(stick.put_exports(show, show));

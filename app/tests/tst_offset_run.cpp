@@ -82,6 +82,8 @@ private slots:
     void exports_refused_before_listing_data();
     void exports_refused_before_listing();
     void macro_lines_skip_zero_offsets();
+    void offsets_judged_data();
+    void offsets_judged();
     void mismatch_ending_data();
     void mismatch_ending();
     void load_failure_data();
@@ -390,6 +392,176 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
                                                         + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
+}
+
+namespace {
+
+// One fixture's PAN and TILT in an export; an empty value leaves that
+// attribute out.
+QList<Value> aimed(const QByteArray& ids, const QByteArray& pan, const QByteArray& tilt)
+{
+    QList<Value> values;
+    if (!pan.isEmpty())
+        values << Value{ids, "PAN", pan};
+    if (!tilt.isEmpty())
+        values << Value{ids, "TILT", tilt};
+    return values;
+}
+
+const QString flip_advice = "An offset cannot carry a flip to the fixture's other positions: focus these fixtures "
+                            "again from their reference position without flipping, store the copy again and export "
+                            "it as corrected.xml.";
+
+} // namespace
+
+// Flips refused, whole turns of pan taken off, large moves named; what the
+// macro then holds and which points of the picture stand out. `after` is
+// what follows the TILT offsets before the run's ending; a null `macro`
+// means the run is refused and writes nothing.
+void TestOffsetRun::offsets_judged_data()
+{
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<QStringList>("offsets"); // PAN lines, "", "Offset TILT for:", TILT lines
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QByteArray>("macro");
+    QTest::addColumn<QStringList>("points"); // "!" marks a flagged point
+
+    const QByteArray f1 = "fixture_id=\"1\"";
+    const QByteArray f2 = "fixture_id=\"2\"";
+    const QByteArray f3 = "fixture_id=\"3\"";
+    const QByteArray f4 = "fixture_id=\"4\"";
+    const QByteArray head = "fixture_id=\"111\" subfixture_id=\"2\" channel_id=\"40\"";
+    const QByteArray channel = "channel_id=\"31\"";
+    const QString tilt = "Offset TILT for:";
+
+    QTest::newRow("a flip: pan +180, tilt mirrored")
+        << preset_export_by_ids(aimed(f1, "12.964128", "46.847065"))
+        << preset_export_by_ids(aimed(f1, "192.964128", "-46.847065"))
+        << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = -93.69413"}
+        << QStringList{"",
+                       "Fixture 1 was focused through the other side: pan offset 180.0, tilt from 46.8 to -46.8.",
+                       flip_advice}
+        << QByteArray() << QStringList{"!Fixture 1 (180, -93.69413)"};
+    QTest::newRow("a flip of a head: pan about -180, tilt from below to above")
+        << preset_export_by_ids(aimed(head, "100", "-30")) << preset_export_by_ids(aimed(head, "-79.4", "31.25"))
+        << QStringList{"Fix ID: 111.2 = -179.4", "", tilt, "Fix ID: 111.2 = 61.25"}
+        << QStringList{"",
+                       "Fixture 111.2 was focused through the other side: pan offset -179.4, tilt from -30.0 to "
+                       "31.2.",
+                       flip_advice}
+        << QByteArray() << QStringList{"!Fixture 111.2 (-179.4, 61.25)"};
+    QTest::newRow("a flip of a channel-only fixture")
+        << preset_export_by_ids(aimed(channel, "0", "20")) << preset_export_by_ids(aimed(channel, "150", "-25"))
+        << QStringList{"Chan ID: 31 = 150.0", "", tilt, "Chan ID: 31 = -45.0"}
+        << QStringList{"",
+                       "Channel 31 was focused through the other side: pan offset 150.0, tilt from 20.0 to -25.0.",
+                       flip_advice}
+        << QByteArray() << QStringList{"!Channel 31 (150, -45)"};
+    QTest::newRow("two flips in PAN order, an ordinary correction between")
+        << preset_export_by_ids(aimed(f2, "0", "40") + aimed(f1, "1", "10") + aimed(f3, "0", "-12"))
+        << preset_export_by_ids(aimed(f2, "-170", "-40") + aimed(f1, "1.5", "10.5") + aimed(f3, "175", "12"))
+        << QStringList{"Fix ID: 2 = -170.0", "Fix ID: 1 = 0.5", "Fix ID: 3 = 175.0",        "", tilt,
+                       "Fix ID: 2 = -80.0",  "Fix ID: 1 = 0.5", "Fix ID: 3 = 24.0"}
+        << QStringList{"",
+                       "Fixture 2 was focused through the other side: pan offset -170.0, tilt from 40.0 to -40.0.",
+                       "Fixture 3 was focused through the other side: pan offset 175.0, tilt from -12.0 to 12.0.",
+                       flip_advice}
+        << QByteArray() << QStringList{"!Fixture 2 (-170, -80)", "Fixture 1 (0.5, 0.5)", "!Fixture 3 (175, 24)"};
+    QTest::newRow("whole turns taken off")
+        << preset_export_by_ids(aimed(f1, "0", "") + aimed(f2, "1", "") + aimed(f3, "0", "") + aimed(f4, "0", ""))
+        << preset_export_by_ids(aimed(f1, "359.4", "") + aimed(f2, "-720.25", "") + aimed(f3, "540", "")
+                                + aimed(f4, "-540", ""))
+        << QStringList{"Fix ID: 1 = -0.6", "Fix ID: 2 = -1.25", "Fix ID: 3 = -180.0", "Fix ID: 4 = 180.0", "", tilt}
+        << QStringList{"",
+                       "Check before running the macro:",
+                       "Fixture 1: pan moved by 359.4, the same direction as -0.6; the macro sets -0.6.",
+                       "Fixture 2: pan moved by -721.2, the same direction as -1.2; the macro sets -1.2.",
+                       "Fixture 3: pan moved by 540.0, the same direction as -180.0; the macro sets -180.0.",
+                       "Fixture 3: pan offset -180.0, about half a turn: is the fixture hung the other way round?",
+                       "Fixture 4: pan moved by -540.0, the same direction as 180.0; the macro sets 180.0.",
+                       "Fixture 4: pan offset 180.0, about half a turn: is the fixture hung the other way round?"}
+        << macro_line("0", "Assign Fixture 1 /panoffset=-0.6") + macro_line("1", "Assign Fixture 2 /panoffset=-1.25")
+               + macro_line("2", "Assign Fixture 3 /panoffset=-180.0")
+               + macro_line("3", "Assign Fixture 4 /panoffset=180.0")
+        << QStringList{"!Fixture 1 (-0.6, 0)", "!Fixture 2 (-1.25, 0)", "!Fixture 3 (-180, 0)",
+                       "!Fixture 4 (180, 0)"};
+    QTest::newRow("exactly 180 is half a turn, kept; the tilts agree, so no flip")
+        << preset_export_by_ids(aimed(f1, "-90", "45")) << preset_export_by_ids(aimed(f1, "90", "45"))
+        << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?"}
+        << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
+    QTest::newRow("150 is checked, 30 is not; above 30 is")
+        << preset_export_by_ids(aimed(f1, "0", "") + aimed(f2, "0", "0") + aimed(f3, "", "0") + aimed(f4, "0", ""))
+        << preset_export_by_ids(aimed(f1, "150", "") + aimed(f2, "30", "-30") + aimed(f3, "", "30.5")
+                                + aimed(f4, "-30.05", ""))
+        << QStringList{"Fix ID: 1 = 150.0", "Fix ID: 2 = 30.0",   "Fix ID: 4 = -30.05",
+                       "",                  tilt,                 "Fix ID: 2 = -30.0",
+                       "Fix ID: 3 = 30.5"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan offset 150.0, about half a turn: is the fixture hung the other way round?",
+                       "Fixture 4: pan offset -30.1, more than a focus correction.",
+                       "Fixture 3: tilt offset 30.5, more than a focus correction."}
+        << macro_line("0", "Assign Fixture 2 /tiltoffset=-30.0") + macro_line("1", "Assign Fixture 3 /tiltoffset=30.5")
+               + macro_line("2", "Assign Fixture 1 /panoffset=150.0")
+               + macro_line("3", "Assign Fixture 2 /panoffset=30.0")
+               + macro_line("4", "Assign Fixture 4 /panoffset=-30.05")
+        << QStringList{"!Fixture 1 (150, 0)", "Fixture 2 (30, -30)", "!Fixture 4 (-30.05, 0)", "!Fixture 3 (0, 30.5)"};
+    QTest::newRow("half a turn near tilt 0 is a check, not a flip")
+        << preset_export_by_ids(aimed(f1, "0", "0") + aimed(f2, "10", "9.5"))
+        << preset_export_by_ids(aimed(f1, "180", "-0") + aimed(f2, "-170", "-9.5"))
+        << QStringList{"Fix ID: 1 = 180.0", "Fix ID: 2 = -180.0", "", tilt,
+                       "Fix ID: 1 = -0.0     - will be not included in macro", "Fix ID: 2 = -19.0"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?",
+                       "Fixture 2: pan offset -180.0, about half a turn: is the fixture hung the other way round?"}
+        << macro_line("1", "Assign Fixture 2 /tiltoffset=-19.0") + macro_line("2", "Assign Fixture 1 /panoffset=180.0")
+               + macro_line("3", "Assign Fixture 2 /panoffset=-180.0")
+        << QStringList{"!Fixture 1 (180, 0)", "!Fixture 2 (-180, -19)"};
+    QTest::newRow("ordinary corrections: no line more")
+        << preset_export_by_ids(aimed(f1, "12.5", "40") + aimed(channel, "-30", ""))
+        << preset_export_by_ids(aimed(f1, "13.75", "41.5") + aimed(channel, "-60", ""))
+        << QStringList{"Fix ID: 1 = 1.25", "Chan ID: 31 = -30.0", "", tilt, "Fix ID: 1 = 1.5"} << QStringList()
+        << macro_line("0", "Assign Fixture 1 /tiltoffset=1.5") + macro_line("1", "Assign Fixture 1 /panoffset=1.25")
+               + macro_line("2", "Assign Channel 31 /panoffset=-30.0")
+        << QStringList{"Fixture 1 (1.25, 1.5)", "Channel 31 (-30, 0)"};
+}
+
+void TestOffsetRun::offsets_judged()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(QByteArray, corrected);
+    QFETCH(QStringList, offsets);
+    QFETCH(QStringList, after);
+    QFETCH(QByteArray, macro);
+    QFETCH(QStringList, points);
+    Stick stick;
+    QVERIFY(stick.put_exports(wyg, corrected));
+
+    const RunOutcome outcome = run_offsets();
+
+    const int start = outcome.report.indexOf("Presets seems OK. Starting calculations.");
+    QVERIFY(start > 0);
+    const bool refused = macro.isNull();
+    const QStringList ending = refused ? QStringList{""} + credits : completed_ending(stick);
+    const QStringList expected =
+        QStringList{"Presets seems OK. Starting calculations.", "Offset PAN for:"} + offsets + after + ending;
+    QCOMPARE(outcome.report.mid(start), expected);
+    QCOMPARE(outcome.button_text, refused ? not_completed : QString("Processing Completed. You can close the app"));
+    QCOMPARE(outcome.button_enabled, refused);
+    if (refused) {
+        QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir::currentPath(), stick.show());
+    } else {
+        QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro));
+    }
+    QStringList shown;
+    for (const OffsetPoint& point : outcome.points)
+        shown << QString("%1%2 (%3, %4)")
+                     .arg(point.flagged ? "!" : "", point.fixture.console_name(), QString::number(point.pan, 'g', 12),
+                          QString::number(point.tilt, 'g', 12));
+    QCOMPARE(shown, points);
 }
 
 void TestOffsetRun::mismatch_ending_data()

@@ -31,7 +31,7 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
     # The button, a third of the way into the window at any scale.
-    xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT * 50 / 556)) click 1
+    xdotool mousemove --window "$window" $((WIDTH * 295 / 1128)) $((HEIGHT * 50 / 556)) click 1
     sleep 1
     copy_report "$window" "$report" "$WIDTH" "$HEIGHT" || exit 1
     sleep 1

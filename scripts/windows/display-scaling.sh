@@ -5,7 +5,7 @@
 #   - tst_display_scaling.exe on the windows platform: the window's scale,
 #     its size in device pixels, every separator of a report on one line;
 #   - the bundle's brantel.exe clicked on a stick beside the demo exports: the
-#     window must cover 587 x 556 times the scale (within 3 pixels) and the
+#     window must cover 1128 x 556 times the scale (within 3 pixels) and the
 #     button must read as after a completed run. The screenshots stay in
 #     BUILD/brantel-windows-DPIdpi.png.
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
@@ -33,7 +33,7 @@ for dpi in 96 144 192; do
     # Wine's desktop started afresh on its virtual display.
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
-    (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 1400x1200x24" \
+    (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 2400x1400x24" \
         scripts/windows/wine-run.sh "$build/app/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
         >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
     grep -E '^Totals' "$work/test-$dpi.log" | tr -d '\r'
@@ -47,9 +47,9 @@ for dpi in 96 144 192; do
     button=$(button_text "$screenshot" "$scale")
     echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"
     awk -v size="$size" -v s="$scale" 'BEGIN {
-        split(size, wh, "x"); w = wh[1] - 587 * s; h = wh[2] - 556 * s
+        split(size, wh, "x"); w = wh[1] - 1128 * s; h = wh[2] - 556 * s
         exit !(w <= 3 && w >= -3 && h <= 3 && h >= -3) }' \
-        || { echo "at $dpi dpi the window should cover $(awk -v s="$scale" 'BEGIN { print 587*s "x" 556*s }')" >&2; exit 1; }
+        || { echo "at $dpi dpi the window should cover $(awk -v s="$scale" 'BEGIN { print 1128*s "x" 556*s }')" >&2; exit 1; }
     [ "$button" = "Processing Completed. You can close the app" ] \
         || { echo "at $dpi dpi the button does not read as after a completed run" >&2; exit 1; }
 done

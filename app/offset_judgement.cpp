@@ -1,0 +1,142 @@
+#include "offset_judgement.h"
+
+#include "console_xml/value_text.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+// A pan offset this large is about half a turn: the fixture points roughly
+// the other way, which a focus correction never does.
+constexpr double half_turn = 150;
+// Beyond this an offset is more than a focus correction.
+constexpr double focus_correction = 30;
+// Tilts this close to 0 point almost straight down the fixture's axis, where
+// a flip and a fixture hung the other way round cannot be told apart.
+constexpr double flip_tilt = 10;
+
+double rounded(double difference)
+{
+    return console_xml::decimal_round(difference, 10);
+}
+
+// Pan reaches the same spot a whole turn away (540 degrees of pan allow it),
+// but an offset of a whole turn pushes most other positions past the end of
+// the range: the turns are taken off, leaving at most half a turn.
+struct PanOffset {
+    double offset;
+    bool reduced;
+};
+
+PanOffset pan_offset(double difference)
+{
+    if (!std::isfinite(difference) || std::fabs(difference) <= 180)
+        return {rounded(difference), false};
+    const double turns = std::round(difference / 360.0); // halves away from zero
+    // Two statements, so that no compiler fuses them into one multiply-add
+    // with a different rounding.
+    const double whole = 360.0 * turns;
+    return {rounded(difference - whole), true};
+}
+
+QString offset_line(const FixtureAddress& fixture, double offset)
+{
+    QString line =
+        fixture.offset_label() + QStringLiteral(" = ") + QString::fromStdString(console_xml::value_text(offset));
+    if (offset == 0) // negative zero too
+        line += QStringLiteral("     - will be not included in macro");
+    return line;
+}
+
+bool flipped(double pan_off, double reference_tilt, double corrected_tilt)
+{
+    return std::isfinite(pan_off) && std::fabs(pan_off) >= half_turn && std::isfinite(reference_tilt)
+           && std::isfinite(corrected_tilt) && std::fabs(reference_tilt) >= flip_tilt
+           && std::fabs(corrected_tilt) >= flip_tilt && (reference_tilt < 0) != (corrected_tilt < 0);
+}
+
+} // namespace
+
+QString judged_number(double value)
+{
+    return QString::fromStdString(console_xml::value_text(console_xml::decimal_round(value, 1)));
+}
+
+OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor,
+                              const PositionTable& tilt_wyg, const PositionTable& tilt_cor)
+{
+    OffsetJudgement judged;
+    QSet<int> checked_pan; // places in the PAN table
+    QSet<int> checked_tilt;
+    QSet<int> flipped_pan;
+
+    for (int i = 0; i < pan_wyg.size(); ++i) {
+        const FixtureAddress& fixture = pan_wyg.address_at(i);
+        const double difference = pan_cor.value_at(i) - pan_wyg.value_at(i);
+        const PanOffset pan = pan_offset(difference);
+        judged.pan_off.insert(fixture, pan.offset);
+        judged.pan_lines << offset_line(fixture, pan.offset);
+
+        const QString name = fixture.console_name();
+        const QString o = judged_number(pan.offset);
+        const int tilt_place = tilt_wyg.place_of(fixture);
+        if (tilt_place >= 0 && flipped(pan.offset, tilt_wyg.value_at(tilt_place), tilt_cor.value_at(tilt_place))) {
+            judged.flips << QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
+                                .arg(name, o, judged_number(tilt_wyg.value_at(tilt_place)),
+                                     judged_number(tilt_cor.value_at(tilt_place)));
+            flipped_pan.insert(i);
+        }
+        if (pan.reduced) {
+            judged.checks << QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
+                                 .arg(name, judged_number(difference), o);
+            checked_pan.insert(i);
+        }
+        if (!std::isfinite(pan.offset))
+            continue;
+        if (std::fabs(pan.offset) >= half_turn) {
+            judged.checks
+                << QStringLiteral("%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
+                       .arg(name, o);
+            checked_pan.insert(i);
+        } else if (std::fabs(pan.offset) > focus_correction) {
+            judged.checks << QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, o);
+            checked_pan.insert(i);
+        }
+    }
+
+    for (int i = 0; i < tilt_wyg.size(); ++i) {
+        const FixtureAddress& fixture = tilt_wyg.address_at(i);
+        const double offset = rounded(tilt_cor.value_at(i) - tilt_wyg.value_at(i));
+        judged.tilt_off.insert(fixture, offset);
+        judged.tilt_lines << offset_line(fixture, offset);
+        if (std::isfinite(offset) && std::fabs(offset) > focus_correction) {
+            judged.checks << QStringLiteral("%1: tilt offset %2, more than a focus correction.")
+                                 .arg(fixture.console_name(), judged_number(offset));
+            checked_tilt.insert(i);
+        }
+    }
+
+    // After a refused flip the picture names the flipped fixtures, the ones
+    // the report names; otherwise the checked ones.
+    const bool refused = !judged.flips.isEmpty();
+    const QSet<int>& flagged_pan = refused ? flipped_pan : checked_pan;
+    judged.points.reserve(pan_wyg.size());
+    for (int i = 0; i < judged.pan_off.size(); ++i) {
+        const FixtureAddress& fixture = judged.pan_off.address_at(i);
+        OffsetPoint point{fixture, judged.pan_off.value_at(i), 0, flagged_pan.contains(i)};
+        const int tilt_place = judged.tilt_off.place_of(fixture);
+        if (tilt_place >= 0) {
+            point.tilt = judged.tilt_off.value_at(tilt_place);
+            point.flagged = point.flagged || (!refused && checked_tilt.contains(tilt_place));
+        }
+        judged.points << point;
+    }
+    for (int i = 0; i < judged.tilt_off.size(); ++i) {
+        const FixtureAddress& fixture = judged.tilt_off.address_at(i);
+        if (judged.pan_off.place_of(fixture) < 0)
+            judged.points << OffsetPoint{fixture, 0, judged.tilt_off.value_at(i), !refused && checked_tilt.contains(i)};
+    }
+    return judged;
+}

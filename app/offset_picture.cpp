@@ -1,0 +1,148 @@
+#include "offset_picture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The plot's square inside the widget: room on the left for the tilt labels,
+// below for the pan labels, above for the title.
+QRectF plot_area(const QRect& widget)
+{
+    const double left = 52;
+    const double top = 28;
+    const double right = 14;
+    const double bottom = 40;
+    const double side = std::min(widget.width() - left - right, widget.height() - top - bottom);
+    return {left, top, std::max(side, 1.0), std::max(side, 1.0)};
+}
+
+QString grid_label(double value)
+{
+    // Twelve digits hide the binary noise of a step's multiples (0.6, not
+    // 0.6000000000000001).
+    return QString::number(value, 'g', 12);
+}
+
+const QColor plain_colour(40, 70, 120);
+const QColor warning_colour(214, 72, 0);
+
+} // namespace
+
+PlotScale plot_scale(const QVector<OffsetPoint>& points)
+{
+    double largest = 0;
+    for (const OffsetPoint& point : points)
+        for (const double value : {point.pan, point.tilt})
+            if (std::isfinite(value))
+                largest = std::max(largest, std::fabs(value));
+    // A tenth beyond the farthest point, so that no point sits on the frame.
+    double wanted = std::max(1.0, largest + largest / 10);
+    if (!std::isfinite(wanted))
+        wanted = std::numeric_limits<double>::max();
+    // Two to four gridlines each way.
+    const double rough = wanted / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (const double multiple : {1.0, 2.0, 5.0}) {
+        if (multiple * power >= rough) {
+            step = multiple * power;
+            break;
+        }
+    }
+    double extent = std::ceil(wanted / step) * step;
+    if (!std::isfinite(extent)) // beyond the largest double: the last step that fits
+        extent = std::floor(std::numeric_limits<double>::max() / step) * step;
+    return {extent, step};
+}
+
+OffsetPicture::OffsetPicture(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void OffsetPicture::show_points(QVector<OffsetPoint> points)
+{
+    points_ = std::move(points);
+    scale_ = plot_scale(points_);
+    update();
+}
+
+QString OffsetPicture::waiting_text()
+{
+    return QStringLiteral("After a run, every fixture's offset appears here as a point: pan offset across, tilt "
+                          "offset up, in degrees. Fixtures the report asks you to check stand out in orange.");
+}
+
+void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    if (points_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawText(rect().adjusted(40, 40, -40, -40), Qt::AlignCenter | Qt::TextWordWrap, waiting_text());
+        return;
+    }
+
+    const QRectF area = plot_area(rect());
+    const double half = area.width() / 2;
+    const QPointF middle = area.center();
+    // Divided first: an extent near the largest double must not overflow.
+    auto place = [&](double pan, double tilt) {
+        return QPointF(middle.x() + pan / scale_.extent * half, middle.y() - tilt / scale_.extent * half);
+    };
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lines = int(std::lround(scale_.extent / scale_.step));
+    for (int i = -lines; i <= lines; ++i) {
+        const double value = i * scale_.step;
+        const double offset = double(i) / lines * half;
+        painter.setPen(QPen(i == 0 ? QColor(120, 120, 120) : QColor(225, 225, 225), i == 0 ? 1.2 : 1));
+        painter.drawLine(QPointF(middle.x() + offset, area.top()), QPointF(middle.x() + offset, area.bottom()));
+        painter.drawLine(QPointF(area.left(), middle.y() - offset), QPointF(area.right(), middle.y() - offset));
+        painter.setPen(QColor(90, 90, 90));
+        const QString label = grid_label(value);
+        painter.drawText(QRectF(middle.x() + offset - 40, area.bottom() + 2, 80, metrics.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, label);
+        painter.drawText(QRectF(0, middle.y() - offset - metrics.height() / 2.0, area.left() - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + 4, area.width(), metrics.height()),
+                     Qt::AlignRight, QStringLiteral("pan offset, degrees"));
+    painter.drawText(QRectF(area.left(), 4, area.width(), metrics.height() + 4), Qt::AlignLeft,
+                     QStringLiteral("tilt offset, degrees"));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(area);
+
+    // The plain points in one call, the flagged ones over them.
+    QVector<QPointF> plain;
+    plain.reserve(points_.size());
+    for (const OffsetPoint& point : points_)
+        if (!point.flagged && std::isfinite(point.pan) && std::isfinite(point.tilt))
+            plain << place(point.pan, point.tilt);
+    painter.setPen(QPen(plain_colour, 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPoints(plain.constData(), plain.size());
+
+    painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+    for (const OffsetPoint& point : points_) {
+        if (!point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
+            continue;
+        const QPointF at = place(point.pan, point.tilt);
+        painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPoint(at);
+        // The name beside the point, on the side where there is room.
+        const QString name = point.fixture.console_name();
+        const int width = metrics.horizontalAdvance(name);
+        const bool left = at.x() + 8 + width > area.right();
+        painter.drawText(QPointF(left ? at.x() - 8 - width : at.x() + 8, at.y() + metrics.ascent() / 2.0 - 1),
+                         name);
+    }
+}

@@ -1,0 +1,43 @@
+// A picture of every fixture's offsets: the cluster of ordinary focus
+// corrections around the middle, and whatever lies far from it at a glance.
+#pragma once
+
+#include "offset_judgement.h"
+
+#include <QVector>
+#include <QWidget>
+
+// The axes of the picture, the same for pan and tilt so that a degree is as
+// long either way: from -extent to +extent, a labelled gridline every step.
+struct PlotScale {
+    double extent = 1;
+    double step = 0.5;
+};
+
+// Holds every finite offset with some room to spare, never less than a degree
+// each way, on steps of 1, 2 or 5 times a power of ten.
+PlotScale plot_scale(const QVector<OffsetPoint>& points);
+
+// Draws the points it is given, pan offset across and tilt offset up; the
+// flagged ones in a warning colour with their console name beside them.
+// Without points it says what it will show. Paints on demand only: a run of
+// ten thousand fixtures costs one drawing when the window is next painted.
+class OffsetPicture : public QWidget {
+public:
+    explicit OffsetPicture(QWidget* parent = nullptr);
+
+    // Empty points: the run ended before it listed offsets.
+    void show_points(QVector<OffsetPoint> points);
+    const QVector<OffsetPoint>& points() const { return points_; }
+    const PlotScale& scale() const { return scale_; }
+
+    // What the picture says while it has no points.
+    static QString waiting_text();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<OffsetPoint> points_;
+    PlotScale scale_;
+};
