@@ -1,0 +1,123 @@
+// The picture of offsets: its axes for any set of points, what it holds after
+// each kind of run, and that it paints anything a run can return.
+#include "dialog.h"
+#include "offset_picture.h"
+#include "stick.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using stick::preset_export;
+using stick::Stick;
+
+namespace {
+
+OffsetPoint point(double pan, double tilt, bool flagged = false)
+{
+    return {FixtureAddress(FixtureAddress::Kind::Fixture, QStringLiteral("1")), pan, tilt, flagged};
+}
+
+// 1, 2 or 5 times a power of ten.
+bool round_step(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double multiple = step / power;
+    return std::fabs(multiple - 1) < 1e-9 || std::fabs(multiple - 2) < 1e-9 || std::fabs(multiple - 5) < 1e-9;
+}
+
+} // namespace
+
+class TestOffsetPicture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scale_data();
+    void scale();
+    void follows_the_runs();
+    void paints_whatever_a_run_returns();
+};
+
+void TestOffsetPicture::scale_data()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<QVector<QPointF>>("points"); // pan, tilt
+    QTest::addColumn<double>("extent");
+    QTest::addColumn<double>("step");
+    QTest::newRow("no points: a degree each way") << QVector<QPointF>{} << 1.0 << 0.5;
+    QTest::newRow("small corrections: still a degree")
+        << QVector<QPointF>{{0.25, -0.5}, {-0.1, 0.066667}} << 1.0 << 0.5;
+    QTest::newRow("exactly a degree: room beyond it") << QVector<QPointF>{{1, 0}} << 1.5 << 0.5;
+    QTest::newRow("tilt decides, symmetric") << QVector<QPointF>{{2, -7.5}} << 10.0 << 5.0;
+    QTest::newRow("a stray 40 among offsets of 2")
+        << QVector<QPointF>{{2, 1}, {-1.5, 2}, {40, 0.5}} << 60.0 << 20.0;
+    QTest::newRow("half a turn") << QVector<QPointF>{{-180, 0}} << 200.0 << 50.0;
+    QTest::newRow("non-finite offsets are left out")
+        << QVector<QPointF>{{inf, 3}, {std::nan(""), -inf}} << 4.0 << 1.0;
+}
+
+void TestOffsetPicture::scale()
+{
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(double, extent);
+    QFETCH(double, step);
+    QVector<OffsetPoint> offsets;
+    for (const QPointF& p : points)
+        offsets << point(p.x(), p.y());
+    const PlotScale scale = plot_scale(offsets);
+    QCOMPARE(scale.extent, extent);
+    QCOMPARE(scale.step, step);
+    QVERIFY(round_step(scale.step));
+}
+
+void TestOffsetPicture::follows_the_runs()
+{
+    Stick stick;
+    MyApp window;
+    QVERIFY(window.offsetPicture->points().isEmpty());
+    // Load failure: the run ends before any offset.
+    window.pushButton->click();
+    QVERIFY(window.offsetPicture->points().isEmpty());
+
+    // A check: the stray fixture stands out, the ordinary one does not.
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "10"}, {"2", "PAN", "10"}}),
+                              preset_export({{"1", "PAN", "11.5"}, {"2", "PAN", "50"}})));
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    const QVector<OffsetPoint>& points = window.offsetPicture->points();
+    QCOMPARE(points.size(), 2);
+    QCOMPARE(points[0].flagged, false);
+    QCOMPARE(points[1].flagged, true);
+    QCOMPARE(points[1].fixture.console_name(), QString("Fixture 2"));
+    QCOMPARE(window.offsetPicture->scale().extent, 60.0);
+}
+
+// Ten thousand points, flagged ones near every edge, points beyond any
+// screen and non-finite ones: drawn without a crash or a hang.
+void TestOffsetPicture::paints_whatever_a_run_returns()
+{
+    const double huge = std::numeric_limits<double>::max();
+    QVector<OffsetPoint> points;
+    for (int i = 0; i < 10000; ++i)
+        points << point(std::sin(i) * 3, std::cos(i) * 2, i % 1000 == 0);
+    points << point(179.9, -45, true) << point(-179.9, 45, true) << point(huge, -huge, true)
+           << point(std::numeric_limits<double>::infinity(), 0, true);
+    OffsetPicture picture;
+    picture.resize(531, 531);
+    for (const QVector<OffsetPoint>& shown : {QVector<OffsetPoint>(), points}) {
+        picture.show_points(shown);
+        QImage image(picture.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        picture.render(&image);
+        // Painted over the whole widget: its white ground shows in a corner.
+        QCOMPARE(image.pixelColor(3, 3), QColor(Qt::white));
+    }
+    QVERIFY(std::isfinite(picture.scale().extent));
+    QVERIFY(picture.scale().extent >= huge / 2);
+}
+
+QTEST_MAIN(TestOffsetPicture)
+#include "tst_offset_picture.moc"
