@@ -58,7 +58,9 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     fit_separators(textBrowser);
 
     offsetPicture = new OffsetPicture(centralwidget);
-    offsetPicture->setGeometry(QRect(591, 10, 531, 531));
+    // Ends above the status bar, which covers the window's last 20 or so
+    // units (the report runs on beneath it).
+    offsetPicture->setGeometry(QRect(591, 10, 531, 516));
     offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
 
     MainWindow->setCentralWidget(centralwidget);

@@ -9,13 +9,14 @@
 namespace {
 
 // The plot's square inside the widget: room on the left for the tilt labels,
-// below for the pan labels, above for the title.
-QRectF plot_area(const QRect& widget)
+// below for the pan labels and the axis name, above for the other axis name;
+// measured in the widget's font, which grows with the system's.
+QRectF plot_area(const QRect& widget, const QFontMetrics& metrics, int widest_label)
 {
-    const double left = 52;
-    const double top = 28;
-    const double right = 14;
-    const double bottom = 40;
+    const double left = widest_label + 12;
+    const double top = metrics.height() + 12;
+    const double right = widest_label / 2.0 + 6;
+    const double bottom = 2 * metrics.height() + 10;
     const double side = std::min(widget.width() - left - right, widget.height() - top - bottom);
     return {left, top, std::max(side, 1.0), std::max(side, 1.0)};
 }
@@ -90,7 +91,12 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         return;
     }
 
-    const QRectF area = plot_area(rect());
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int lines = int(std::lround(scale_.extent / scale_.step));
+    int widest_label = 0;
+    for (int i = -lines; i <= lines; ++i)
+        widest_label = std::max(widest_label, metrics.horizontalAdvance(grid_label(i * scale_.step)));
+    const QRectF area = plot_area(rect(), metrics, widest_label);
     const double half = area.width() / 2;
     const QPointF middle = area.center();
     // Divided first: an extent near the largest double must not overflow.
@@ -99,25 +105,23 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     };
 
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int lines = int(std::lround(scale_.extent / scale_.step));
     for (int i = -lines; i <= lines; ++i) {
         const double value = i * scale_.step;
         const double offset = double(i) / lines * half;
         painter.setPen(QPen(i == 0 ? QColor(120, 120, 120) : QColor(225, 225, 225), i == 0 ? 1.2 : 1));
         painter.drawLine(QPointF(middle.x() + offset, area.top()), QPointF(middle.x() + offset, area.bottom()));
         painter.drawLine(QPointF(area.left(), middle.y() - offset), QPointF(area.right(), middle.y() - offset));
-        painter.setPen(QColor(90, 90, 90));
+        painter.setPen(QColor(50, 50, 50));
         const QString label = grid_label(value);
-        painter.drawText(QRectF(middle.x() + offset - 40, area.bottom() + 2, 80, metrics.height()),
+        painter.drawText(QRectF(middle.x() + offset - area.left(), area.bottom() + 2, 2 * area.left(), metrics.height()),
                          Qt::AlignHCenter | Qt::AlignTop, label);
         painter.drawText(QRectF(0, middle.y() - offset - metrics.height() / 2.0, area.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
     painter.setPen(QColor(60, 60, 60));
-    painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + 4, area.width(), metrics.height()),
+    painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + 6, area.width(), metrics.height()),
                      Qt::AlignRight, QStringLiteral("pan offset, degrees"));
-    painter.drawText(QRectF(area.left(), 4, area.width(), metrics.height() + 4), Qt::AlignLeft,
+    painter.drawText(QRectF(area.left(), 4, area.width(), metrics.height()), Qt::AlignLeft,
                      QStringLiteral("tilt offset, degrees"));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area);

@@ -3,8 +3,10 @@
 # docs/completed-run.png (the demo stick), docs/mismatch.png (the demo stick
 # with one fixture exported under another number) and
 # docs/heads-and-channels.png (the theatre exports: heads of a multi-head
-# fixture and channel-only fixtures) and docs/global-preset.png (a Global
-# position preset as wyg.xml, refused).
+# fixture and channel-only fixtures), docs/global-preset.png (a Global
+# position preset as wyg.xml, refused), docs/checks.png (a whole turn taken
+# off and a stray value named) and docs/flip.png (a fixture focused through
+# the other side, refused).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -15,7 +17,7 @@ cmake --build build --parallel "$(nproc)" --target brantel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre
-                  [global-preset]=examples/global)
+                  [global-preset]=examples/global [checks]=examples/checks [flip]=examples/flip)
 for name in "${!exports[@]}"; do
     mkdir -p "$work/$name/gma2/macros"
     cp -r "${exports[$name]}" "$work/$name/show"
@@ -24,6 +26,7 @@ done
 sed -i 's/fixture_id="106" channel_id="106"/fixture_id="107" channel_id="107"/' "$work/mismatch/show/corrected.xml"
 for name in "${!exports[@]}"; do
     scripts/click-once.sh build/app/brantel "$work/$name/show" "docs/$name.png"
-    mogrify -strip -colors 64 "docs/$name.png"
+    mogrify -strip -colors 128 "docs/$name.png"
 done
-echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png and docs/global-preset.png"
+echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
+    "docs/checks.png and docs/flip.png"
