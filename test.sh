@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test through CTest; installs what is missing.
 #
+#   scripts/apt-lock-test.sh  the package installs wait while another package
+#                    manager holds its locks
 #   build/           the normal build and its tests
 #   scripts/package-test.sh  the stick bundle and the Debian packages, built,
 #                    installed, started and clicked, the library's example
@@ -49,6 +51,10 @@ trap report_end EXIT
 
 stage "packages for the build"
 ensure_packages "${build_packages[@]}"
+stage_passed
+
+stage "package manager: the set-up waits for its locks"
+scripts/apt-lock-test.sh
 stage_passed
 
 stage "build/: configure and build"

@@ -1,5 +1,40 @@
 # Sourced by the set-up scripts: installs the Debian packages that are missing.
 # Usage: ensure_packages package...
+#        apt_get ARGUMENTS...   apt-get as root (through sudo when needed),
+#                               waiting while another package manager runs
+
+# A fresh machine often runs its own package updates at start-up and holds
+# the package manager's locks for minutes. apt-get can wait for dpkg's locks
+# itself (DPkg::Lock::Timeout), but not for the package lists' lock that an
+# update takes, and with -qq it waits without a word; so every apt-get is
+# retried while a lock is taken, up to BRANTEL_APT_WAIT seconds (15 minutes),
+# with a line each minute saying that it waits and for whom.
+apt_get() {
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Need root or sudo to run apt-get $*" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    local limit=${BRANTEL_APT_WAIT:-900} started=$SECONDS said=-60 output status
+    while :; do
+        status=0
+        output=$("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1) \
+            || status=$?
+        if [ "$status" -ne 0 ] && grep -E 'Could not get lock|Unable to (acquire|lock)' <<<"$output" >/dev/null \
+            && [ $((SECONDS - started)) -lt "$limit" ]; then
+            if [ $((SECONDS - said)) -ge 60 ]; then
+                echo "Waiting for the package manager (up to $limit s): $(grep -m1 -E 'Could not get lock' <<<"$output" || sed -n 1p <<<"$output")"
+                said=$SECONDS
+            fi
+            sleep 5
+            continue
+        fi
+        [ -z "$output" ] || printf '%s\n' "$output"
+        [ "$status" -eq 0 ] || echo "apt-get $* failed with exit status $status (see above)" >&2
+        return "$status"
+    done
+}
+
 ensure_packages() {
     local missing=()
     local package
@@ -11,14 +46,9 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; return 1; }
-        sudo=(sudo)
-    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # The packages that building and testing need.
