@@ -11,14 +11,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 
 namespace {
 
 // The long separator is the widest line of every report; wrapped, it would
 // leave a stray "=====" line under each. Where the system's font is too wide
 // for it (Linux's at 100 %, say), the report takes a smaller size of it.
-void fit_separators(QPlainTextEdit* report)
+void fit_separators(QTextBrowser* report)
 {
     const QString widest = run_texts::long_separator;
     // The room for a line: the view without frame, scroll bar, margins and
@@ -50,11 +50,9 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     pushButton->setObjectName(QStringLiteral("pushButton"));
     QObject::connect(pushButton, &QPushButton::clicked, pushButton, [this] { on_click(); });
 
-    textBrowser = new QPlainTextEdit(centralwidget);
+    textBrowser = new QTextBrowser(centralwidget);
     textBrowser->setGeometry(QRect(10, 100, 571, 441));
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
-    textBrowser->setReadOnly(true);
-    textBrowser->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     fit_separators(textBrowser);
 
     offsetPicture = new OffsetPicture(centralwidget);

@@ -8,9 +8,9 @@
 #include <QSize>
 
 class OffsetPicture;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class QTextBrowser;
 class QWidget;
 
 // Builds the widgets into a main window it is given, in the manner of a
@@ -23,9 +23,7 @@ public:
 
     QWidget* centralwidget = nullptr;
     QPushButton* pushButton = nullptr;
-    // The report, read-only and selectable. A plain text view lays out only
-    // the lines on screen, so a report of forty thousand lines costs little.
-    QPlainTextEdit* textBrowser = nullptr;
+    QTextBrowser* textBrowser = nullptr;
     OffsetPicture* offsetPicture = nullptr;
     QStatusBar* statusbar = nullptr;
 

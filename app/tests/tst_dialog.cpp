@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 using stick::preset_export;

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QtTest>
 
