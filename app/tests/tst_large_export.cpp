@@ -1,8 +1,10 @@
 // A 200 MB export is read whole, with memory that stays a small multiple of
-// the file's size.
+// the file's size; a run of 100,000 fixtures reports every line.
 #include "large_export.h"
+#include "offset_run.h"
 #include "platform.h"
 #include "preset_reader.h"
+#include "stick.h"
 
 #include <QtTest>
 
@@ -11,6 +13,7 @@ class TestLargeExport : public QObject {
 
 private slots:
     void two_hundred_megabytes();
+    void run_of_a_hundred_thousand_fixtures();
 };
 
 void TestLargeExport::two_hundred_megabytes()
@@ -43,6 +46,34 @@ void TestLargeExport::two_hundred_megabytes()
 #else
     Q_UNUSED(before)
 #endif
+}
+
+void TestLargeExport::run_of_a_hundred_thousand_fixtures()
+{
+    stick::Stick stick;
+    constexpr int fixtures = 100'000;
+    QVERIFY(large_export::write(stick.show() + "/wyg.xml", fixtures, 0));
+    QVERIFY(large_export::write(stick.show() + "/corrected.xml", fixtures, 0.25));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    const QStringList& report = outcome.report;
+    // Heading, the two listings, the offsets, the ending: nothing dropped.
+    QCOMPARE(report.size(), 3 + 2 * fixtures + 3 + 2 * fixtures + 4 + fixtures + 2 + fixtures + 5 + 7);
+    QCOMPARE(report.at(3), "Fix Id= 1 PAN= " + QString::fromLatin1(large_export::pan(1, 0)));
+    QCOMPARE(report.at(3 + 2 * fixtures + 3 + 2 * fixtures - 1),
+             "Fix Id= 100000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0.25)));
+    const int tilt_offsets = report.indexOf("Offset TILT for:");
+    QCOMPARE(tilt_offsets, 3 + 4 * fixtures + 3 + 4 + fixtures + 1);
+    QCOMPARE(report.at(tilt_offsets - 2), QString("Fix ID: 100000 = 0.25"));
+    QCOMPARE(report.at(tilt_offsets + fixtures), QString("Fix ID: 100000 = -0.25"));
+    QCOMPARE(report.mid(report.size() - 12, 6),
+             QStringList({"", QString(59, '='), "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
+                          "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.",
+                          ""}));
+    QCOMPARE(report.last(), QString(59, '='));
+    QCOMPARE(outcome.points.size(), fixtures);
 }
 
 QTEST_GUILESS_MAIN(TestLargeExport)
