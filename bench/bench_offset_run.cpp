@@ -157,13 +157,14 @@ int main(int argc, char* argv[])
 
     std::printf("peak resident memory: %.1f MB\n", double(platform::peak_resident_bytes()) / 1e6);
     if (results.count(10000))
-        std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 4)\n",
+        std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.5)\n",
                     results[10000].click / results[10000].xmllint);
     if (results.count(10000) && results.count(100000))
-        std::printf("click at 100,000 / click at 10,000: %.2f (target 12)\n",
+        std::printf("click at 100,000 / click at 10,000: %.2f (target 11)\n",
                     results[100000].click / results[10000].click);
     if (results.count(100000))
-        std::printf("peak memory / input of the 100,000-fixture run: %.2f (target 15)\n",
+        std::printf("peak memory with the 100,000-fixture run: %.1f MB, %.2f times its input (target 200 MB)\n",
+                    double(platform::peak_resident_bytes()) / 1e6,
                     double(platform::peak_resident_bytes()) / double(results[100000].input_bytes));
     return 0;
 }
