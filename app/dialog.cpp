@@ -2,6 +2,7 @@
 
 #include "offset_picture.h"
 #include "offset_run.h"
+#include "report_view.h"
 #include "run_texts.h"
 
 #include <QApplication>
@@ -9,31 +10,7 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBrowser>
-
-namespace {
-
-// The long separator is the widest line of every report; wrapped, it would
-// leave a stray "=====" line under each. Where the system's font is too wide
-// for it (Linux's at 100 %, say), the report takes a smaller size of it.
-void fit_separators(QTextBrowser* report)
-{
-    const QString widest = run_texts::long_separator;
-    // The room for a line: the view without frame, scroll bar, margins and
-    // the cursor's pixel.
-    const qreal room = report->contentsRect().width() - report->verticalScrollBar()->sizeHint().width()
-                       - 2 * report->document()->documentMargin() - 2;
-    QFont font = report->font();
-    if (font.pointSizeF() <= 0) // sized in pixels: nothing to step down
-        return;
-    while (QFontMetricsF(font).horizontalAdvance(widest) > room && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    report->setFont(font);
-}
-
-} // namespace
 
 void MyDialog::setupUi(QMainWindow* MainWindow)
 {
@@ -50,10 +27,14 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     pushButton->setObjectName(QStringLiteral("pushButton"));
     QObject::connect(pushButton, &QPushButton::clicked, pushButton, [this] { on_click(); });
 
-    textBrowser = new QTextBrowser(centralwidget);
+    textBrowser = new ReportView(centralwidget);
     textBrowser->setGeometry(QRect(10, 100, 571, 441));
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
-    fit_separators(textBrowser);
+    // The long separator is the widest line of every report; wrapped, it
+    // would leave a stray "=====" line under each. Where the system's font
+    // is too wide for it (Linux's at 100 %, say), the report takes a smaller
+    // size of it.
+    textBrowser->fit_font_to(run_texts::long_separator);
 
     offsetPicture = new OffsetPicture(centralwidget);
     // Ends above the status bar, which covers the window's last 20 or so
@@ -87,14 +68,10 @@ void MyDialog::on_click()
 
     const RunOutcome outcome = run_offsets();
 
-    // Plain text, set at once: a fixture id such as "<b>1</b>" is shown as
-    // written, and the paragraphs are those of one append per entry, leading
-    // empty lines included.
-    textBrowser->setPlainText(outcome.report.join(QLatin1Char('\n')));
-    // Appending line by line would have kept the view at the bottom, where the
-    // outcome of the run stands.
-    QScrollBar* scroll = textBrowser->verticalScrollBar();
-    scroll->setValue(scroll->maximum());
+    // Plain text: a fixture id such as "<b>1</b>" is shown as written. The
+    // view ends at the outcome of the run, as appending line by line would
+    // have left it.
+    textBrowser->show_report(outcome.report);
     offsetPicture->show_points(outcome.points);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);

@@ -10,8 +10,8 @@
 class OffsetPicture;
 class QPushButton;
 class QStatusBar;
-class QTextBrowser;
 class QWidget;
+class ReportView;
 
 // Builds the widgets into a main window it is given, in the manner of a
 // Designer form class, and runs the offset run on each click.
@@ -23,7 +23,8 @@ public:
 
     QWidget* centralwidget = nullptr;
     QPushButton* pushButton = nullptr;
-    QTextBrowser* textBrowser = nullptr;
+    // The report, read-only and selectable.
+    ReportView* textBrowser = nullptr;
     OffsetPicture* offsetPicture = nullptr;
     QStatusBar* statusbar = nullptr;
 

@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include <QTextBrowser>
+#include "report_view.h"
+
+#include <QClipboard>
 #include <QtTest>
 
 using stick::preset_export;
@@ -22,6 +24,7 @@ private slots:
     void one_click_is_one_completed_run();
     void report_is_plain_text_with_leading_empty_lines();
     void failed_run_can_be_clicked_again();
+    void report_is_selected_and_copied();
     void designer_form_data();
     void designer_form();
     void start_up_message_names_file_folder_and_reason();
@@ -49,7 +52,6 @@ void TestDialog::window_as_started()
     QCOMPARE(window.textBrowser->objectName(), QString("textBrowser"));
     QCOMPARE(window.textBrowser->parentWidget(), window.centralwidget);
     QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 441));
-    QVERIFY(window.textBrowser->isReadOnly());
     QCOMPARE(window.textBrowser->toPlainText(), QString());
     QCOMPARE(window.statusBar(), window.statusbar);
     QCOMPARE(window.statusbar->objectName(), QString("statusbar"));
@@ -90,11 +92,11 @@ void TestDialog::report_is_plain_text_with_leading_empty_lines()
     Stick stick;
     MyApp window;
     window.pushButton->click();
-    QTextDocument* report = window.textBrowser->document();
-    QCOMPARE(report->blockCount(), 7);
+    const QStringList& report = window.textBrowser->lines();
+    QCOMPARE(report.size(), 7);
     for (int empty = 0; empty < 4; ++empty)
-        QCOMPARE(report->findBlockByNumber(empty).text(), QString());
-    QCOMPARE(report->findBlockByNumber(4).text(), QString("GOD DAMN! SOMETHING GONE WRONG!"));
+        QCOMPARE(report.at(empty), QString());
+    QCOMPARE(report.at(4), QString("GOD DAMN! SOMETHING GONE WRONG!"));
 
     QVERIFY(stick.put_exports(preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}}),
                               preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}})));
@@ -113,6 +115,43 @@ void TestDialog::failed_run_can_be_clicked_again()
     QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "3"}})));
     window.pushButton->click();
     QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+}
+
+// Read-only: keys do not change it. Select all and copy give the whole
+// report, as the click scripts and users take it out of the window; a drag
+// selects from where it starts to where it ends, across lines.
+void TestDialog::report_is_selected_and_copied()
+{
+    Stick stick;
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pushButton->click();
+    ReportView* report = window.textBrowser;
+    const QString whole = report->toPlainText();
+    QVERIFY(whole.startsWith("\n\n\n\nGOD DAMN! SOMETHING GONE WRONG!\nFile wyg.xml not found!"));
+
+    report->setFocus();
+    QTest::keyClicks(report, "abc");
+    QTest::keyClick(report, Qt::Key_Delete);
+    QCOMPARE(report->toPlainText(), whole);
+    QTest::keySequence(report, QKeySequence::SelectAll);
+    QTest::keySequence(report, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+
+    // From the start of "GOD" to the start of "File": the line and its break.
+    // The view shows the report's end, so the top is wherever that left it.
+    report->verticalScrollBar()->setValue(0);
+    const int row = report->fontMetrics().lineSpacing();
+    const QPoint god(5, 4 + 4 * row + row / 2);
+    const QPoint file(5, 4 + 5 * row + row / 2);
+    QTest::mousePress(report->viewport(), Qt::LeftButton, {}, god);
+    // A move with the button held, which QTest::mouseMove cannot send.
+    QMouseEvent drag(QEvent::MouseMove, file, report->viewport()->mapToGlobal(file), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(report->viewport(), &drag);
+    QTest::mouseRelease(report->viewport(), Qt::LeftButton, {}, file);
+    QCOMPARE(report->selectedText(), QString("GOD DAMN! SOMETHING GONE WRONG!\n"));
 }
 
 void TestDialog::designer_form_data()

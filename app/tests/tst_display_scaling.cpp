@@ -4,13 +4,12 @@
 // (QT_FONT_DPI 96 and 144), the Windows stage runs this under Wine on the
 // windows platform at 96, 144 and 192 dpi.
 #include "dialog.h"
+#include "report_view.h"
 #include "stick.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextLayout>
+
 #include <QtTest>
 
 class TestDisplayScaling : public QObject {
@@ -64,12 +63,12 @@ void TestDisplayScaling::report_lines_as_designed()
 
     const QString long_separator(59, '=');
     int separators = 0;
-    const QTextDocument* report = window.textBrowser->document();
-    for (QTextBlock block = report->begin(); block.isValid(); block = block.next()) {
-        if (block.text() != long_separator)
+    const ReportView* report = window.textBrowser;
+    for (int line = 0; line < report->lines().size(); ++line) {
+        if (report->lines().at(line) != long_separator)
             continue;
         ++separators;
-        QCOMPARE(block.layout()->lineCount(), 1);
+        QCOMPARE(report->rows_of(line), 1);
     }
     QCOMPARE(separators, 3); // above the macro folder, and around the credits
 }
