@@ -57,6 +57,15 @@ bool flipped(double pan_off, double reference_tilt, double corrected_tilt)
            && std::fabs(corrected_tilt) >= flip_tilt && (reference_tilt < 0) != (corrected_tilt < 0);
 }
 
+// The fixture's place in `table`; an export lists PAN and TILT of the same
+// fixtures in the same order, so the same place is tried first.
+int place_in(const PositionTable& table, const FixtureAddress& fixture, int same_place)
+{
+    if (same_place < table.size() && table.address_at(same_place) == fixture)
+        return same_place;
+    return table.place_of(fixture);
+}
+
 } // namespace
 
 QString judged_number(double value)
@@ -72,16 +81,21 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
     QSet<int> checked_tilt;
     QSet<int> flipped_pan;
 
+    QVector<double> pan_offsets(pan_wyg.size());
+    judged.pan_lines.reserve(pan_wyg.size());
     for (int i = 0; i < pan_wyg.size(); ++i) {
         const FixtureAddress& fixture = pan_wyg.address_at(i);
         const double difference = pan_cor.value_at(i) - pan_wyg.value_at(i);
         const PanOffset pan = pan_offset(difference);
-        judged.pan_off.insert(fixture, pan.offset);
+        pan_offsets[i] = pan.offset;
         judged.pan_lines << offset_line(fixture, pan.offset);
 
+        // Ordinary corrections need no line: nothing more is done for them.
+        if (!pan.reduced && !(std::fabs(pan.offset) > focus_correction))
+            continue;
         const QString name = fixture.console_name();
         const QString o = judged_number(pan.offset);
-        const int tilt_place = tilt_wyg.place_of(fixture);
+        const int tilt_place = place_in(tilt_wyg, fixture, i);
         if (tilt_place >= 0 && flipped(pan.offset, tilt_wyg.value_at(tilt_place), tilt_cor.value_at(tilt_place))) {
             judged.flips << QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
                                 .arg(name, o, judged_number(tilt_wyg.value_at(tilt_place)),
@@ -106,10 +120,14 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
         }
     }
 
+    judged.pan_off = pan_wyg.with_values(std::move(pan_offsets));
+
+    QVector<double> tilt_offsets(tilt_wyg.size());
+    judged.tilt_lines.reserve(tilt_wyg.size());
     for (int i = 0; i < tilt_wyg.size(); ++i) {
         const FixtureAddress& fixture = tilt_wyg.address_at(i);
         const double offset = rounded(tilt_cor.value_at(i) - tilt_wyg.value_at(i));
-        judged.tilt_off.insert(fixture, offset);
+        tilt_offsets[i] = offset;
         judged.tilt_lines << offset_line(fixture, offset);
         if (std::isfinite(offset) && std::fabs(offset) > focus_correction) {
             judged.checks << QStringLiteral("%1: tilt offset %2, more than a focus correction.")
@@ -117,6 +135,8 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
             checked_tilt.insert(i);
         }
     }
+
+    judged.tilt_off = tilt_wyg.with_values(std::move(tilt_offsets));
 
     // After a refused flip the picture names the flipped fixtures, the ones
     // the report names; otherwise the checked ones.
@@ -126,7 +146,7 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
     for (int i = 0; i < judged.pan_off.size(); ++i) {
         const FixtureAddress& fixture = judged.pan_off.address_at(i);
         OffsetPoint point{fixture, judged.pan_off.value_at(i), 0, flagged_pan.contains(i)};
-        const int tilt_place = judged.tilt_off.place_of(fixture);
+        const int tilt_place = place_in(judged.tilt_off, fixture, i);
         if (tilt_place >= 0) {
             point.tilt = judged.tilt_off.value_at(tilt_place);
             point.flagged = point.flagged || (!refused && checked_tilt.contains(tilt_place));
@@ -135,7 +155,7 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
     }
     for (int i = 0; i < judged.tilt_off.size(); ++i) {
         const FixtureAddress& fixture = judged.tilt_off.address_at(i);
-        if (judged.pan_off.place_of(fixture) < 0)
+        if (place_in(judged.pan_off, fixture, i) < 0)
             judged.points << OffsetPoint{fixture, 0, judged.tilt_off.value_at(i), !refused && checked_tilt.contains(i)};
     }
     return judged;

@@ -62,19 +62,16 @@ bool has_control_character(const QString& text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-// A command line, its offset apart: the macro writes the offset after the
-// assignment, the reset macro writes 0 there.
-struct MacroLine {
-    std::string index;
-    std::string assignment; // "Assign Fixture 111.2 /panoffset="
-    std::string offset;     // "1.5"
-};
-
-// The command lines of both passes, TILT first. The line index counts every
-// fixture of both tables, so the places of zero offsets are skipped.
-std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
+// The command lines of both passes, TILT first, handed to `write` as the
+// line index, the assignment ("Assign Fixture 111.2 /panoffset=") and the
+// offset's text: the macro writes the offset after the assignment, the reset
+// macro writes 0 there. The line index counts every fixture of both tables,
+// so the places of zero offsets are skipped. Made afresh for each macro
+// rather than kept: with a hundred thousand fixtures they would hold tens of
+// megabytes.
+template <typename Write>
+void for_each_macro_line(const PositionTable& tilt_off, const PositionTable& pan_off, Write write)
 {
-    std::vector<MacroLine> lines;
     long long line_nr = 0;
     auto pass = [&](const PositionTable& offsets, const QString& keyword) {
         for (int i = 0; i < offsets.size(); ++i, ++line_nr) {
@@ -84,13 +81,11 @@ std::vector<MacroLine> macro_lines(const PositionTable& tilt_off, const Position
             const FixtureAddress& fixture = offsets.address_at(i);
             const QString assignment = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
                                        + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=');
-            lines.push_back(
-                {console_xml::value_text(line_nr), assignment.toStdString(), console_xml::value_text(offset)});
+            write(console_xml::value_text(line_nr), assignment.toStdString(), offset);
         }
     };
     pass(tilt_off, QStringLiteral("tiltoffset"));
     pass(pan_off, QStringLiteral("panoffset"));
-    return lines;
 }
 
 // A fixture id or head that holds a line break or another control character
@@ -113,7 +108,8 @@ struct SaveFailure {
 // step's file and the operating system's reason; the partial file is gone
 // again, an older macro untouched (unless only the folder sync failed, after
 // the rename).
-std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const std::vector<MacroLine>& lines)
+std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const PositionTable& tilt_off,
+                                           const PositionTable& pan_off)
 {
     const QString partial = partial_file(macro);
     // Held open, the macro reaches the stick in a few large writes instead of
@@ -134,8 +130,11 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const std::ve
     try {
         console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
         writer.macro_start(1, macro.name);
-        for (const MacroLine& line : lines)
-            writer.macro_line(line.index, line.assignment + (macro.reset ? "0" : line.offset));
+        for_each_macro_line(tilt_off, pan_off,
+                            [&](const std::string& index, const std::string& assignment, double offset) {
+                                writer.macro_line(index,
+                                                  assignment + (macro.reset ? "0" : console_xml::value_text(offset)));
+                            });
         writer.macro_end();
         writer.close_file();
         kept->close();
@@ -163,8 +162,6 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
             return false;
         }
     }
-    const std::vector<MacroLine> lines = macro_lines(tilt_off, pan_off);
-
     const QString working_directory = QDir::currentPath();
     const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
     if (folder.path.isEmpty()) {
@@ -185,7 +182,7 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
     // The way back first: once Brantel.xml is on the stick, so is the macro
     // that undoes it.
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
-        if (const std::optional<SaveFailure> failure = save_macro_file(*macro, lines)) {
+        if (const std::optional<SaveFailure> failure = save_macro_file(*macro, tilt_off, pan_off)) {
             report << QStringLiteral("Cannot save the macro file %1: %2.")
                           .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
             QDir::setCurrent(working_directory);

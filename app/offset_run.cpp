@@ -44,21 +44,26 @@ QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
 
 RunOutcome run_offsets()
 {
-    const PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
+    PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
     if (!reference.document)
         return load_failure(QStringLiteral("wyg.xml"), reference.failure);
-    const PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
+    PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
     if (!corrected.document)
         return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
 
+    // Each document goes as soon as its positions are read: with a hundred
+    // thousand fixtures it is tens of megabytes that the rest of the run
+    // would otherwise carry.
     QStringList report;
     report << run_texts::short_separator << QString() << QStringLiteral("Original:");
     const PresetPositions wyg = read_positions(*reference.document, report);
+    reference.document.reset();
     if (!wyg.bad_entry.isEmpty())
         return not_completed(report << wyg.bad_entry);
 
     report << run_texts::short_separator << QString() << QStringLiteral("Corrected:");
     const PresetPositions cor = read_positions(*corrected.document, report);
+    corrected.document.reset();
     if (!cor.bad_entry.isEmpty())
         return not_completed(report << cor.bad_entry);
 

@@ -14,6 +14,14 @@ void PositionTable::insert(const FixtureAddress& address, double value)
     values_.append(value);
 }
 
+PositionTable PositionTable::with_values(QVector<double> values) const
+{
+    Q_ASSERT(values.size() == addresses_.size());
+    PositionTable table = *this;
+    table.values_ = std::move(values);
+    return table;
+}
+
 int PositionTable::first_difference(const PositionTable& other) const
 {
     const int common = std::min(size(), other.size());

@@ -13,6 +13,9 @@ class PositionTable {
 public:
     // A fixture seen again gets the new value and keeps its first place.
     void insert(const FixtureAddress& address, double value);
+    // The same fixtures in the same order with other values, one per place;
+    // the fixtures and their index are shared, not copied.
+    PositionTable with_values(QVector<double> values) const;
 
     int size() const { return addresses_.size(); }
     bool isEmpty() const { return addresses_.isEmpty(); }

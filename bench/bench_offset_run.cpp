@@ -43,8 +43,55 @@ double median_seconds(int runs, const std::function<void()>& prepare, const std:
 struct Result {
     double xmllint = 0;
     double click = 0;
+    double click_peak_bytes = 0;
     qint64 input_bytes = 0;
 };
+
+// One click in this process: the window in `show`, clicked once. Prints the
+// click's seconds and the process's peak resident bytes.
+int click_once(const QString& show)
+{
+    MyApp window;
+    window.show();
+    QCoreApplication::processEvents();
+    QDir::setCurrent(show);
+    QElapsedTimer clock;
+    clock.start();
+    window.pushButton->click();
+    QCoreApplication::processEvents();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(platform::peak_resident_bytes()));
+    return 0;
+}
+
+struct ClickResult {
+    double seconds = 0;
+    double peak_bytes = 0; // the largest of the runs
+};
+
+ClickResult median_click(int runs, const QString& show)
+{
+    std::vector<double> times;
+    ClickResult result;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--click"), show});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the click process failed: %s\n", child.readAllStandardError().constData());
+            std::exit(1);
+        }
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 2) {
+            std::fprintf(stderr, "the click process printed no result\n");
+            std::exit(1);
+        }
+        times.push_back(fields[0].toDouble());
+        result.peak_bytes = std::max(result.peak_bytes, fields[1].toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    result.seconds = times[times.size() / 2];
+    return result;
+}
 
 Result bench(int fixtures)
 {
@@ -98,21 +145,13 @@ Result bench(int fixtures)
         write_offset_macro(tilt_off, pan_off, report);
     });
     const double run = median_seconds(runs, in_show, [] { run_offsets(); });
-    // The whole click on the real window, from the click until the handler
-    // has returned and one round of events has laid out the report.
+    // The whole click on the real window, each in a process of its own as a
+    // user has it: from the click until the handler has returned and one
+    // round of events has drawn the window; and that process's peak memory.
+    const ClickResult click = median_click(runs, show);
+    result.click = click.seconds;
+    result.click_peak_bytes = click.peak_bytes;
     std::unique_ptr<MyApp> window;
-    result.click = median_seconds(
-        runs,
-        [&] {
-            window = std::make_unique<MyApp>();
-            window->show();
-            QCoreApplication::processEvents();
-            in_show();
-        },
-        [&] {
-            window->pushButton->click();
-            QCoreApplication::processEvents();
-        });
     // The same click where every offset is zero: the run reads and lists as
     // much but writes a macro without lines, so the difference is the cost
     // of the macro lines on this machine's disk.
@@ -133,9 +172,9 @@ Result bench(int fixtures)
             QCoreApplication::processEvents();
         });
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
-                "run %.3f s | click %.3f s, without macro lines %.3f s (%.2f)\n",
+                "run %.3f s | click %.3f s (%.2f times xmllint; peak %.1f MB), without macro lines %.3f s\n",
                 fixtures, double(result.input_bytes) / 1e6, result.xmllint, load, read, offsets, macro, run,
-                result.click, click_without_lines, result.click / click_without_lines);
+                result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6, click_without_lines);
     std::fflush(stdout);
     return result;
 }
@@ -145,6 +184,8 @@ Result bench(int fixtures)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--click")
+        return click_once(QString::fromLocal8Bit(argv[2]));
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
@@ -155,7 +196,7 @@ int main(int argc, char* argv[])
     for (const int fixtures : sizes)
         results[fixtures] = bench(fixtures);
 
-    std::printf("peak resident memory: %.1f MB\n", double(platform::peak_resident_bytes()) / 1e6);
+    std::printf("peak resident memory of the benchmark itself: %.1f MB\n", double(platform::peak_resident_bytes()) / 1e6);
     if (results.count(10000))
         std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.5)\n",
                     results[10000].click / results[10000].xmllint);
@@ -163,8 +204,9 @@ int main(int argc, char* argv[])
         std::printf("click at 100,000 / click at 10,000: %.2f (target 11)\n",
                     results[100000].click / results[10000].click);
     if (results.count(100000))
-        std::printf("peak memory with the 100,000-fixture run: %.1f MB, %.2f times its input (target 200 MB)\n",
-                    double(platform::peak_resident_bytes()) / 1e6,
-                    double(platform::peak_resident_bytes()) / double(results[100000].input_bytes));
+        std::printf("peak memory of the click's process at 100,000 fixtures: %.1f MB, %.2f times its input "
+                    "(target 200 MB)\n",
+                    results[100000].click_peak_bytes / 1e6,
+                    results[100000].click_peak_bytes / double(results[100000].input_bytes));
     return 0;
 }

@@ -123,13 +123,18 @@ void TestDialog::failed_run_can_be_clicked_again()
 void TestDialog::report_is_selected_and_copied()
 {
     Stick stick;
+    // A report longer than the view.
+    QList<stick::Entry> values;
+    for (int id = 1; id <= 30; ++id)
+        values << stick::Entry{QByteArray::number(id), "PAN", QByteArray::number(id * 10)};
+    QVERIFY(stick.put_exports(preset_export(values), preset_export(values)));
     MyApp window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.pushButton->click();
     ReportView* report = window.textBrowser;
     const QString whole = report->toPlainText();
-    QVERIFY(whole.startsWith("\n\n\n\nGOD DAMN! SOMETHING GONE WRONG!\nFile wyg.xml not found!"));
+    QVERIFY(whole.startsWith(QString(52, '=') + "\n\nOriginal:\nFix Id= 1 PAN= 10\nFix Id= 2 PAN= 20\n"));
 
     report->setFocus();
     QTest::keyClicks(report, "abc");
@@ -139,19 +144,21 @@ void TestDialog::report_is_selected_and_copied()
     QTest::keySequence(report, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), whole);
 
-    // From the start of "GOD" to the start of "File": the line and its break.
-    // The view shows the report's end, so the top is wherever that left it.
-    report->verticalScrollBar()->setValue(0);
-    const int row = report->fontMetrics().lineSpacing();
-    const QPoint god(5, 4 + 4 * row + row / 2);
-    const QPoint file(5, 4 + 5 * row + row / 2);
-    QTest::mousePress(report->viewport(), Qt::LeftButton, {}, god);
+    // Dragged from the start of fixture 1's line, scrolled to the top of the
+    // view, to the view's last corner: that line, its break and the lines
+    // below.
+    report->verticalScrollBar()->setValue(3);
+    QCOMPARE(report->first_line(), 3);
+    const QPoint start(2, 5);
+    const QPoint corner(report->viewport()->width() - 2, report->viewport()->height() - 2);
+    QTest::mousePress(report->viewport(), Qt::LeftButton, {}, start);
     // A move with the button held, which QTest::mouseMove cannot send.
-    QMouseEvent drag(QEvent::MouseMove, file, report->viewport()->mapToGlobal(file), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, corner, report->viewport()->mapToGlobal(corner), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(report->viewport(), &drag);
-    QTest::mouseRelease(report->viewport(), Qt::LeftButton, {}, file);
-    QCOMPARE(report->selectedText(), QString("GOD DAMN! SOMETHING GONE WRONG!\n"));
+    QTest::mouseRelease(report->viewport(), Qt::LeftButton, {}, corner);
+    QVERIFY2(report->selectedText().startsWith("Fix Id= 1 PAN= 10\nFix Id= 2 PAN= 20\nFix Id= 3 PAN= 30\n"),
+             qPrintable(report->selectedText()));
 }
 
 void TestDialog::designer_form_data()

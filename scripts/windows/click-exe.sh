@@ -5,6 +5,9 @@
 # end and keeps a screenshot of the window and the report's text (copied out
 # of the window, scripts/window-reading.sh); then closes the window. Prints the
 # window's size and place in device pixels as "window: WIDTHxHEIGHT at X,Y".
+# When the window does not appear, the message gives what Wine said (its
+# errors are logged for this run) and a screenshot of the whole display,
+# kept beside SCREENSHOT as ...-display.png.
 # Usage: scripts/windows/click-exe.sh STICK SCREENSHOT REPORT [FOLDER]   (WINEPREFIX booted)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,15 +21,25 @@ reading=$here/../window-reading.sh
 # Wine's desktop process keeps the screen of the display it started on, and
 # clips every window to it: a fresh one starts on this virtual display.
 stop_wine() { /usr/lib/wine/wineserver -k 2>/dev/null || true; /usr/lib/wine/wineserver -w; }
-trap 'stop_wine; rm -f "$WINEPREFIX/dosdevices/d:"' EXIT
+status=0
+wine_log=$(mktemp "${TMPDIR:-/tmp}/brantel-wine.XXXXXX")
+trap 'stop_wine; rm -f "$WINEPREFIX/dosdevices/d:" "$wine_log"' EXIT
 stop_wine
 ln -sfn "$stick" "$WINEPREFIX/dosdevices/d:"
-export screenshot report reading folder
+display_shot=${screenshot%.png}-display.png
+rm -f "$display_shot"
+export screenshot report reading folder wine_log display_shot
 # The freetype font engine: Wine's GDI metrics would draw the text too tall.
 on_virtual_display "-screen 0 2400x2000x24" bash -c '
     . "$reading"
-    /usr/lib/wine/wine64 start /d "$folder" "$folder\\brantel.exe" -platform windows:fontengine=freetype
-    window=$(find_window) || exit 1
+    # Wine itself, its desktop and the program inherit this output: their
+    # errors are what tells why a window never came.
+    WINEDEBUG=err+all,fixme-all /usr/lib/wine/wine64 start /d "$folder" "$folder\\brantel.exe" \
+        -platform windows:fontengine=freetype >>"$wine_log" 2>&1
+    if ! window=$(find_window); then
+        import -window root "$display_shot" || echo "(no screenshot of the display either)" >&2
+        exit 3
+    fi
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
@@ -38,4 +51,17 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
     import -window "$window" "$screenshot"
     xdotool windowclose "$window" 2>/dev/null || true
     sleep 1
-' 2> >(grep -v "X connection to" >&2)
+' 2> >(grep -v "X connection to" >&2) || status=$?
+if [ "${status:-0}" -ne 0 ]; then
+    {
+        echo "FAILED: clicking brantel.exe in $folder (exit status $status)"
+        if [ "$status" -eq 3 ]; then
+            echo "The window did not appear within 2 minutes; the whole display: $display_shot"
+            echo "What Wine said while the program started:"
+            if [ -s "$wine_log" ]; then sed 's/^/  /' "$wine_log"; else echo "  (nothing)"; fi
+            echo "Wine's processes then:"
+            ps -eo pid,etime,args | grep -E '[w]ine|[b]rantel' | sed 's/^/  /' || echo "  (none)"
+        fi
+    } >&2
+    exit "$status"
+fi

@@ -50,7 +50,7 @@ if ! grep -q '^Version:' <<<"$sources"; then
         sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
             | as_root tee /etc/apt/sources.list.d/brantel-deb-src.list >/dev/null
     fi
-    as_root apt-get update -qq
+    apt_get update -qq
 fi
 qt_source_version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version: //p' | sort -V | tail -n 1)
 compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
