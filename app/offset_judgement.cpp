@@ -3,6 +3,7 @@
 #include "console_xml/value_text.h"
 
 #include <QSet>
+#include <QStringBuilder>
 
 #include <cmath>
 
@@ -41,13 +42,15 @@ PanOffset pan_offset(double difference)
     return {rounded(difference - whole), true};
 }
 
+// Built in one piece of its exact size: appending piece by piece leaves room
+// to grow in each of a hundred thousand lines.
 QString offset_line(const FixtureAddress& fixture, double offset)
 {
-    QString line =
-        fixture.offset_label() + QStringLiteral(" = ") + QString::fromStdString(console_xml::value_text(offset));
+    const QString text = fixture.offset_label() % QLatin1String(" = ")
+                         % QLatin1String(console_xml::value_text(offset).c_str());
     if (offset == 0) // negative zero too
-        line += QStringLiteral("     - will be not included in macro");
-    return line;
+        return text % QLatin1String("     - will be not included in macro");
+    return text;
 }
 
 bool flipped(double pan_off, double reference_tilt, double corrected_tilt)

@@ -44,26 +44,30 @@ QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
 
 RunOutcome run_offsets()
 {
-    PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
-    if (!reference.document)
-        return load_failure(QStringLiteral("wyg.xml"), reference.failure);
-    PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
-    if (!corrected.document)
-        return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
-
-    // Each document goes as soon as its positions are read: with a hundred
-    // thousand fixtures it is tens of megabytes that the rest of the run
-    // would otherwise carry.
+    // One export's document at a time: the reference is read, and its
+    // document dropped, before the corrected export is loaded. With a
+    // hundred thousand fixtures a document is tens of megabytes. The report
+    // is the same as if both had been loaded first: a corrected export that
+    // cannot be loaded is reported alone, whatever the reference held.
     QStringList report;
     report << run_texts::short_separator << QString() << QStringLiteral("Original:");
-    const PresetPositions wyg = read_positions(*reference.document, report);
-    reference.document.reset();
-    if (!wyg.bad_entry.isEmpty())
-        return not_completed(report << wyg.bad_entry);
-
-    report << run_texts::short_separator << QString() << QStringLiteral("Corrected:");
-    const PresetPositions cor = read_positions(*corrected.document, report);
-    corrected.document.reset();
+    PresetPositions wyg;
+    {
+        const PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
+        if (!reference.document)
+            return load_failure(QStringLiteral("wyg.xml"), reference.failure);
+        wyg = read_positions(*reference.document, report);
+    }
+    PresetPositions cor;
+    {
+        const PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
+        if (!corrected.document)
+            return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
+        if (!wyg.bad_entry.isEmpty())
+            return not_completed(report << wyg.bad_entry);
+        report << run_texts::short_separator << QString() << QStringLiteral("Corrected:");
+        cor = read_positions(*corrected.document, report);
+    }
     if (!cor.bad_entry.isEmpty())
         return not_completed(report << cor.bad_entry);
 

@@ -2,6 +2,8 @@
 
 #include "position_value.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 using Storage = PresetDocument::Storage;
@@ -108,7 +110,9 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
                 return false;
             }
             (entry.pan ? positions.pan : positions.tilt).insert(address, *reading.number);
-            report << address.listed() + QLatin1Char(' ') + name + QStringLiteral("= ") + *entry.value;
+            // Built in one piece of its exact size: appending piece by piece
+            // leaves room to grow in each of a few hundred thousand lines.
+            report << (address.listed() % QLatin1Char(' ') % name % QLatin1String("= ") % *entry.value);
             return true;
         });
     return positions;
