@@ -46,8 +46,8 @@ PanOffset pan_offset(double difference)
 // to grow in each of a hundred thousand lines.
 QString offset_line(const FixtureAddress& fixture, double offset)
 {
-    const QString text = fixture.offset_label() % QLatin1String(" = ")
-                         % QLatin1String(console_xml::value_text(offset).c_str());
+    const QString text =
+        fixture.offset_label() % QLatin1String(" = ") % QLatin1String(console_xml::value_text(offset).c_str());
     if (offset == 0) // negative zero too
         return text % QLatin1String("     - will be not included in macro");
     return text;
@@ -76,8 +76,8 @@ QString judged_number(double value)
     return QString::fromStdString(console_xml::value_text(console_xml::decimal_round(value, 1)));
 }
 
-OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor,
-                              const PositionTable& tilt_wyg, const PositionTable& tilt_cor)
+OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
+                              const PositionTable& tilt_cor)
 {
     OffsetJudgement judged;
     QSet<int> checked_pan; // places in the PAN table
@@ -113,9 +113,9 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
         if (!std::isfinite(pan.offset))
             continue;
         if (std::fabs(pan.offset) >= half_turn) {
-            judged.checks
-                << QStringLiteral("%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
-                       .arg(name, o);
+            judged.checks << QStringLiteral(
+                                 "%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
+                                 .arg(name, o);
             checked_pan.insert(i);
         } else if (std::fabs(pan.offset) > focus_correction) {
             judged.checks << QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, o);

@@ -42,8 +42,8 @@ struct OffsetJudgement {
 // Corrected minus reference for every fixture of each attribute, rounded to
 // 10 decimal places. Each pair of tables must hold the same fixtures in the
 // same order (PositionTable::same_fixtures).
-OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor,
-                              const PositionTable& tilt_wyg, const PositionTable& tilt_cor);
+OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
+                              const PositionTable& tilt_cor);
 
 // How a number shows in a check or flip line: rounded to one place, so that
 // 30.05 is "30.1" and -0.04 is "-0.0".

@@ -130,11 +130,10 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const Positio
     try {
         console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
         writer.macro_start(1, macro.name);
-        for_each_macro_line(tilt_off, pan_off,
-                            [&](const std::string& index, const std::string& assignment, double offset) {
-                                writer.macro_line(index,
-                                                  assignment + (macro.reset ? "0" : console_xml::value_text(offset)));
-                            });
+        for_each_macro_line(
+            tilt_off, pan_off, [&](const std::string& index, const std::string& assignment, double offset) {
+                writer.macro_line(index, assignment + (macro.reset ? "0" : console_xml::value_text(offset)));
+            });
         writer.macro_end();
         writer.close_file();
         kept->close();

@@ -113,8 +113,9 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         painter.drawLine(QPointF(area.left(), middle.y() - offset), QPointF(area.right(), middle.y() - offset));
         painter.setPen(QColor(50, 50, 50));
         const QString label = grid_label(value);
-        painter.drawText(QRectF(middle.x() + offset - area.left(), area.bottom() + 2, 2 * area.left(), metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, label);
+        painter.drawText(
+            QRectF(middle.x() + offset - area.left(), area.bottom() + 2, 2 * area.left(), metrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, label);
         painter.drawText(QRectF(0, middle.y() - offset - metrics.height() / 2.0, area.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
@@ -146,7 +147,6 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         const QString name = point.fixture.console_name();
         const int width = metrics.horizontalAdvance(name);
         const bool left = at.x() + 8 + width > area.right();
-        painter.drawText(QPointF(left ? at.x() - 8 - width : at.x() + 8, at.y() + metrics.ascent() / 2.0 - 1),
-                         name);
+        painter.drawText(QPointF(left ? at.x() - 8 - width : at.x() + 8, at.y() + metrics.ascent() / 2.0 - 1), name);
     }
 }

@@ -196,7 +196,8 @@ int main(int argc, char* argv[])
     for (const int fixtures : sizes)
         results[fixtures] = bench(fixtures);
 
-    std::printf("peak resident memory of the benchmark itself: %.1f MB\n", double(platform::peak_resident_bytes()) / 1e6);
+    std::printf("peak resident memory of the benchmark itself: %.1f MB\n",
+                double(platform::peak_resident_bytes()) / 1e6);
     if (results.count(10000))
         std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.5)\n",
                     results[10000].click / results[10000].xmllint);

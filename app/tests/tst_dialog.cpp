@@ -4,11 +4,11 @@
 #include "dialog.h"
 #include "stick.h"
 
+#include "report_view.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
-#include "report_view.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -153,8 +153,8 @@ void TestDialog::report_is_selected_and_copied()
     const QPoint corner(report->viewport()->width() - 2, report->viewport()->height() - 2);
     QTest::mousePress(report->viewport(), Qt::LeftButton, {}, start);
     // A move with the button held, which QTest::mouseMove cannot send.
-    QMouseEvent drag(QEvent::MouseMove, corner, report->viewport()->mapToGlobal(corner), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, corner, report->viewport()->mapToGlobal(corner), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(report->viewport(), &drag);
     QTest::mouseRelease(report->viewport(), Qt::LeftButton, {}, corner);
     QVERIFY2(report->selectedText().startsWith("Fix Id= 1 PAN= 10\nFix Id= 2 PAN= 20\nFix Id= 3 PAN= 30\n"),

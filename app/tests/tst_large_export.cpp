@@ -68,10 +68,10 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
     QCOMPARE(tilt_offsets, 3 + 4 * fixtures + 3 + 4 + fixtures + 1);
     QCOMPARE(report.at(tilt_offsets - 2), QString("Fix ID: 100000 = 0.25"));
     QCOMPARE(report.at(tilt_offsets + fixtures), QString("Fix ID: 100000 = -0.25"));
-    QCOMPARE(report.mid(report.size() - 12, 6),
-             QStringList({"", QString(59, '='), "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
-                          "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.",
-                          ""}));
+    QCOMPARE(
+        report.mid(report.size() - 12, 6),
+        QStringList({"", QString(59, '='), "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
+                     "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.", ""}));
     QCOMPARE(report.last(), QString(59, '='));
     QCOMPARE(outcome.points.size(), fixtures);
 }

@@ -52,11 +52,9 @@ void TestOffsetPicture::scale_data()
         << QVector<QPointF>{{0.25, -0.5}, {-0.1, 0.066667}} << 1.0 << 0.5;
     QTest::newRow("exactly a degree: room beyond it") << QVector<QPointF>{{1, 0}} << 1.5 << 0.5;
     QTest::newRow("tilt decides, symmetric") << QVector<QPointF>{{2, -7.5}} << 10.0 << 5.0;
-    QTest::newRow("a stray 40 among offsets of 2")
-        << QVector<QPointF>{{2, 1}, {-1.5, 2}, {40, 0.5}} << 60.0 << 20.0;
+    QTest::newRow("a stray 40 among offsets of 2") << QVector<QPointF>{{2, 1}, {-1.5, 2}, {40, 0.5}} << 60.0 << 20.0;
     QTest::newRow("half a turn") << QVector<QPointF>{{-180, 0}} << 200.0 << 50.0;
-    QTest::newRow("non-finite offsets are left out")
-        << QVector<QPointF>{{inf, 3}, {std::nan(""), -inf}} << 4.0 << 1.0;
+    QTest::newRow("non-finite offsets are left out") << QVector<QPointF>{{inf, 3}, {std::nan(""), -inf}} << 4.0 << 1.0;
 }
 
 void TestOffsetPicture::scale()

@@ -439,8 +439,7 @@ void TestOffsetRun::offsets_judged_data()
         << preset_export_by_ids(aimed(f1, "12.964128", "46.847065"))
         << preset_export_by_ids(aimed(f1, "192.964128", "-46.847065"))
         << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = -93.69413"}
-        << QStringList{"",
-                       "Fixture 1 was focused through the other side: pan offset 180.0, tilt from 46.8 to -46.8.",
+        << QStringList{"", "Fixture 1 was focused through the other side: pan offset 180.0, tilt from 46.8 to -46.8.",
                        flip_advice}
         << QByteArray() << QStringList{"!Fixture 1 (180, -93.69413)"};
     QTest::newRow("a flip of a head: pan about -180, tilt from below to above")
@@ -454,17 +453,15 @@ void TestOffsetRun::offsets_judged_data()
     QTest::newRow("a flip of a channel-only fixture")
         << preset_export_by_ids(aimed(channel, "0", "20")) << preset_export_by_ids(aimed(channel, "150", "-25"))
         << QStringList{"Chan ID: 31 = 150.0", "", tilt, "Chan ID: 31 = -45.0"}
-        << QStringList{"",
-                       "Channel 31 was focused through the other side: pan offset 150.0, tilt from 20.0 to -25.0.",
+        << QStringList{"", "Channel 31 was focused through the other side: pan offset 150.0, tilt from 20.0 to -25.0.",
                        flip_advice}
         << QByteArray() << QStringList{"!Channel 31 (150, -45)"};
     QTest::newRow("two flips in PAN order, an ordinary correction between")
         << preset_export_by_ids(aimed(f2, "0", "40") + aimed(f1, "1", "10") + aimed(f3, "0", "-12"))
         << preset_export_by_ids(aimed(f2, "-170", "-40") + aimed(f1, "1.5", "10.5") + aimed(f3, "175", "12"))
-        << QStringList{"Fix ID: 2 = -170.0", "Fix ID: 1 = 0.5", "Fix ID: 3 = 175.0",        "", tilt,
+        << QStringList{"Fix ID: 2 = -170.0", "Fix ID: 1 = 0.5", "Fix ID: 3 = 175.0", "", tilt,
                        "Fix ID: 2 = -80.0",  "Fix ID: 1 = 0.5", "Fix ID: 3 = 24.0"}
-        << QStringList{"",
-                       "Fixture 2 was focused through the other side: pan offset -170.0, tilt from 40.0 to -40.0.",
+        << QStringList{"", "Fixture 2 was focused through the other side: pan offset -170.0, tilt from 40.0 to -40.0.",
                        "Fixture 3 was focused through the other side: pan offset 175.0, tilt from -12.0 to 12.0.",
                        flip_advice}
         << QByteArray() << QStringList{"!Fixture 2 (-170, -80)", "Fixture 1 (0.5, 0.5)", "!Fixture 3 (175, 24)"};
@@ -484,8 +481,7 @@ void TestOffsetRun::offsets_judged_data()
         << macro_line("0", "Assign Fixture 1 /panoffset=-0.6") + macro_line("1", "Assign Fixture 2 /panoffset=-1.25")
                + macro_line("2", "Assign Fixture 3 /panoffset=-180.0")
                + macro_line("3", "Assign Fixture 4 /panoffset=180.0")
-        << QStringList{"!Fixture 1 (-0.6, 0)", "!Fixture 2 (-1.25, 0)", "!Fixture 3 (-180, 0)",
-                       "!Fixture 4 (180, 0)"};
+        << QStringList{"!Fixture 1 (-0.6, 0)", "!Fixture 2 (-1.25, 0)", "!Fixture 3 (-180, 0)", "!Fixture 4 (180, 0)"};
     QTest::newRow("exactly 180 is half a turn, kept; the tilts agree, so no flip")
         << preset_export_by_ids(aimed(f1, "-90", "45")) << preset_export_by_ids(aimed(f1, "90", "45"))
         << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
@@ -496,9 +492,8 @@ void TestOffsetRun::offsets_judged_data()
         << preset_export_by_ids(aimed(f1, "0", "") + aimed(f2, "0", "0") + aimed(f3, "", "0") + aimed(f4, "0", ""))
         << preset_export_by_ids(aimed(f1, "150", "") + aimed(f2, "30", "-30") + aimed(f3, "", "30.5")
                                 + aimed(f4, "-30.05", ""))
-        << QStringList{"Fix ID: 1 = 150.0", "Fix ID: 2 = 30.0",   "Fix ID: 4 = -30.05",
-                       "",                  tilt,                 "Fix ID: 2 = -30.0",
-                       "Fix ID: 3 = 30.5"}
+        << QStringList{"Fix ID: 1 = 150.0", "Fix ID: 2 = 30.0", "Fix ID: 4 = -30.05", "", tilt,
+                       "Fix ID: 2 = -30.0", "Fix ID: 3 = 30.5"}
         << QStringList{"", "Check before running the macro:",
                        "Fixture 1: pan offset 150.0, about half a turn: is the fixture hung the other way round?",
                        "Fixture 4: pan offset -30.1, more than a focus correction.",
@@ -511,8 +506,12 @@ void TestOffsetRun::offsets_judged_data()
     QTest::newRow("half a turn near tilt 0 is a check, not a flip")
         << preset_export_by_ids(aimed(f1, "0", "0") + aimed(f2, "10", "9.5"))
         << preset_export_by_ids(aimed(f1, "180", "-0") + aimed(f2, "-170", "-9.5"))
-        << QStringList{"Fix ID: 1 = 180.0", "Fix ID: 2 = -180.0", "", tilt,
-                       "Fix ID: 1 = -0.0     - will be not included in macro", "Fix ID: 2 = -19.0"}
+        << QStringList{"Fix ID: 1 = 180.0",
+                       "Fix ID: 2 = -180.0",
+                       "",
+                       tilt,
+                       "Fix ID: 1 = -0.0     - will be not included in macro",
+                       "Fix ID: 2 = -19.0"}
         << QStringList{"", "Check before running the macro:",
                        "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?",
                        "Fixture 2: pan offset -180.0, about half a turn: is the fixture hung the other way round?"}
