@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef _WIN32
@@ -63,6 +64,22 @@ std::uint64_t peak_resident_bytes()
         return 0;
     return counters.PeakWorkingSetSize;
 #else
+#ifdef __linux__
+    // The peak of this program's own memory. getrusage's figure outlives an
+    // exec: a program started from a large process reports that process's
+    // peak until it exceeds it.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                bool read = false;
+                const std::uint64_t kilobytes = line.mid(6).trimmed().split(' ').value(0).toULongLong(&read);
+                if (read)
+                    return kilobytes * 1024;
+            }
+        }
+    }
+#endif
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
