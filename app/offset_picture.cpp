@@ -1,5 +1,6 @@
 #include "offset_picture.h"
 
+#include <QBitArray>
 #include <QPainter>
 
 #include <algorithm>
@@ -127,12 +128,27 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area);
 
-    // The plain points in one call, the flagged ones over them.
+    // The plain points in one call, the flagged ones over them. Ordinary
+    // corrections crowd into a few pixels: a dot already drawn at a pixel is
+    // not drawn again, so ten thousand fixtures cost about as many dots as
+    // there are places on screen.
+    const int columns = int(std::ceil(area.right())) + 1;
+    const int rows = int(std::ceil(area.bottom())) + 1;
+    QBitArray drawn(columns * rows);
     QVector<QPointF> plain;
-    plain.reserve(points_.size());
-    for (const OffsetPoint& point : points_)
-        if (!point.flagged && std::isfinite(point.pan) && std::isfinite(point.tilt))
-            plain << place(point.pan, point.tilt);
+    for (const OffsetPoint& point : points_) {
+        if (point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
+            continue;
+        const QPointF at = place(point.pan, point.tilt);
+        const int x = int(std::lround(at.x()));
+        const int y = int(std::lround(at.y()));
+        if (x >= 0 && x < columns && y >= 0 && y < rows) {
+            if (drawn.testBit(y * columns + x))
+                continue;
+            drawn.setBit(y * columns + x);
+        }
+        plain << at;
+    }
     painter.setPen(QPen(plain_colour, 5, Qt::SolidLine, Qt::RoundCap));
     painter.drawPoints(plain.constData(), plain.size());
 
