@@ -46,7 +46,7 @@ PanOffset pan_offset(double difference)
 // to grow in each of a hundred thousand lines.
 QString offset_line(const FixtureAddress& fixture, double offset)
 {
-    const QString text =
+    QString text =
         fixture.offset_label() % QLatin1String(" = ") % QLatin1String(console_xml::value_text(offset).c_str());
     if (offset == 0) // negative zero too
         return text % QLatin1String("     - will be not included in macro");
