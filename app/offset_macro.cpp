@@ -64,7 +64,7 @@ bool has_control_character(const QString& text)
 
 // The command lines of both passes, TILT first, handed to `write` as the
 // line index, the assignment ("Assign Fixture 111.2 /panoffset=") and the
-// offset's text: the macro writes the offset after the assignment, the reset
+// offset: the macro writes the offset's text after the assignment, the reset
 // macro writes 0 there. The line index counts every fixture of both tables,
 // so the places of zero offsets are skipped. Made afresh for each macro
 // rather than kept: with a hundred thousand fixtures they would hold tens of
