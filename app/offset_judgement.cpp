@@ -18,6 +18,13 @@ constexpr double focus_correction = 30;
 // a flip and a fixture hung the other way round cannot be told apart.
 constexpr double flip_tilt = 10;
 
+// How a number shows in a check or flip line: rounded to one place, so that
+// 30.05 is "30.1" and -0.04 is "-0.0".
+QString judged_number(double value)
+{
+    return QString::fromStdString(console_xml::value_text(console_xml::decimal_round(value, 1)));
+}
+
 double rounded(double difference)
 {
     return console_xml::decimal_round(difference, 10);
@@ -70,11 +77,6 @@ int place_in(const PositionTable& table, const FixtureAddress& fixture, int same
 }
 
 } // namespace
-
-QString judged_number(double value)
-{
-    return QString::fromStdString(console_xml::value_text(console_xml::decimal_round(value, 1)));
-}
 
 OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
                               const PositionTable& tilt_cor)

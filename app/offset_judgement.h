@@ -44,7 +44,3 @@ struct OffsetJudgement {
 // same order (PositionTable::same_fixtures).
 OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
                               const PositionTable& tilt_cor);
-
-// How a number shows in a check or flip line: rounded to one place, so that
-// 30.05 is "30.1" and -0.04 is "-0.0".
-QString judged_number(double value);
