@@ -14,7 +14,7 @@ rm -rf "$stick"
 mkdir -p "$stick"
 cp -r examples/show examples/gma2 "$stick/"
 rm -f "$stick/gma2/macros/.gitkeep"
-cp app/dialog.ui "$stick/show/"
+cp app/window/dialog.ui "$stick/show/"
 program=$PWD/build/app/brantel
 macro=$PWD/$stick/gma2/macros/Brantel.xml
 

@@ -52,7 +52,7 @@ mount_stick() { # rw+ (fusefat's read-write, which it calls experimental) or ro
 
 # The macro the Linux program writes for the demo exports on an ordinary disk.
 mkdir -p "$work/disk/show" "$work/disk/gma2/macros"
-cp examples/show/wyg.xml examples/show/corrected.xml app/dialog.ui "$work/disk/show/"
+cp examples/show/wyg.xml examples/show/corrected.xml app/window/dialog.ui "$work/disk/show/"
 scripts/click-once.sh "$linux_program" "$work/disk/show" "$work/disk.png"
 expected=$work/disk/gma2/macros/Brantel.xml
 [ -s "$expected" ] || { echo "the Linux program wrote no macro on an ordinary disk" >&2; exit 1; }
@@ -65,7 +65,7 @@ truncate -s 64M "$image"
 mkfs.vfat -F 32 -n BRANTEL "$image" >/dev/null
 mount_stick rw+
 mkdir -p "$mountpoint/show" "$mountpoint/gma2/macros"
-cp examples/show/wyg.xml examples/show/corrected.xml app/dialog.ui "$mountpoint/show/"
+cp examples/show/wyg.xml examples/show/corrected.xml app/window/dialog.ui "$mountpoint/show/"
 if [ -n "$bundle" ]; then
     # FAT keeps no Unix permissions, which unzip would say.
     unzip -q -o "$bundle" brantel.exe -d "$mountpoint/show" 2> >(grep -v "fchmod" >&2)

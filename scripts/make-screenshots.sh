@@ -21,7 +21,7 @@ declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [head
 for name in "${!exports[@]}"; do
     mkdir -p "$work/$name/gma2/macros"
     cp -r "${exports[$name]}" "$work/$name/show"
-    cp app/dialog.ui "$work/$name/show/"
+    cp app/window/dialog.ui "$work/$name/show/"
 done
 sed -i 's/fixture_id="106" channel_id="106"/fixture_id="107" channel_id="107"/' "$work/mismatch/show/corrected.xml"
 for name in "${!exports[@]}"; do

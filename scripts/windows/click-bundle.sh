@@ -25,7 +25,7 @@ for stick in windows linux; do
     cp examples/show/wyg.xml examples/show/corrected.xml "$work/$stick/show/"
 done
 unzip -q "$bundle" -d "$work/windows/show"
-cp app/dialog.ui "$work/linux/show/"
+cp app/window/dialog.ui "$work/linux/show/"
 scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux.png"
 
 screenshot=$PWD/$build/brantel-windows.png

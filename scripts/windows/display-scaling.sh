@@ -34,7 +34,7 @@ for dpi in 96 144 192; do
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
     (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 2400x1400x24" \
-        scripts/windows/wine-run.sh "$build/app/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
+        scripts/windows/wine-run.sh "$build/app/window/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
         >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
     grep -E '^Totals' "$work/test-$dpi.log" | tr -d '\r'
 

@@ -26,7 +26,7 @@ if [ -n "$foreign" ]; then
 fi
 
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
-cp app/dialog.ui "$staging/dialog.ui"
+cp app/window/dialog.ui "$staging/dialog.ui"
 crlf packaging/GUIDE.txt "$staging/GUIDE.txt"
 crlf LICENSE "$staging/LICENSE.txt"
 {

@@ -17,8 +17,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/toolchain.sh"
 
 # What Qt needs and what the tool uses: Core (with QXmlStreamReader), Gui,
-# Widgets, Test, the windows and offscreen platforms. Everything else is left
-# out; Debian's source lacks the wintab and sqlite sources anyway.
+# Widgets, Test, Network for the console's telnet remote (plain TCP: no TLS
+# library), the windows and offscreen platforms. Everything else is left out;
+# Debian's source lacks the wintab and sqlite sources anyway.
 qt_options=(
     -static -static-runtime -release -opensource -confirm-license
     -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
@@ -26,7 +27,7 @@ qt_options=(
     -no-opengl -no-dbus -no-icu -no-vulkan -no-direct2d
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype
     -no-libjpeg -no-gif -no-ico
-    -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
+    -no-openssl -no-feature-sql -no-feature-xml -no-feature-concurrent
     -no-feature-printer -no-feature-tabletevent
 )
 

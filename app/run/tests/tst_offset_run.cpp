@@ -91,8 +91,10 @@ private slots:
     void retry_after_a_load_failure();
     void bad_entry_ends_the_run_data();
     void bad_entry_ends_the_run();
-    void fixture_ids_with_markup();
-    void fixture_id_with_a_line_break();
+    void foreign_ids_are_refused_data();
+    void foreign_ids_are_refused();
+    void ids_the_console_writes_are_taken_data();
+    void ids_the_console_writes_are_taken();
     void no_gma2_folder_on_the_stick();
     void missing_macros_folder_is_created();
     void show_folder_with_a_non_ascii_name();
@@ -736,34 +738,91 @@ void TestOffsetRun::bad_entry_ends_the_run()
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
-void TestOffsetRun::fixture_ids_with_markup()
+void TestOffsetRun::foreign_ids_are_refused_data()
 {
-    Stick stick;
-    QVERIFY(stick.put_exports(preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}, {"A&amp;B  C", "TILT", "1"}}),
-                              preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "2"}, {"A&amp;B  C", "TILT", "3"}})));
-
-    const RunOutcome outcome = run_offsets();
-
-    QVERIFY(outcome.report.contains("Fix Id= <b>1</b> PAN= 1"));
-    QVERIFY(outcome.report.contains("Fix ID: A&B  C = 2.0"));
-    const QByteArray macro = read_bytes(stick.macro_file());
-    QCOMPARE(macro, macro_file(macro_line("0", "Assign Fixture A&amp;B  C /tiltoffset=2.0")
-                               + macro_line("1", "Assign Fixture &lt;b&gt;1&lt;/b&gt; /panoffset=1.0")));
-    QCOMPARE(test_support::xml_error(macro), QString());
+    QTest::addColumn<QByteArray>("ids");
+    QTest::addColumn<bool>("in_wyg");
+    QTest::addColumn<QString>("named");
+    const QString refused =
+        QStringLiteral(", which is not a number the console writes; export the preset from the console again.");
+    for (const bool in_wyg : {true, false}) {
+        const char* file = in_wyg ? "wyg" : "corrected";
+        auto row = [&](const char* name, const QByteArray& ids, const QString& named) {
+            QTest::addRow("%s in %s", name, file) << ids << in_wyg << named + refused;
+        };
+        row("a second command", "fixture_id=\"2; Delete Sequence 1 /noconfirm\"",
+            "fixture \"2; Delete Sequence 1 /noconfirm\"");
+        row("Thru", "fixture_id=\"1 Thru 100\"", "fixture \"1 Thru 100\"");
+        row("letters", "fixture_id=\"A1\"", "fixture \"A1\"");
+        row("a sign", "fixture_id=\"+2\"", "fixture \"+2\"");
+        row("blanks around", "fixture_id=\" 2\"", "fixture \" 2\"");
+        row("an exponent", "fixture_id=\"1e2\"", "fixture \"1e2\"");
+        row("Arabic-Indic digits", "fixture_id=\"\xd9\xa1\xd9\xa2\"", "fixture \"\u0661\u0662\"");
+        row("empty", "fixture_id=\"\"", "fixture \"\"");
+        row("10 digits", "fixture_id=\"1234567890\"", "fixture \"1234567890\"");
+        row("a head", "fixture_id=\"2\" subfixture_id=\"2;Off\"", "head \"2;Off\"");
+        row("a channel id", "channel_id=\"31 + 32\"", "channel \"31 + 32\"");
+        row("a line break", "fixture_id=\"1&#10;2\"", "fixture \"1\n2\"");
+    }
 }
 
-void TestOffsetRun::fixture_id_with_a_line_break()
+void TestOffsetRun::foreign_ids_are_refused()
 {
+    QFETCH(QByteArray, ids);
+    QFETCH(bool, in_wyg);
+    QFETCH(QString, named);
     Stick stick;
-    QVERIFY(stick.put_exports(preset_export({{"1&#10;2", "PAN", "1"}}), preset_export({{"1&#10;2", "PAN", "2"}})));
+    // The fixture before it is listed in neither file: the file is refused
+    // where its listing would begin.
+    const QByteArray good = preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"}});
+    const QByteArray bad = preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {ids, "PAN", "2"}});
+    QVERIFY(stick.put_exports(in_wyg ? bad : good, in_wyg ? good : bad));
 
     const RunOutcome outcome = run_offsets();
 
-    QCOMPARE(outcome.report.last(), QString("Cannot write the macro: the fixture id \"1\n2\" holds a line break or "
-                                            "another control character, which a macro line cannot carry."));
+    QStringList expected{short_separator, "", "Original:"};
+    if (!in_wyg)
+        expected << "Fix Id= 1 PAN= 1"
+                 << "Fix Id= 2 PAN= 1" << short_separator << ""
+                 << "Corrected:";
+    expected << (in_wyg ? "wyg.xml names " : "corrected.xml names ") + named;
+    QCOMPARE(outcome.report, expected);
     QCOMPARE(outcome.button_text, not_completed);
+    QCOMPARE(outcome.button_enabled, true);
     QVERIFY(!QFile::exists(stick.macro_file()));
-    QCOMPARE(QDir::currentPath(), stick.show());
+    QVERIFY(!QFile::exists(stick.macros() + "/Brantel_reset.xml"));
+}
+
+void TestOffsetRun::ids_the_console_writes_are_taken_data()
+{
+    QTest::addColumn<QByteArray>("ids");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("nine digits with leading zeros")
+        << QByteArray("fixture_id=\"000000101\"") << QByteArray("Assign Fixture 000000101 /panoffset=1.0");
+    QTest::newRow("a head") << QByteArray("fixture_id=\"111\" subfixture_id=\"2\"")
+                            << QByteArray("Assign Fixture 111.2 /panoffset=1.0");
+    QTest::newRow("a channel-only fixture")
+        << QByteArray("channel_id=\"31\"") << QByteArray("Assign Channel 31 /panoffset=1.0");
+    // The channel id of a fixture with a fixture id is not used.
+    QTest::newRow("an unused channel id")
+        << QByteArray("fixture_id=\"7\" channel_id=\"x\"") << QByteArray("Assign Fixture 7 /panoffset=1.0");
+}
+
+void TestOffsetRun::ids_the_console_writes_are_taken()
+{
+    QFETCH(QByteArray, ids);
+    QFETCH(QByteArray, command);
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export_by_ids({{ids, "PAN", "1"}}), preset_export_by_ids({{ids, "PAN", "2"}})));
+
+    const RunOutcome outcome = run_offsets();
+
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", command)));
+    const QVector<MacroLine> lines = macro_lines(outcome.tilt_off, outcome.pan_off);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(macro_command(lines.first()).toUtf8(), command);
+    QCOMPARE(outcome.macro_line_count, 1);
 }
 
 void TestOffsetRun::no_gma2_folder_on_the_stick()

@@ -101,7 +101,7 @@ void TestDialog::report_is_plain_text_with_leading_empty_lines()
     QVERIFY(stick.put_exports(preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}}),
                               preset_export({{"&lt;b&gt;1&lt;/b&gt;", "PAN", "1"}})));
     window.pushButton->click();
-    QVERIFY(window.textBrowser->toPlainText().contains("Fix Id= <b>1</b> PAN= 1"));
+    QVERIFY(window.textBrowser->toPlainText().contains("wyg.xml names fixture \"<b>1</b>\""));
 }
 
 void TestDialog::failed_run_can_be_clicked_again()

@@ -8,6 +8,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -22,6 +23,13 @@ public:
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
     const QString& number() const { return number_; }
+    // The fixture_id or channel_id as exported ("111").
+    QStringView id() const { return head_at_ < 0 ? QStringView(number_) : QStringView(number_).left(head_at_ - 1); }
+    // The subfixture_id as exported ("2"); none for the main head.
+    std::optional<QStringView> head() const
+    {
+        return head_at_ < 0 ? std::nullopt : std::optional<QStringView>(QStringView(number_).mid(head_at_));
+    }
     // "Fixture" or "Channel", as a macro line addresses it.
     QString keyword() const;
     // "fixture" or "channel", for messages.

@@ -4,11 +4,18 @@
 #include "preset_reader.h"
 #include "run_texts.h"
 
+#include <algorithm>
+
 namespace {
 
-RunOutcome not_completed(QStringList report)
+RunOutcome not_completed(QStringList report, QVector<OffsetPoint> points = {})
 {
-    return {std::move(report), run_texts::not_completed, true, {}};
+    RunOutcome outcome;
+    outcome.report = std::move(report);
+    outcome.button_text = run_texts::not_completed;
+    outcome.button_enabled = true;
+    outcome.points = std::move(points);
+    return outcome;
 }
 
 // An export could not be loaded. The message says "not found" whatever the
@@ -89,14 +96,24 @@ RunOutcome run_offsets()
                                  "fixtures again from their reference position without flipping, store the copy "
                                  "again and export it as corrected.xml.")
                << QString() << run_texts::credits;
-        return {report, run_texts::not_completed, true, judged.points};
+        return not_completed(report, judged.points);
     }
     if (!judged.checks.isEmpty())
         report << QString() << QStringLiteral("Check before running the macro:") << judged.checks;
 
     if (!write_offset_macro(judged.tilt_off, judged.pan_off, report))
-        return {report, run_texts::not_completed, true, judged.points};
+        return not_completed(report, judged.points);
 
     report << QString() << run_texts::credits;
-    return {report, run_texts::completed, false, judged.points};
+    RunOutcome completed;
+    completed.report = report;
+    completed.button_text = run_texts::completed;
+    completed.points = judged.points;
+    completed.tilt_off = judged.tilt_off;
+    completed.pan_off = judged.pan_off;
+    for_each_macro_line(judged.tilt_off, judged.pan_off,
+                        [&](long long, const MacroLine&) { ++completed.macro_line_count; });
+    completed.checked_fixtures = int(std::count_if(judged.points.begin(), judged.points.end(),
+                                                   [](const OffsetPoint& point) { return point.flagged; }));
+    return completed;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "offset_judgement.h"
+#include "position_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,14 @@ struct RunOutcome {
     // Every fixture's offsets, once they have been listed; empty when the run
     // ended before.
     QVector<OffsetPoint> points;
+    // What the offset macro sets, after a completed run (macro_lines() gives
+    // its lines); empty otherwise.
+    PositionTable tilt_off;
+    PositionTable pan_off;
+    // The macro's lines, and the fixtures named under "Check before running
+    // the macro:", after a completed run.
+    int macro_line_count = 0;
+    int checked_fixtures = 0;
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected

@@ -42,8 +42,8 @@ private slots:
     void hostile_export_data();
     void hostile_export();
     void truncated_at_every_point();
-    void fixture_ids_are_shown_as_text_data();
-    void fixture_ids_are_shown_as_text();
+    void foreign_ids_are_named_as_text_data();
+    void foreign_ids_are_named_as_text();
 
 private:
     QTemporaryDir secrets_;
@@ -73,12 +73,13 @@ void TestHostileExports::hostile_export_data()
     QTest::newRow("external entity") << with_doctype(
         "<!DOCTYPE MA [<!ENTITY s SYSTEM \"" + secret_url + "/secret.txt\">]>", "&s;")
                                      << Ending::LoadFailure;
-    // Neither DTD is fetched: the reference stays the literal text "&s;".
+    // Neither DTD is fetched: the reference stays the literal text "&s;",
+    // which is no fixture id.
     QTest::newRow("external DTD") << with_doctype("<!DOCTYPE MA SYSTEM \"" + secret_url + "/secret.dtd\">", "&s;")
-                                  << Ending::Completed;
+                                  << Ending::BadEntry;
     QTest::newRow("parameter entity") << with_doctype(
         "<!DOCTYPE MA [<!ENTITY % p SYSTEM \"" + secret_url + "/secret.dtd\"> %p;]>", "&s;")
-                                      << Ending::Completed;
+                                      << Ending::BadEntry;
     QTest::newRow("100,000 elements deep") << preset_export({{"1", "PAN", "1"}})
                                                   .replace("<Values>", "<Values>" + QByteArray("<a>").repeated(100000)
                                                                            + QByteArray("</a>").repeated(100000))
@@ -165,41 +166,30 @@ void TestHostileExports::truncated_at_every_point()
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
-void TestHostileExports::fixture_ids_are_shown_as_text_data()
+void TestHostileExports::foreign_ids_are_named_as_text_data()
 {
     QTest::addColumn<QByteArray>("xml_id");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QByteArray>("in_macro");
-    QTest::newRow("markup") << QByteArray("&lt;b&gt;1&lt;/b&gt;") << "<b>1</b>" << QByteArray("&lt;b&gt;1&lt;/b&gt;");
-    QTest::newRow("quotes") << QByteArray("&quot;1&apos;") << "\"1'" << QByteArray("\"1'");
-    QTest::newRow("ampersand") << QByteArray("A&amp;B") << "A&B" << QByteArray("A&amp;B");
-    QTest::newRow("several blanks") << QByteArray("1   2") << "1   2" << QByteArray("1   2");
-    QTest::newRow("non-ASCII") << QByteArray("B\xc3\xbchne \xe8\x88\x9e") << "B\u00fchne \u821e"
-                               << QByteArray("B\xc3\xbchne \xe8\x88\x9e");
-    QTest::newRow("line break") << QByteArray("1&#10;2") << "1\n2" << QByteArray();
-    QTest::newRow("TAB") << QByteArray("1&#9;2") << "1\t2" << QByteArray();
+    QTest::newRow("markup") << QByteArray("&lt;b&gt;1&lt;/b&gt;") << "<b>1</b>";
+    QTest::newRow("quotes") << QByteArray("&quot;1&apos;") << "\"1'";
+    QTest::newRow("ampersand") << QByteArray("A&amp;B") << "A&B";
+    QTest::newRow("non-ASCII") << QByteArray("B\xc3\xbchne \xe8\x88\x9e") << "B\u00fchne \u821e";
+    QTest::newRow("TAB") << QByteArray("1&#9;2") << "1\t2";
 }
 
-void TestHostileExports::fixture_ids_are_shown_as_text()
+void TestHostileExports::foreign_ids_are_named_as_text()
 {
     QFETCH(QByteArray, xml_id);
     QFETCH(QString, shown);
-    QFETCH(QByteArray, in_macro);
     Stick stick;
     QVERIFY(stick.put_exports(preset_export({{xml_id, "PAN", "1"}}), preset_export({{xml_id, "PAN", "2"}})));
 
     const RunOutcome outcome = run_offsets();
 
-    QVERIFY(outcome.report.contains("Fix Id= " + shown + " PAN= 1"));
-    if (in_macro.isNull()) {
-        QVERIFY(outcome.report.last().startsWith("Cannot write the macro: the fixture id"));
-        QVERIFY(!QFile::exists(stick.macro_file()));
-        return;
-    }
-    QVERIFY(outcome.report.contains("Fix ID: " + shown + " = 1.0"));
-    const QByteArray macro = read_bytes(stick.macro_file());
-    QVERIFY(macro.contains("<text>Assign Fixture " + in_macro + " /panoffset=1.0</text>\r\n"));
-    QCOMPARE(test_support::xml_error(macro), QString());
+    QCOMPARE(outcome.report.last(), "wyg.xml names fixture \"" + shown
+                                        + "\", which is not a number the console writes; export the preset from "
+                                          "the console again.");
+    QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
 QTEST_GUILESS_MAIN(TestHostileExports)

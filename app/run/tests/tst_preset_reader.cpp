@@ -184,10 +184,6 @@ void TestPresetReader::finds_positions_data()
         << in_chain("<PresetValue Value=\"1\" subfixture_id=\"2\" fixture_id=\"9\"><Channel channel_id=\"5\" "
                     "attribute_name=\"TILT\" /></PresetValue>")
         << QStringList{"Chan Id= 5 TILT= 1"} << QStringList{} << QStringList{"C5=1.0"};
-    QTest::newRow("ids with markup, entities and non-ASCII text stay text")
-        << in_chain(pv("&lt;b&gt;1&lt;/b&gt;", "PAN", "1") + pv("B\xc3\xbchne &amp; 2", "PAN", "1"))
-        << QStringList{"Fix Id= <b>1</b> PAN= 1", "Fix Id= B\u00fchne & 2 PAN= 1"}
-        << QStringList{"<b>1</b>=1.0", "B\u00fchne & 2=1.0"} << QStringList{};
 }
 
 void TestPresetReader::finds_positions()
@@ -228,7 +224,10 @@ void TestPresetReader::encodings()
     QFETCH(QByteArray, document);
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
-    QCOMPARE(result.report, QStringList{"Fix Id= B\u00fchne PAN= 1.5"});
+    // The id is no number, and the refusal names it as decoded.
+    QVERIFY2(result.positions.bad_entry.endsWith(" names fixture \"B\u00fchne\", which is not a number the console "
+                                                 "writes; export the preset from the console again."),
+             qPrintable(result.positions.bad_entry));
 }
 
 void TestPresetReader::value_conversion_data()

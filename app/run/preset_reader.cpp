@@ -4,6 +4,9 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 using Storage = PresetDocument::Storage;
@@ -17,12 +20,38 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The console writes fixture, channel and head ids as plain decimal digits,
+// and nine of them reach beyond any number it accepts. Anything else in an
+// id ("2; Delete Sequence 1", "1 Thru 100") would be read by the console as
+// more command, in the macro and over the console link alike.
+bool console_number(QStringView id)
+{
+    return !id.isEmpty() && id.size() <= 9
+           && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The first id of a fixture address that the console would not have written.
+struct ForeignId {
+    QString what; // "fixture", "channel" or "head"
+    QString id;   // as written in the export
+};
+
+std::optional<ForeignId> foreign_id(const FixtureAddress& address)
+{
+    if (!console_number(address.id()))
+        return ForeignId{address.kind_word(), address.id().toString()};
+    if (const std::optional<QStringView> head = address.head(); head && !console_number(*head))
+        return ForeignId{QStringLiteral("head"), head->toString()};
+    return std::nullopt;
+}
+
 // What the chains of an export hold, measured before anything is listed.
 struct ChainCensus {
     bool followed = false;         // false when the walk ran out of steps
     int presets = 0;               // Presets that reach a position value
     bool shared_positions = false; // a Global or Universal position value
     long long selective_values = 0;
+    std::optional<ForeignId> first_foreign_id;
 };
 
 // Console exports do not nest Preset, Values or container elements; where a
@@ -40,9 +69,11 @@ ChainCensus take_census(const PresetDocument& document)
                           if (preset != last_preset)
                               ++census.presets;
                           last_preset = preset;
-                          if (entry.storage == Storage::Selective)
+                          if (entry.storage == Storage::Selective) {
                               ++census.selective_values;
-                          else
+                              if (!census.first_foreign_id && entry.address)
+                                  census.first_foreign_id = foreign_id(*entry.address);
+                          } else
                               census.shared_positions = true;
                           return true;
                       });
@@ -73,6 +104,10 @@ QString refusal(const PresetDocument& document, const ChainCensus& census)
         return QStringLiteral("%1 holds no PAN or TILT values; export the position preset, once as wyg and once as "
                               "corrected.")
             .arg(file);
+    if (const std::optional<ForeignId>& foreign = census.first_foreign_id)
+        return QStringLiteral("%1 names %2 %3, which is not a number the console writes; export the preset from the "
+                              "console again.")
+            .arg(file, foreign->what, quoted(foreign->id));
     return QString();
 }
 

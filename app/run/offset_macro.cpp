@@ -8,8 +8,8 @@
 #include "run_texts.h"
 
 #include <QDir>
+#include <QStringBuilder>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -46,56 +46,11 @@ QString reason(const std::error_code& error)
     return QString::fromStdString(error.message());
 }
 
-// The macro writer puts text into the file as it is: the command text must
-// arrive escaped, or a fixture id such as "A&B" would break the document.
-QString escaped(const QString& text)
+// "Assign Fixture 111.2 /panoffset=", before the value.
+QString assignment(const MacroLine& line)
 {
-    QString out = text;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return out;
-}
-
-bool has_control_character(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
-// The command lines of both passes, TILT first, handed to `write` as the
-// line index, the assignment ("Assign Fixture 111.2 /panoffset=") and the
-// offset: the macro writes the offset's text after the assignment, the reset
-// macro writes 0 there. The line index counts every fixture of both tables,
-// so the places of zero offsets are skipped. Made afresh for each macro
-// rather than kept: with a hundred thousand fixtures they would hold tens of
-// megabytes.
-template <typename Write>
-void for_each_macro_line(const PositionTable& tilt_off, const PositionTable& pan_off, Write write)
-{
-    long long line_nr = 0;
-    auto pass = [&](const PositionTable& offsets, const QString& keyword) {
-        for (int i = 0; i < offsets.size(); ++i, ++line_nr) {
-            const double offset = offsets.value_at(i);
-            if (offset == 0)
-                continue;
-            const FixtureAddress& fixture = offsets.address_at(i);
-            const QString assignment = QStringLiteral("Assign ") + fixture.keyword() + QLatin1Char(' ')
-                                       + escaped(fixture.number()) + QStringLiteral(" /") + keyword + QLatin1Char('=');
-            write(console_xml::value_text(line_nr), assignment.toStdString(), offset);
-        }
-    };
-    pass(tilt_off, QStringLiteral("tiltoffset"));
-    pass(pan_off, QStringLiteral("panoffset"));
-}
-
-// A fixture id or head that holds a line break or another control character
-// would split a command across lines of the macro.
-const FixtureAddress* unwritable_fixture(const PositionTable& offsets)
-{
-    for (int i = 0; i < offsets.size(); ++i)
-        if (offsets.value_at(i) != 0 && has_control_character(offsets.address_at(i).number()))
-            return &offsets.address_at(i);
-    return nullptr;
+    return QLatin1String("Assign ") % line.fixture.keyword() % QLatin1Char(' ') % line.fixture.number()
+           % (line.pan ? QLatin1String(" /panoffset=") : QLatin1String(" /tiltoffset="));
 }
 
 struct SaveFailure {
@@ -130,10 +85,9 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const Positio
     try {
         console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
         writer.macro_start(1, macro.name);
-        for_each_macro_line(
-            tilt_off, pan_off, [&](const std::string& index, const std::string& assignment, double offset) {
-                writer.macro_line(index, assignment + (macro.reset ? "0" : console_xml::value_text(offset)));
-            });
+        for_each_macro_line(tilt_off, pan_off, [&](long long line_nr, const MacroLine& line) {
+            writer.macro_line(line_nr, (macro.reset ? reset_command(line) : macro_command(line)).toStdString());
+        });
         writer.macro_end();
         writer.close_file();
         kept->close();
@@ -151,16 +105,30 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const Positio
 
 } // namespace
 
+QString offset_text(const MacroLine& line)
+{
+    return QString::fromStdString(console_xml::value_text(line.offset));
+}
+
+QString macro_command(const MacroLine& line)
+{
+    return assignment(line) % QLatin1String(console_xml::value_text(line.offset).c_str());
+}
+
+QString reset_command(const MacroLine& line)
+{
+    return assignment(line) % QLatin1Char('0');
+}
+
+QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
+{
+    QVector<MacroLine> lines;
+    for_each_macro_line(tilt_off, pan_off, [&](long long, const MacroLine& line) { lines << line; });
+    return lines;
+}
+
 bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report)
 {
-    for (const PositionTable* offsets : {&tilt_off, &pan_off}) {
-        if (const FixtureAddress* fixture = unwritable_fixture(*offsets)) {
-            report << QStringLiteral("Cannot write the macro: the %1 id \"%2\" holds a line break or another "
-                                     "control character, which a macro line cannot carry.")
-                          .arg(fixture->kind_word(), fixture->number());
-            return false;
-        }
-    }
     const QString working_directory = QDir::currentPath();
     const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
     if (folder.path.isEmpty()) {

@@ -25,5 +25,7 @@ struct PresetPositions {
 // than one Preset (a pool gives each fixture once per preset); it stores
 // positions per fixture type or for all fixtures (a Global or Universal
 // preset names no fixture); it holds no position values at all (a colour
-// preset exported by mistake).
+// preset exported by mistake); a fixture, channel or head id of a position
+// value is not 1 to 9 decimal digits, as the console writes them (the first
+// such id in the file is named).
 PresetPositions read_positions(const PresetDocument& document, QStringList& report);

@@ -1,0 +1,288 @@
+#include "console_link.h"
+
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool unsendable(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('"') || c.category() == QChar::Other_Control || c == QChar::LineSeparator
+               || c == QChar::ParagraphSeparator;
+    });
+}
+
+bool starts_with(const QString& line, const char* text)
+{
+    return line.startsWith(QLatin1String(text), Qt::CaseInsensitive);
+}
+
+// The console's error for a command: "Error #14: OBJECT DOES NOT EXIST"
+// rather than the "Error : <command>" line before it.
+QString error_in(const QStringList& answer)
+{
+    const auto numbered =
+        std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error #"); });
+    if (numbered != answer.end())
+        return *numbered;
+    const auto any =
+        std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error"); });
+    return any != answer.end() ? *any : QString();
+}
+
+} // namespace
+
+ConsoleLink::ConsoleLink(QObject* parent) : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &ConsoleLink::timed_out);
+}
+
+ConsoleLink::~ConsoleLink()
+{
+    if (socket_)
+        socket_->abort();
+}
+
+QString ConsoleLink::credentials_refusal(const QString& user, const QString& password)
+{
+    // The password is never shown, not even in this message.
+    const char* what = unsendable(user) ? "user name" : unsendable(password) ? "password" : nullptr;
+    if (!what)
+        return QString();
+    return QStringLiteral("The %1 holds a \" or a control character, which the console's Login command cannot "
+                          "carry; nothing was sent.")
+        .arg(QLatin1String(what));
+}
+
+void ConsoleLink::start(Session session)
+{
+    if (running())
+        return;
+    session_ = std::move(session);
+    stream_ = ConsoleStream();
+    bytes_since_prompt_ = 0;
+    login_asked_ = false;
+    telnet_off_ = false;
+    stopping_ = false;
+    next_ = 0;
+    confirmed_ = 0;
+    answer_.clear();
+    state_ = State::Connecting;
+
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, &ConsoleLink::connected);
+    connect(socket_, &QTcpSocket::readyRead, this, &ConsoleLink::received);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &ConsoleLink::socket_failed);
+    connect(socket_, &QTcpSocket::disconnected, this, &ConsoleLink::socket_failed);
+    timer_.start(connect_timeout_ms);
+    socket_->connectToHost(session_.host.name, session_.host.port);
+}
+
+void ConsoleLink::stop()
+{
+    if (!running())
+        return;
+    stopping_ = true;
+    // Before the login nothing is in flight.
+    if (state_ == State::Connecting || state_ == State::Greeting)
+        finish(QStringLiteral("Stopped: ") + tally(), false);
+}
+
+void ConsoleLink::connected()
+{
+    state_ = State::Greeting;
+    timer_.start(reply_timeout_ms);
+}
+
+void ConsoleLink::received()
+{
+    const QByteArray bytes = socket_->readAll();
+    timer_.start(reply_timeout_ms);
+    const ConsoleStream::Reading reading = stream_.read(bytes);
+    if (!reading.refusals.isEmpty())
+        socket_->write(reading.refusals);
+    for (const QString& line : reading.lines) {
+        if (state_ == State::Greeting) {
+            if (line.contains(QLatin1String("Remote commandline disabled"), Qt::CaseInsensitive))
+                telnet_off_ = true;
+            if (line.contains(QLatin1String("Please login"), Qt::CaseInsensitive))
+                login_asked_ = true;
+        } else if (!starts_with(line, "Executing")) {
+            // The echo of each command is no answer; the password is in the
+            // login's echo.
+            answer_ << line;
+        }
+    }
+    if (telnet_off_) {
+        finish(QStringLiteral("The console at %1 takes no remote commands: set Telnet to Login Enabled in Setup, "
+                              "Console, Global Settings.")
+                   .arg(session_.host_text),
+               false);
+        return;
+    }
+    bytes_since_prompt_ += bytes.size();
+    if (reading.prompt) {
+        bytes_since_prompt_ = 0;
+        on_prompt();
+    } else if (bytes_since_prompt_ > max_reply_bytes) {
+        finish(QStringLiteral("The console at %1 sent more than 1 MB without a prompt: %2")
+                   .arg(session_.host_text, tally()),
+               false);
+    }
+}
+
+void ConsoleLink::on_prompt()
+{
+    switch (state_) {
+    case State::Greeting:
+        // The greeting has a prompt before "Please login !" and one after
+        // it; the login goes after the second.
+        if (!login_asked_)
+            return;
+        if (stopping_) {
+            finish(QStringLiteral("Stopped: ") + tally(), true);
+            return;
+        }
+        state_ = State::LoggingIn;
+        answer_.clear();
+        send_text(QStringLiteral("Login \"%1\" \"%2\"").arg(session_.user, session_.password));
+        session_.password.clear();
+        return;
+    case State::LoggingIn: {
+        const QString welcome = QStringLiteral("Logged in as User '%1'").arg(session_.user);
+        const bool welcomed = std::any_of(answer_.begin(), answer_.end(), [&](const QString& line) {
+            return line.contains(welcome, Qt::CaseInsensitive);
+        });
+        if (!welcomed) {
+            finish(QStringLiteral("The console at %1 refused the login of %2: %3")
+                       .arg(session_.host_text, session_.user, login_refusal()),
+                   true);
+            return;
+        }
+        state_ = State::Sending;
+        send_next();
+        return;
+    }
+    case State::Sending: {
+        const QString error = error_in(answer_);
+        if (error.isEmpty())
+            ++confirmed_;
+        const int answered = next_ - 1;
+        // The receiver may look at the link again; the state is whole.
+        QPointer<ConsoleLink> alive(this);
+        emit line_answered(answered, error);
+        if (!alive)
+            return;
+        send_next();
+        return;
+    }
+    case State::Idle:
+    case State::Connecting:
+        return;
+    }
+}
+
+void ConsoleLink::send_next()
+{
+    if (stopping_) {
+        finish(QStringLiteral("Stopped: ") + tally(), true);
+        return;
+    }
+    if (next_ == session_.lines.size()) {
+        finish(session_.purpose == Purpose::Set
+                   ? QStringLiteral("Sent to %1: %2").arg(session_.host_text, tally())
+                   : QStringLiteral("Taken back on %1: %2").arg(session_.host_text, tally()),
+               true);
+        return;
+    }
+    answer_.clear();
+    send_text(session_.lines.at(next_++));
+}
+
+void ConsoleLink::send_text(const QString& text)
+{
+    socket_->write(text.toUtf8() + "\r\n");
+    timer_.start(reply_timeout_ms);
+}
+
+void ConsoleLink::socket_failed()
+{
+    if (!running())
+        return;
+    if (state_ == State::Connecting) {
+        finish(QStringLiteral("No console answers at %1: %2.").arg(session_.host_text, socket_->errorString()), false);
+        return;
+    }
+    finish(QStringLiteral("The connection to %1 ended: %2").arg(session_.host_text, tally()), false);
+}
+
+void ConsoleLink::timed_out()
+{
+    if (state_ == State::Connecting) {
+        finish(QStringLiteral("No console answers at %1: no connection within %2 s.")
+                   .arg(session_.host_text)
+                   .arg(connect_timeout_ms / 1000),
+               false);
+        return;
+    }
+    finish(QStringLiteral("The console at %1 did not answer within %2 s: %3")
+               .arg(session_.host_text)
+               .arg(reply_timeout_ms / 1000)
+               .arg(tally()),
+           false);
+}
+
+QString ConsoleLink::tally() const
+{
+    return QStringLiteral("%1 of %2 offsets set%3.")
+        .arg(confirmed_)
+        .arg(session_.lines.size())
+        .arg(session_.purpose == Purpose::TakeBack ? QStringLiteral(" to 0") : QString());
+}
+
+// The console's own words for a refused login: its numbered error where it
+// gives one, else the last thing it said. The "Error : Login ..." line
+// repeats the command, password and all, and is never shown.
+QString ConsoleLink::login_refusal() const
+{
+    QStringList said = answer_;
+    said.erase(
+        std::remove_if(said.begin(), said.end(), [](const QString& line) { return starts_with(line, "Error :"); }),
+        said.end());
+    QString words = error_in(said);
+    if (words.isEmpty() && !said.isEmpty())
+        words = said.last();
+    if (words.isEmpty())
+        return QStringLiteral("it answered with its prompt alone.");
+    return words;
+}
+
+void ConsoleLink::finish(const QString& ending, bool exit)
+{
+    timer_.stop();
+    state_ = State::Idle;
+    session_.password.clear();
+    if (QTcpSocket* socket = socket_) {
+        socket_ = nullptr;
+        socket->disconnect(this);
+        if (exit && socket->state() == QAbstractSocket::ConnectedState) {
+            // Exit ends the console's session; the socket closes once the
+            // word is written, or is dropped if the console never reads it.
+            socket->write("Exit\r\n");
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(2000, socket, [socket] {
+                socket->abort();
+                socket->deleteLater();
+            });
+            socket->disconnectFromHost();
+        } else {
+            socket->abort();
+            socket->deleteLater();
+        }
+    }
+    emit ended(ending);
+}

@@ -1,0 +1,93 @@
+// A session with the console's telnet remote: log in, send command lines one
+// at a time, each after the console's prompt for the one before, and say
+// what became of each and of the session.
+//
+// The link knows nothing of presets or windows: it is given lines and reports
+// per line and at the end. It runs on the event loop and never blocks.
+#pragma once
+
+#include "console_host.h"
+#include "console_stream.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class QTcpSocket;
+
+class ConsoleLink : public QObject {
+    Q_OBJECT
+public:
+    // What a session's lines do, for the line that ends it.
+    enum class Purpose : unsigned char { Set, TakeBack };
+
+    struct Session {
+        ConsoleHost host;
+        QString host_text; // as the user typed it, trimmed, for the log
+        QString user;
+        QString password;
+        QStringList lines;
+        Purpose purpose = Purpose::Set;
+    };
+
+    // A console that sends nothing for this long while the link waits for it
+    // (its greeting included) has stopped answering.
+    static constexpr int reply_timeout_ms = 10'000;
+    // A connection that is not made within this time is given up.
+    static constexpr int connect_timeout_ms = 5'000;
+    // A console that sends this much without a prompt is not one.
+    static constexpr qint64 max_reply_bytes = 1 << 20;
+
+    explicit ConsoleLink(QObject* parent = nullptr);
+    ~ConsoleLink() override;
+
+    // Why `user` or `password` cannot be sent in the console's Login
+    // command (it quotes both, and a line ends at a control character), or
+    // the empty text.
+    static QString credentials_refusal(const QString& user, const QString& password);
+
+    // Starts a session; the user name and password must have passed
+    // credentials_refusal. Nothing happens while one runs.
+    void start(Session session);
+    // Finishes the line in flight, then ends the session.
+    void stop();
+    bool running() const { return state_ != State::Idle; }
+
+signals:
+    // The console's prompt came back after line `index`: `error` is the
+    // console's error line, or empty when the line was taken.
+    void line_answered(int index, const QString& error);
+    // The session is over; `ending` says how, for the log.
+    void ended(const QString& ending);
+
+private:
+    enum class State : unsigned char { Idle, Connecting, Greeting, LoggingIn, Sending };
+
+    void connected();
+    void received();
+    void socket_failed();
+    void timed_out();
+    void on_prompt();
+    void send_next();
+    void send_text(const QString& text);
+    // Ends the session with `ending`; with `exit`, says Exit to the console
+    // first and lets the connection close in its own time.
+    void finish(const QString& ending, bool exit);
+    QString tally() const;
+    QString login_refusal() const;
+
+    State state_ = State::Idle;
+    Session session_;
+    QPointer<QTcpSocket> socket_;
+    ConsoleStream stream_;
+    QTimer timer_;
+    qint64 bytes_since_prompt_ = 0;
+    bool login_asked_ = false;
+    bool telnet_off_ = false;
+    bool stopping_ = false;
+    int next_ = 0;      // the line to send next
+    int confirmed_ = 0; // lines taken without an error
+    // What the console said since the last command, as far as it matters.
+    QStringList answer_;
+};

@@ -1,0 +1,55 @@
+// Writes the offsets as the console macro that the user imports and runs,
+// and gives the same command lines to whoever sends them to the console.
+#pragma once
+
+#include "position_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One line of the offset macro: the offset of one fixture's pan or tilt.
+struct MacroLine {
+    FixtureAddress fixture;
+    bool pan = false; // else tilt
+    double offset = 0;
+};
+
+// "Assign Fixture 111.2 /panoffset=1.5" (or "Assign Channel 31 ..."): the
+// command the offset macro holds for `line`.
+QString macro_command(const MacroLine& line);
+// "Assign Fixture 111.2 /panoffset=0": the reset macro's command, which
+// sets the offset back to the state the exports were taken in.
+QString reset_command(const MacroLine& line);
+// "1.5": the offset as the macro writes it.
+QString offset_text(const MacroLine& line);
+
+// Calls `visit(line_nr, line)` for each line of the macro, in its order: the
+// TILT offsets first, then PAN, each in its table's order, zero offsets left
+// out. The line number counts every fixture of both tables, so the places of
+// zero offsets are skipped.
+template <typename Visit>
+void for_each_macro_line(const PositionTable& tilt_off, const PositionTable& pan_off, Visit visit)
+{
+    long long line_nr = 0;
+    for (const bool pan : {false, true}) {
+        const PositionTable& offsets = pan ? pan_off : tilt_off;
+        for (int i = 0; i < offsets.size(); ++i, ++line_nr)
+            if (offsets.value_at(i) != 0)
+                visit(line_nr, MacroLine{offsets.address_at(i), pan, offsets.value_at(i)});
+    }
+}
+
+// The macro's lines, in its order.
+QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off);
+
+// Finds the macro folder on the stick of the working directory, makes it the
+// working directory and writes "Brantel.xml" there: one "Assign Fixture ..."
+// (or "Assign Channel ...") line per offset that is not zero, the TILT offsets
+// first. Before it, "Brantel_reset.xml": the same lines with every offset 0.
+// Appends its report lines to `report`. Returns false, with the reason
+// appended and the working directory as it was, when a macro could not be
+// written whole; a failed reset macro leaves an older Brantel.xml untouched.
+// The fixture addresses are plain digits, as the preset reader admits them,
+// so every command is one command and needs no escaping in the file.
+bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report);
