@@ -1,0 +1,272 @@
+// A session with the console, against a fake console on loopback that
+// answers in the shapes of the real one, cut into random pieces, and
+// misbehaves in every way a peer can.
+#include "console_link.h"
+#include "fake_console.h"
+
+#include <QtTest>
+
+namespace {
+
+using Behaviour = FakeConsole::Behaviour;
+
+const QStringList five_lines = {
+    "Assign Fixture 1 /tiltoffset=1.5",  "Assign Fixture 12 /tiltoffset=-2.0", "Assign Fixture 111.2 /panoffset=0.25",
+    "Assign Channel 31 /panoffset=-1.0", "Assign Fixture 13 /panoffset=3.0",
+};
+
+// Everything a session says: each line's error as "{index}: {error}", then
+// the ending.
+struct Heard {
+    QStringList log;
+    QList<int> answered;
+    bool ended = false;
+};
+
+void listen(ConsoleLink& link, Heard& heard)
+{
+    QObject::connect(&link, &ConsoleLink::line_answered, &link, [&heard](int index, const QString& error) {
+        heard.answered << index;
+        if (!error.isEmpty())
+            heard.log << QStringLiteral("%1: %2").arg(index).arg(error);
+    });
+    QObject::connect(&link, &ConsoleLink::ended, &link, [&heard](const QString& ending) {
+        heard.log << ending;
+        heard.ended = true;
+    });
+}
+
+ConsoleLink::Session session(const QString& name, quint16 port, const QStringList& lines)
+{
+    const QString host_text = (name.contains(':') ? "[" + name + "]" : name) + ":" + QString::number(port);
+    return {*parse_console_host(host_text), host_text, "administrator", "admin", lines, ConsoleLink::Purpose::Set};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Behaviour)
+
+class TestConsoleLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sessions_data();
+    void sessions();
+    void stop_finishes_the_line_in_flight();
+    void nothing_listening();
+    void take_back_counts_offsets_set_to_zero();
+    void credentials_refused_data();
+    void credentials_refused();
+    void second_start_while_running_is_ignored();
+};
+
+void TestConsoleLink::sessions_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<bool>("options_and_garbage");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("sent"); // lines the console received after the login
+    QTest::addColumn<bool>("exit");
+
+    const QString all_set = "Sent to {host}: 5 of 5 offsets set.";
+    for (const int piece : {0, 1, 7}) {
+        QTest::addRow("good, pieces of up to %d bytes", piece)
+            << Behaviour::Normal << 0 << piece << "admin" << QStringList() << false << QStringList{all_set} << 5
+            << true;
+        QTest::addRow("two missing fixtures, pieces of up to %d bytes", piece)
+            << Behaviour::Normal << 0 << piece << "admin" << QStringList{"Fixture 12", "Channel 31"} << false
+            << QStringList{"1: Error #14: OBJECT DOES NOT EXIST", "3: Error #14: OBJECT DOES NOT EXIST",
+                           "Sent to {host}: 3 of 5 offsets set."}
+            << 5 << true;
+    }
+    QTest::newRow("option offers, NUL bytes and stray codes")
+        << Behaviour::Normal << 0 << 3 << "admin" << QStringList() << true << QStringList{all_set} << 5 << true;
+    QTest::newRow("refused login, the password never shown")
+        << Behaviour::Normal << 0 << 5 << "s3cret" << QStringList() << false
+        << QStringList{"The console at {host} refused the login of administrator: Error #72: COMMAND NOT EXECUTED"} << 0
+        << true;
+    QTest::newRow("telnet switched off")
+        << Behaviour::TelnetOff << 0 << 4 << "admin" << QStringList() << false
+        << QStringList{"The console at {host} takes no remote commands: set Telnet to Login Enabled in Setup, "
+                       "Console, Global Settings."}
+        << 0 << false;
+    QTest::newRow("dropped in the middle of an answer")
+        << Behaviour::DropAtLine << 2 << 3 << "admin" << QStringList() << false
+        << QStringList{"The connection to {host} ended: 2 of 5 offsets set."} << 3 << false;
+    QTest::newRow("dropped at once") << Behaviour::DropAtLine << 0 << 0 << "admin" << QStringList() << false
+                                     << QStringList{"The connection to {host} ended: 0 of 5 offsets set."} << 1
+                                     << false;
+    QTest::newRow("flood without a prompt")
+        << Behaviour::FloodAtLine << 1 << 0 << "admin" << QStringList() << false
+        << QStringList{"The console at {host} sent more than 1 MB without a prompt: 1 of 5 offsets set."} << 2 << false;
+    QTest::newRow("silence from the start")
+        << Behaviour::Silent << 0 << 0 << "admin" << QStringList() << false
+        << QStringList{"The console at {host} did not answer within 10 s: 0 of 5 offsets set."} << 0 << false;
+    QTest::newRow("an answer without a prompt")
+        << Behaviour::NoPromptAfterLine << 3 << 0 << "admin" << QStringList() << false
+        << QStringList{"The console at {host} did not answer within 10 s: 3 of 5 offsets set."} << 4 << false;
+}
+
+void TestConsoleLink::sessions()
+{
+    QFETCH(Behaviour, behaviour);
+    QFETCH(int, at);
+    QFETCH(int, piece);
+    QFETCH(QString, password);
+    QFETCH(QStringList, missing);
+    QFETCH(bool, options_and_garbage);
+    QFETCH(QStringList, log);
+    QFETCH(int, sent);
+    QFETCH(bool, exit);
+    FakeConsole console;
+    QVERIFY(console.listening());
+    console.behaviour = behaviour;
+    console.at = at;
+    console.piece = piece;
+    console.missing = QSet<QString>(missing.begin(), missing.end());
+    console.offer_options = options_and_garbage;
+    console.garbage = options_and_garbage;
+    console.seed(quint32(qHash(QTest::currentDataTag())));
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
+    s.password = password;
+
+    link.start(s);
+    QVERIFY(link.running());
+    QTRY_VERIFY_WITH_TIMEOUT(heard.ended, 15000);
+
+    QCOMPARE(heard.log, log.replaceInStrings("{host}", s.host_text));
+    QVERIFY(!link.running());
+    for (const QString& line : heard.log)
+        QVERIFY(!line.contains(password));
+    // Each line went after the prompt for the one before, and nothing more;
+    // a session that ends in order says Exit.
+    QStringList expected = five_lines.mid(0, sent);
+    if (exit)
+        expected << "Exit";
+    QTRY_COMPARE(console.commands(), expected);
+    if (options_and_garbage)
+        QCOMPARE(console.option_answers, QByteArray("\xff\xfe\x01\xff\xfc\x1f"));
+}
+
+void TestConsoleLink::stop_finishes_the_line_in_flight()
+{
+    FakeConsole console;
+    console.piece = 4;
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    QObject::connect(&link, &ConsoleLink::line_answered, &link, [&link](int index) {
+        if (index == 1)
+            link.stop();
+    });
+    link.start(session("127.0.0.1", console.port(), five_lines));
+    QTRY_VERIFY(heard.ended);
+    QCOMPARE(heard.log, QStringList{"Stopped: 2 of 5 offsets set."});
+    QCOMPARE(heard.answered, (QList<int>{0, 1}));
+    QTRY_COMPARE(console.commands(), five_lines.mid(0, 2) << "Exit");
+
+    // Stopped before the login, nothing is sent.
+    FakeConsole silent;
+    silent.behaviour = Behaviour::Silent;
+    Heard before;
+    ConsoleLink early;
+    listen(early, before);
+    early.start(session("127.0.0.1", silent.port(), five_lines));
+    early.stop();
+    QCOMPARE(before.log, QStringList{"Stopped: 0 of 5 offsets set."});
+}
+
+void TestConsoleLink::nothing_listening()
+{
+    // A port that was just free on loopback: nothing listens there.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    link.start(session("127.0.0.1", port, five_lines));
+    QTRY_VERIFY(heard.ended);
+    QCOMPARE(heard.log,
+             QStringList{QStringLiteral("No console answers at 127.0.0.1:%1: Connection refused.").arg(port)});
+}
+
+void TestConsoleLink::take_back_counts_offsets_set_to_zero()
+{
+    // Over IPv6 loopback where the machine has it, by name otherwise.
+    FakeConsole v6(QHostAddress::LocalHostIPv6);
+    FakeConsole v4;
+    const bool ipv6 = v6.listening();
+    FakeConsole& console = ipv6 ? v6 : v4;
+    console.missing = {"Fixture 12"};
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    const QStringList lines = {"Assign Fixture 1 /tiltoffset=0", "Assign Fixture 12 /tiltoffset=0"};
+    ConsoleLink::Session s = session(ipv6 ? "::1" : "localhost", console.port(), lines);
+    s.purpose = ConsoleLink::Purpose::TakeBack;
+    link.start(s);
+    QTRY_VERIFY(heard.ended);
+    QCOMPARE(heard.log, QStringList({"1: Error #14: OBJECT DOES NOT EXIST",
+                                     "Taken back on " + s.host_text + ": 1 of 2 offsets set to 0."}));
+}
+
+void TestConsoleLink::credentials_refused_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("refusal");
+    const QString user = "The user name holds a \" or a control character, which the console's Login command "
+                         "cannot carry; nothing was sent.";
+    const QString password = "The password holds a \" or a control character, which the console's Login command "
+                             "cannot carry; nothing was sent.";
+    QTest::newRow("plain") << "administrator"
+                           << "adm in!'" << QString();
+    QTest::newRow("empty password") << "guest"
+                                    << "" << QString();
+    QTest::newRow("quote in the user") << "admin\"istrator"
+                                       << "admin" << user;
+    QTest::newRow("line break in the user") << "admin\nExit"
+                                            << "admin" << user;
+    QTest::newRow("quote in the password") << "administrator"
+                                           << "x\" \"y" << password;
+    QTest::newRow("TAB in the password") << "administrator"
+                                         << "x\ty" << password;
+    QTest::newRow("DEL in the password") << "administrator"
+                                         << "x\x7fy" << password;
+}
+
+void TestConsoleLink::credentials_refused()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, refusal);
+    QCOMPARE(ConsoleLink::credentials_refusal(user, password), refusal);
+}
+
+void TestConsoleLink::second_start_while_running_is_ignored()
+{
+    FakeConsole console;
+    console.piece = 2;
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    link.start(session("127.0.0.1", console.port(), five_lines.mid(0, 2)));
+    link.start(session("127.0.0.1", console.port(), five_lines));
+    QTRY_VERIFY(heard.ended);
+    QCOMPARE(heard.log, QStringList{"Sent to 127.0.0.1:" + QString::number(console.port()) + ": 2 of 2 offsets set."});
+    QTRY_COMPARE(console.sessions.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestConsoleLink)
+#include "tst_console_link.moc"
