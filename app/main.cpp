@@ -23,6 +23,9 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
+    // Where the console panel remembers its host and user.
+    QCoreApplication::setOrganizationName(QStringLiteral("Telvanor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brantel"));
     MyApp window;
     window.show();
     return application.exec();

@@ -1,5 +1,6 @@
 #include "dialog.h"
 
+#include "console_panel.h"
 #include "offset_picture.h"
 #include "offset_run.h"
 #include "report_view.h"
@@ -37,10 +38,13 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     textBrowser->fit_font_to(run_texts::long_separator);
 
     offsetPicture = new OffsetPicture(centralwidget);
+    offsetPicture->setGeometry(QRect(591, 10, 531, 300));
+    offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
+
+    consolePanel = new ConsolePanel(centralwidget);
     // Ends above the status bar, which covers the window's last 20 or so
     // units (the report runs on beneath it).
-    offsetPicture->setGeometry(QRect(591, 10, 531, 516));
-    offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
+    consolePanel->setGeometry(QRect(591, 312, 531, 214));
 
     MainWindow->setCentralWidget(centralwidget);
 
@@ -73,6 +77,7 @@ void MyDialog::on_click()
     // have left it.
     textBrowser->show_report(outcome.report);
     offsetPicture->show_points(outcome.points);
+    consolePanel->offer(outcome);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }

@@ -1,12 +1,13 @@
 // The tool's one window: a button that starts the offset run above the
 // read-only report area that shows what the run did, and beside them the
-// picture of the offsets.
+// picture of the offsets and the console panel.
 #pragma once
 
 #include <QMainWindow>
 
 #include <QSize>
 
+class ConsolePanel;
 class OffsetPicture;
 class QPushButton;
 class QStatusBar;
@@ -26,10 +27,13 @@ public:
     // The report, read-only and selectable.
     ReportView* textBrowser = nullptr;
     OffsetPicture* offsetPicture = nullptr;
+    // Sends the offsets straight to the console, beneath the picture.
+    ConsolePanel* consolePanel = nullptr;
     QStatusBar* statusbar = nullptr;
 
     // The window's fixed size: the button and the report on the left, the
-    // picture to their right; it fits a 1366 x 768 screen at 100 %.
+    // picture and the console panel to their right; it fits a 1366 x 768
+    // screen at 100 %.
     static constexpr QSize window_size{1128, 556};
 };
 

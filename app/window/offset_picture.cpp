@@ -29,10 +29,57 @@ QString grid_label(double value)
     return QString::number(value, 'g', 12);
 }
 
+// How far `point` lies from the nearest edge of `rect`; 0 inside it.
+double distance(const QRectF& rect, const QPointF& point)
+{
+    const double dx = std::max({rect.left() - point.x(), 0.0, point.x() - rect.right()});
+    const double dy = std::max({rect.top() - point.y(), 0.0, point.y() - rect.bottom()});
+    return std::hypot(dx, dy);
+}
+
 const QColor plain_colour(40, 70, 120);
 const QColor warning_colour(214, 72, 0);
 
 } // namespace
+
+NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area)
+{
+    NamePlaces result;
+    result.places.reserve(dots.size());
+    QVector<QRectF> placed;
+    for (int i = 0; i < dots.size(); ++i) {
+        const QPointF dot = dots.at(i);
+        const double w = sizes.at(i).width();
+        const double h = sizes.at(i).height();
+        // Beside the dot first, then above or below it; the dot itself stays
+        // clear of its name.
+        const QPointF corners[] = {
+            {dot.x() + 8, dot.y() - h / 2},     {dot.x() - 8 - w, dot.y() - h / 2}, {dot.x() + 4, dot.y() - h - 5},
+            {dot.x() + 4, dot.y() + 5},         {dot.x() - 4 - w, dot.y() - h - 5}, {dot.x() - 4 - w, dot.y() + 5},
+            {dot.x() - w / 2, dot.y() - h - 5}, {dot.x() - w / 2, dot.y() + 5},
+        };
+        QRectF found;
+        for (const QPointF& corner : corners) {
+            const QRectF place(corner, QSizeF(w, h));
+            const double own = distance(place, dot);
+            if (area.contains(place)
+                && std::none_of(placed.begin(), placed.end(),
+                                [&](const QRectF& other) { return other.intersects(place); })
+                && std::none_of(dots.begin(), dots.end(), [&](const QPointF& other) {
+                       return other != dot && distance(place, other) <= own + 2;
+                   })) {
+                found = place;
+                break;
+            }
+        }
+        if (found.isNull())
+            ++result.unnamed;
+        else
+            placed << found;
+        result.places << found;
+    }
+    return result;
+}
 
 PlotScale plot_scale(const QVector<OffsetPoint>& points)
 {
@@ -106,19 +153,38 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     };
 
     painter.setRenderHint(QPainter::Antialiasing);
+    // The pan numbers below the plot, every second one where they would
+    // touch (0 always); the tilt numbers left of it, but for one that would
+    // touch a pan number (the lowest, in the corner).
+    QVector<QRectF> pan_labels;
     for (int i = -lines; i <= lines; ++i) {
-        const double value = i * scale_.step;
+        const double offset = double(i) / lines * half;
+        const double width = metrics.horizontalAdvance(grid_label(i * scale_.step));
+        pan_labels << QRectF(middle.x() + offset - width / 2, area.bottom() + 2, width, metrics.height());
+    }
+    int pan_stride = 1;
+    for (int i = 1; i < pan_labels.size(); ++i)
+        if (pan_labels.at(i - 1).adjusted(0, 0, 4, 0).intersects(pan_labels.at(i)))
+            pan_stride = 2;
+    for (int i = -lines; i <= lines; ++i)
+        if (i % pan_stride != 0)
+            pan_labels[i + lines] = QRectF();
+    for (int i = -lines; i <= lines; ++i) {
         const double offset = double(i) / lines * half;
         painter.setPen(QPen(i == 0 ? QColor(120, 120, 120) : QColor(225, 225, 225), i == 0 ? 1.2 : 1));
         painter.drawLine(QPointF(middle.x() + offset, area.top()), QPointF(middle.x() + offset, area.bottom()));
         painter.drawLine(QPointF(area.left(), middle.y() - offset), QPointF(area.right(), middle.y() - offset));
         painter.setPen(QColor(50, 50, 50));
-        const QString label = grid_label(value);
-        painter.drawText(
-            QRectF(middle.x() + offset - area.left(), area.bottom() + 2, 2 * area.left(), metrics.height()),
-            Qt::AlignHCenter | Qt::AlignTop, label);
-        painter.drawText(QRectF(0, middle.y() - offset - metrics.height() / 2.0, area.left() - 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, label);
+        const QString label = grid_label(i * scale_.step);
+        if (!pan_labels.at(i + lines).isNull())
+            painter.drawText(pan_labels.at(i + lines), Qt::AlignHCenter | Qt::AlignTop, label);
+        const double width = metrics.horizontalAdvance(label);
+        const QRectF tilt_label(area.left() - 4 - width, middle.y() - offset - metrics.height() / 2.0, width,
+                                metrics.height());
+        if (std::none_of(pan_labels.begin(), pan_labels.end(), [&](const QRectF& pan_label) {
+                return !pan_label.isNull() && pan_label.adjusted(-2, 0, 2, 0).intersects(tilt_label);
+            }))
+            painter.drawText(tilt_label, Qt::AlignRight | Qt::AlignVCenter, label);
     }
     painter.setPen(QColor(60, 60, 60));
     painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + 6, area.width(), metrics.height()),
@@ -153,16 +219,24 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     painter.drawPoints(plain.constData(), plain.size());
 
     painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+    QVector<QPointF> flagged_dots;
+    QStringList names;
+    QVector<QSizeF> sizes;
     for (const OffsetPoint& point : points_) {
         if (!point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
             continue;
-        const QPointF at = place(point.pan, point.tilt);
-        painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawPoint(at);
-        // The name beside the point, on the side where there is room.
-        const QString name = point.fixture.console_name();
-        const int width = metrics.horizontalAdvance(name);
-        const bool left = at.x() + 8 + width > area.right();
-        painter.drawText(QPointF(left ? at.x() - 8 - width : at.x() + 8, at.y() + metrics.ascent() / 2.0 - 1), name);
+        flagged_dots << place(point.pan, point.tilt);
+        names << point.fixture.console_name();
+        sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
+    painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPoints(flagged_dots.constData(), flagged_dots.size());
+    const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2));
+    for (int i = 0; i < names.size(); ++i)
+        if (!named.places.at(i).isNull())
+            painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));
+    painter.setClipping(false);
+    if (named.unnamed > 0)
+        painter.drawText(QRectF(0, 4, width() - 8, metrics.height()), Qt::AlignRight,
+                         QStringLiteral("%1 more flagged, named in the report").arg(named.unnamed));
 }

@@ -4,6 +4,7 @@
 
 #include "offset_judgement.h"
 
+#include <QRectF>
 #include <QVector>
 #include <QWidget>
 
@@ -18,8 +19,21 @@ struct PlotScale {
 // each way, on steps of 1, 2 or 5 times a power of ten.
 PlotScale plot_scale(const QVector<OffsetPoint>& points);
 
+// Where the names of flagged fixtures go: each beside its dot, on the first
+// side where it overlaps no name placed before it, lies nearer its own dot
+// than any other (a name beside another's dot would name the wrong one) and
+// stays inside `area`.
+// `sizes` are the names' sizes in the picture's font; a name that finds no
+// place gets an empty rectangle and is counted in `unnamed`.
+struct NamePlaces {
+    QVector<QRectF> places;
+    int unnamed = 0;
+};
+NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area);
+
 // Draws the points it is given, pan offset across and tilt offset up; the
-// flagged ones in a warning colour with their console name beside them.
+// flagged ones in a warning colour with their console name beside them
+// where it fits, and how many more are flagged where not all names fit.
 // Without points it says what it will show. Paints on demand only: a run of
 // ten thousand fixtures costs one drawing when the window is next painted.
 class OffsetPicture : public QWidget {

@@ -37,6 +37,8 @@ class TestOffsetPicture : public QObject {
 private slots:
     void scale_data();
     void scale();
+    void names_never_overlap_data();
+    void names_never_overlap();
     void follows_the_runs();
     void paints_whatever_a_run_returns();
 };
@@ -69,6 +71,49 @@ void TestOffsetPicture::scale()
     QCOMPARE(scale.extent, extent);
     QCOMPARE(scale.step, step);
     QVERIFY(round_step(scale.step));
+}
+
+void TestOffsetPicture::names_never_overlap_data()
+{
+    QTest::addColumn<QVector<QPointF>>("dots");
+    QTest::addColumn<int>("unnamed");
+    QTest::addColumn<QVector<QPointF>>("corners"); // where the named ones go, in order
+    // A plot of 200 x 200 at (0, 0), names of 70 x 14.
+    QTest::newRow("far apart: each to the right of its dot")
+        << QVector<QPointF>{{20, 20}, {20, 100}} << 0 << QVector<QPointF>{{28, 13}, {28, 93}};
+    QTest::newRow("at the right edge: to the left") << QVector<QPointF>{{190, 50}} << 0 << QVector<QPointF>{{112, 43}};
+    QTest::newRow("two close in a column: one above, one below")
+        << QVector<QPointF>{{100, 100}, {100, 108}} << 0 << QVector<QPointF>{{104, 81}, {104, 113}};
+    // Four checks at pan 150 to 180, tilt about 0: the first finds a place,
+    // the others would sit beside a neighbour's dot.
+    QTest::newRow("four in a row, 6 apart")
+        << QVector<QPointF>{{160, 100}, {166, 100}, {172, 101}, {178, 100}} << 3 << QVector<QPointF>{{82, 93}};
+}
+
+void TestOffsetPicture::names_never_overlap()
+{
+    QFETCH(QVector<QPointF>, dots);
+    QFETCH(int, unnamed);
+    QFETCH(QVector<QPointF>, corners);
+    const QRectF area(0, 0, 200, 200);
+    const NamePlaces placed = place_names(dots, QVector<QSizeF>(dots.size(), QSizeF(70, 14)), area);
+    QCOMPARE(placed.places.size(), dots.size());
+    QCOMPARE(placed.unnamed, unnamed);
+    QVector<QPointF> found;
+    for (int i = 0; i < dots.size(); ++i) {
+        const QRectF place = placed.places.at(i);
+        if (place.isNull())
+            continue;
+        found << place.topLeft();
+        QVERIFY(area.contains(place));
+        for (int j = 0; j < dots.size(); ++j) {
+            if (j != i && !placed.places.at(j).isNull())
+                QVERIFY(!place.intersects(placed.places.at(j)));
+            if (j != i)
+                QVERIFY(!place.contains(dots.at(j)));
+        }
+    }
+    QCOMPARE(found, corners);
 }
 
 void TestOffsetPicture::follows_the_runs()

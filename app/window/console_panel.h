@@ -1,0 +1,69 @@
+// The console panel: sends a completed run's offsets straight to the console
+// over its telnet remote, takes them back, and logs what the console said.
+#pragma once
+
+#include "console_link.h"
+#include "offset_macro.h"
+#include "position_table.h"
+
+#include <QGroupBox>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class ReportView;
+struct RunOutcome;
+
+class ConsolePanel : public QGroupBox {
+public:
+    explicit ConsolePanel(QWidget* parent = nullptr);
+    // Remembers the host and the user for the next start; never the password.
+    ~ConsolePanel() override;
+
+    // Takes the offsets of a completed run whose macro has lines for
+    // sending; any other outcome leaves nothing to send. Take back stays
+    // with the last send.
+    void offer(const RunOutcome& outcome);
+
+    // Asks the user before anything reaches the console; Yes gives true. A
+    // question box by default.
+    std::function<bool(const QString& question)> ask;
+
+    QLineEdit* consoleHost = nullptr;
+    QLineEdit* consoleUser = nullptr;
+    QLineEdit* consolePassword = nullptr;
+    QPushButton* sendButton = nullptr;
+    QPushButton* takeBackButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    QProgressBar* consoleProgress = nullptr;
+    ReportView* consoleLog = nullptr;
+
+private:
+    void send_offsets();
+    void take_back();
+    // Starts a session of `lines` after checking the fields; false, with
+    // the reason logged, when they cannot be used.
+    bool start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose);
+    void line_answered(int index, const QString& error);
+    void session_ended(const QString& ending);
+    void append_log(const QString& line);
+    void update_controls();
+
+    ConsoleLink link_;
+    // The offer: what the last completed run's macro sets.
+    PositionTable tilt_off_;
+    PositionTable pan_off_;
+    int offered_lines_ = 0;
+    int checked_fixtures_ = 0;
+    // The running session's lines and which of them the console took.
+    QVector<MacroLine> session_lines_;
+    QVector<bool> taken_;
+    ConsoleLink::Purpose purpose_ = ConsoleLink::Purpose::Set;
+    // The offsets the last send set: what Take back sets to 0.
+    QVector<MacroLine> set_by_last_send_;
+    QStringList log_;
+};
