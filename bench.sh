@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmark: the whole click and its parts at 1,000,
-# 10,000 and 100,000 fixtures, against xmllint on the same files.
+# Builds and runs the benchmarks: the whole click and its parts at 1,000,
+# 10,000 and 100,000 fixtures, against xmllint on the same files; then ~4,000
+# offsets sent to a fake console on loopback that answers at once, by the
+# console link and by a minimal blocking client doing the same exchange.
 # Usage: ./bench.sh [fixture counts...]
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}" libxml2-utils
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run
+cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_offset_run "$@"
+build-bench/bench/bench_console_link 4000

@@ -94,14 +94,17 @@ void ConsoleLink::stop()
 
 void ConsoleLink::connected()
 {
+    // Each line is small and waits for its answer: no gathering of writes.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     state_ = State::Greeting;
-    timer_.start(reply_timeout_ms);
+    timer_.stop();
+    wait_for_reply();
 }
 
 void ConsoleLink::received()
 {
     const QByteArray bytes = socket_->readAll();
-    timer_.start(reply_timeout_ms);
+    wait_for_reply();
     const ConsoleStream::Reading reading = stream_.read(bytes);
     if (!reading.refusals.isEmpty())
         socket_->write(reading.refusals);
@@ -205,8 +208,20 @@ void ConsoleLink::send_next()
 
 void ConsoleLink::send_text(const QString& text)
 {
+    // Out at once rather than on the event loop's next turn: the console
+    // waits for nothing else.
     socket_->write(text.toUtf8() + "\r\n");
-    timer_.start(reply_timeout_ms);
+    socket_->flush();
+    wait_for_reply();
+}
+
+// The reply timer is armed once and only moved on when it fires: restarting
+// it for every line and every piece of a reply costs more than the line.
+void ConsoleLink::wait_for_reply()
+{
+    last_heard_.start();
+    if (!timer_.isActive())
+        timer_.start(reply_timeout_ms);
 }
 
 void ConsoleLink::socket_failed()
@@ -222,6 +237,10 @@ void ConsoleLink::socket_failed()
 
 void ConsoleLink::timed_out()
 {
+    if (state_ != State::Connecting && last_heard_.elapsed() < reply_timeout_ms) {
+        timer_.start(int(reply_timeout_ms - last_heard_.elapsed()));
+        return;
+    }
     if (state_ == State::Connecting) {
         finish(QStringLiteral("No console answers at %1: no connection within %2 s.")
                    .arg(session_.host_text)
@@ -270,15 +289,19 @@ void ConsoleLink::finish(const QString& ending, bool exit)
         socket_ = nullptr;
         socket->disconnect(this);
         if (exit && socket->state() == QAbstractSocket::ConnectedState) {
-            // Exit ends the console's session; the socket closes once the
-            // word is written, or is dropped if the console never reads it.
+            // Exit ends the console's session and the console closes the
+            // connection. Closing it here at once could reset it while the
+            // console still writes, and a reset drops the Exit unread; a
+            // console that stays is left after 2 s. What it says meanwhile
+            // is read and dropped.
             socket->write("Exit\r\n");
+            socket->flush();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(2000, socket, [socket] {
                 socket->abort();
                 socket->deleteLater();
             });
-            socket->disconnectFromHost();
         } else {
             socket->abort();
             socket->deleteLater();

@@ -9,6 +9,7 @@
 #include "console_host.h"
 #include "console_stream.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -71,6 +72,7 @@ private:
     void on_prompt();
     void send_next();
     void send_text(const QString& text);
+    void wait_for_reply();
     // Ends the session with `ending`; with `exit`, says Exit to the console
     // first and lets the connection close in its own time.
     void finish(const QString& ending, bool exit);
@@ -82,6 +84,7 @@ private:
     QPointer<QTcpSocket> socket_;
     ConsoleStream stream_;
     QTimer timer_;
+    QElapsedTimer last_heard_; // since the last line sent or bytes received
     qint64 bytes_since_prompt_ = 0;
     bool login_asked_ = false;
     bool telnet_off_ = false;

@@ -1,0 +1,159 @@
+// What the console link costs beside the console itself: ~4,000 offset lines
+// sent in lockstep to a fake console on loopback that answers at once, by the
+// link on the event loop and by a minimal blocking client doing the same
+// exchange (greeting, login, a line after each prompt, Exit). Prints the
+// medians of several sessions and their ratio.
+//
+// Usage: bench_console_link [lines] [sessions]   (default 4000 7)
+#include "console_link.h"
+#include "fake_console.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The fake console on a thread of its own, as a console is a peer of its own.
+class ConsoleThread : public QThread {
+public:
+    quint16 port = 0;
+    QSemaphore ready;
+
+protected:
+    void run() override
+    {
+        FakeConsole console;
+        port = console.port();
+        ready.release();
+        exec();
+    }
+};
+
+QStringList offset_lines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("Assign Fixture %1 /panoffset=%2.25").arg(101 + i).arg(i % 7 - 3);
+    return lines;
+}
+
+// Reads until what arrived ends in a prompt (">" and the console's ESC[K);
+// with `after`, only once that text has been seen. False when the
+// connection ended.
+bool read_to_prompt(int fd, const char* after = nullptr)
+{
+    std::string seen;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return false;
+        seen.append(buffer, size_t(got));
+        const bool prompt = seen.size() >= 4 && seen.compare(seen.size() - 4, 4, ">\x1b[K") == 0;
+        if (prompt && (!after || seen.find(after) != std::string::npos))
+            return true;
+    }
+}
+
+bool send_line(int fd, const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    return send(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size();
+}
+
+bool minimal_client(quint16 port, const QStringList& lines)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+              && read_to_prompt(fd, "Please login")
+              && send_line(fd, QStringLiteral("Login \"administrator\" \"admin\"")) && read_to_prompt(fd);
+    for (int i = 0; ok && i < lines.size(); ++i)
+        ok = send_line(fd, lines.at(i)) && read_to_prompt(fd);
+    ok = ok && send_line(fd, QStringLiteral("Exit"));
+    close(fd);
+    return ok;
+}
+
+bool link_session(quint16 port, const QStringList& lines)
+{
+    ConsoleLink link;
+    QEventLoop loop;
+    QString ending;
+    QObject::connect(&link, &ConsoleLink::ended, &loop, [&](const QString& text) {
+        ending = text;
+        loop.quit();
+    });
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    link.start({*parse_console_host(host), host, QStringLiteral("administrator"), QStringLiteral("admin"), lines,
+                ConsoleLink::Purpose::Set});
+    loop.exec();
+    const bool ok = ending == QStringLiteral("Sent to %1: %2 of %2 offsets set.").arg(host).arg(lines.size());
+    if (!ok)
+        std::fprintf(stderr, "the link ended: %s\n", qPrintable(ending));
+    return ok;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double seconds_of(const std::function<bool()>& session)
+{
+    QElapsedTimer clock;
+    clock.start();
+    return session() ? double(clock.nsecsElapsed()) / 1e9 : -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 4000;
+    const int sessions = argc > 2 ? std::atoi(argv[2]) : 7;
+    ConsoleThread console;
+    console.start();
+    console.ready.acquire();
+    const QStringList lines = offset_lines(count);
+
+    // Taken in turns, so that neither gains from the other's warming up.
+    std::vector<double> minimal_times;
+    std::vector<double> link_times;
+    for (int i = 0; i < sessions; ++i) {
+        minimal_times.push_back(seconds_of([&] { return minimal_client(console.port, lines); }));
+        link_times.push_back(seconds_of([&] { return link_session(console.port, lines); }));
+    }
+    console.quit();
+    console.wait();
+    if (std::min(*std::min_element(minimal_times.begin(), minimal_times.end()),
+                 *std::min_element(link_times.begin(), link_times.end()))
+        < 0) {
+        std::fprintf(stderr, "a session to the fake console failed\n");
+        return 1;
+    }
+    const double minimal = median(minimal_times);
+    const double link = median(link_times);
+    std::printf("console link, %d lines to a console answering at once: minimal client %.3f s | link %.3f s "
+                "(%.2f x the minimal client; target 1.5)\n",
+                count, minimal, link, link / minimal);
+    return 0;
+}
