@@ -7,6 +7,11 @@
 #       until the run has ended, then selects the report area's text, copies
 #       it and saves it in FILE; fails when no report appears within 60 s.
 #       WIDTH and HEIGHT are the window's size in device pixels (1128 x 556).
+#   send_offsets WINDOW HOST PASSWORD COMMAND_LOG [WIDTH HEIGHT]   (on the
+#       window's display, after a completed run) types HOST and PASSWORD into
+#       the console panel, presses Send offsets, answers Yes and waits until
+#       the console's COMMAND_LOG (scripts' fake_console) ends with Exit;
+#       fails after 60 s.
 #   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
 #       screenshot of the window's client area at the display's SCALE (1).
 #
@@ -55,6 +60,29 @@ copy_report() {
         fi
     done
     echo "no report appeared within 60 s" >&2
+    return 1
+}
+
+send_offsets() {
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries
+    at() { xdotool mousemove --window "$window" $((width * $1 / 1128)) $((height * $2 / 556)) click 1; }
+    # The panel's host field, password field and Send button, in the
+    # window's own units.
+    at 715 348
+    xdotool key --window "$window" ctrl+a
+    xdotool type --delay 30 "$host"
+    at 1060 348
+    xdotool type --delay 30 "$password"
+    at 643 376
+    sleep 1
+    # The question box, its default No: Alt+Y answers Yes.
+    xdotool key alt+y
+    for tries in $(seq 120); do
+        [ "$(tail -n 1 "$log" 2>/dev/null)" = "Exit" ] && return 0
+        sleep 0.5
+    done
+    echo "the console did not hear the offsets and Exit within 60 s; it heard:" >&2
+    cat "$log" >&2
     return 1
 }
 

@@ -47,6 +47,8 @@ public:
     // Everything each connection sent, line by line (the login included).
     QList<QStringList> sessions;
     QByteArray option_answers; // raw telnet bytes received
+    // Called with each line received after the login, as it arrives.
+    std::function<void(const QString&)> on_command;
 
     explicit FakeConsole(const QHostAddress& address = QHostAddress::LocalHost, QObject* parent = nullptr)
         : QObject(parent), random_(1)
@@ -123,6 +125,8 @@ private:
             const QString line = QString::fromUtf8(peer.received.left(end));
             peer.received.remove(0, end + 2);
             sessions[peer.session] << line;
+            if (on_command && peer.logged_in)
+                on_command(line);
             answer(peer, line);
         }
     }
