@@ -2,7 +2,9 @@
 # Starts the tool on a virtual display in FOLDER, presses its button once as a
 # user would, saves a screenshot of the window and closes it again. With
 # REPORT, it waits for the run to end and also saves the report's text there,
-# copied out of the window (scripts/window-reading.sh).
+# copied out of the window (scripts/window-reading.sh). With console_port and
+# console_log set (scripts/fake-console.sh), it then sends the offsets from
+# the console panel to that fake console before the screenshot.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
 set -euo pipefail
 program=$(realpath "$1")
@@ -29,6 +31,10 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     sleep 1
     if [ -n "$report" ]; then
         copy_report "$window" "$report" || { kill "$pid"; exit 1; }
+        sleep 0.5
+    fi
+    if [ -n "${console_log:-}" ]; then
+        send_offsets "$window" "127.0.0.1:$console_port" admin "$console_log" || { kill "$pid"; exit 1; }
         sleep 0.5
     fi
     import -window root -crop 1128x556+0+0 +repage "$screenshot"

@@ -6,16 +6,19 @@
 # fixture and channel-only fixtures), docs/global-preset.png (a Global
 # position preset as wyg.xml, refused), docs/checks.png (a whole turn taken
 # off and a stray value named) and docs/flip.png (a fixture focused through
-# the other side, refused).
+# the other side, refused) and docs/console-send.png (the demo stick's
+# offsets sent from the console panel to a fake console on loopback that
+# lacks one fixture).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}" "${display_packages[@]}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)" --target brantel
+cmake --build build --parallel "$(nproc)" --target brantel fake_console
+. scripts/fake-console.sh
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_fake_console; rm -rf "$work"' EXIT
 declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre
                   [global-preset]=examples/global [checks]=examples/checks [flip]=examples/flip)
 for name in "${!exports[@]}"; do
@@ -28,5 +31,14 @@ for name in "${!exports[@]}"; do
     scripts/click-once.sh build/app/brantel "$work/$name/show" "docs/$name.png"
     mogrify -strip -colors 128 "docs/$name.png"
 done
+mkdir -p "$work/console-send/gma2/macros"
+cp -r examples/show "$work/console-send/show"
+cp app/window/dialog.ui "$work/console-send/show/"
+start_fake_console build/app/link/tests/fake_console "$work" "Fixture 103"
+scripts/click-once.sh build/app/brantel "$work/console-send/show" docs/console-send.png
+stop_fake_console
+heard_the_macro "$work/console-send/gma2/macros/Brantel.xml"
+mogrify -strip -colors 128 docs/console-send.png
+unset console_log console_port
 echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
-    "docs/checks.png and docs/flip.png"
+    "docs/checks.png, docs/flip.png and docs/console-send.png"

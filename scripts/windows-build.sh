@@ -8,8 +8,9 @@
 #   4. the Windows stick bundle build-windows/packages/brantel-VERSION-windows-x64.zip;
 #   5. the bundle unpacked onto a stick mapped as D:, brantel.exe started in
 #      D:\show on a virtual display and its button pressed; the macro must
-#      equal the Linux build's for the same exports (build/app/brantel,
-#      built when missing). The screenshot stays in build-windows/;
+#      equal the Linux build's for the same exports (build/app/brantel),
+#      and its console panel must send the macro's lines to a fake console
+#      on loopback. The screenshot stays in build-windows/;
 #   6. the window at 96, 144 and 192 dpi (scripts/windows/display-scaling.sh);
 #   7. both programs on a real FAT32 stick (scripts/fat32-stick-test.sh).
 # Usage: scripts/windows-build.sh
@@ -65,11 +66,9 @@ echo "== The Windows stick bundle"
 scripts/windows/pack-bundle.sh build-windows "$qt"
 
 echo "== The bundle on a stick, clicked"
-[ -x build/app/brantel ] || {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build --parallel "$jobs" --target brantel
-}
-scripts/windows/click-bundle.sh build-windows build/app/brantel
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$jobs" --target brantel fake_console
+scripts/windows/click-bundle.sh build-windows build/app/brantel build/app/link/tests/fake_console
 
 echo "== Display scaling: 96, 144 and 192 dpi"
 scripts/windows/display-scaling.sh build-windows

@@ -8,16 +8,21 @@
 # Technologies\grandma\gma2_V_3.9.60\importexport beside the exports, where
 # both macros must land in that version folder's macros. Keeps screenshots:
 # BUILD/brantel-windows.png and BUILD/brantel-windows-onpc.png.
-# Usage: scripts/windows/click-bundle.sh BUILD LINUX_PROGRAM   (WINEPREFIX booted)
+# The first click also sends the offsets from the window's console panel to
+# a fake console on loopback (FAKE_CONSOLE, the Linux build's), one fixture
+# missing there: it must hear exactly the macro's lines, then Exit.
+# Usage: scripts/windows/click-bundle.sh BUILD LINUX_PROGRAM FAKE_CONSOLE   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$1
 linux_program=$2
+fake_console=$3
+. scripts/fake-console.sh
 : "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'stop_fake_console; rm -rf "$work"' EXIT
 
 # The same exports on two sticks: one for Windows, one for Linux.
 for stick in windows linux; do
@@ -30,8 +35,13 @@ scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux.png"
 
 screenshot=$PWD/$build/brantel-windows.png
 macro=$work/windows/gma2/macros/Brantel.xml
+start_fake_console "$fake_console" "$work" "Fixture 103"
 scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report.txt"
+stop_fake_console
 [ -f "$macro" ] || { echo "brantel.exe wrote no macro to D:\\gma2\\macros; see $screenshot" >&2; exit 1; }
+heard_the_macro "$macro"
+echo "brantel.exe sent its $(($(wc -l <"$console_log") - 1)) macro lines to a fake console at 127.0.0.1:$console_port, then Exit"
+unset console_log console_port
 # Both macros of a run in FOLDER must equal the Linux build's; $2 names the place.
 same_as_linux() {
     local folder=$1 place=$2 file

@@ -5,6 +5,9 @@
 # end and keeps a screenshot of the window and the report's text (copied out
 # of the window, scripts/window-reading.sh); then closes the window. Prints the
 # window's size and place in device pixels as "window: WIDTHxHEIGHT at X,Y".
+# With console_port and console_log set (scripts/fake-console.sh), it then
+# sends the offsets from the console panel to that fake console, as a user
+# would, before the screenshot.
 # When the window does not appear, the message gives what Wine said (its
 # errors are logged for this run) and a screenshot of the whole display,
 # kept beside SCREENSHOT as ...-display.png.
@@ -47,6 +50,9 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
     xdotool mousemove --window "$window" $((WIDTH * 295 / 1128)) $((HEIGHT * 50 / 556)) click 1
     sleep 1
     copy_report "$window" "$report" "$WIDTH" "$HEIGHT" || exit 1
+    if [ -n "${console_log:-}" ]; then
+        send_offsets "$window" "127.0.0.1:$console_port" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+    fi
     sleep 1
     import -window "$window" "$screenshot"
     xdotool windowclose "$window" 2>/dev/null || true

@@ -6,8 +6,10 @@
 #     its size in device pixels, every separator of a report on one line;
 #   - the bundle's brantel.exe clicked on a stick beside the demo exports: the
 #     window must cover 1128 x 556 times the scale (within 3 pixels) and the
-#     button must read as after a completed run. The screenshots stay in
-#     BUILD/brantel-windows-DPIdpi.png.
+#     button must read as after a completed run; then its console panel sends
+#     the offsets to a fake console on loopback (the Linux build's
+#     build/app/link/tests/fake_console), which must hear the macro's lines.
+#     The screenshots stay in BUILD/brantel-windows-DPIdpi.png.
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,6 +18,7 @@ build=$1
 . scripts/window-reading.sh
 . scripts/virtual-display.sh
 . scripts/steps.sh
+. scripts/fake-console.sh
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
 work=$(mktemp -d)
@@ -23,7 +26,7 @@ set_dpi() {
     quietly "setting LogPixels to $1 in Wine's registry" \
         /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
 }
-trap 'set_dpi 96; rm -rf "$work"' EXIT
+trap 'stop_fake_console; set_dpi 96; rm -rf "$work"' EXIT
 
 for dpi in 96 144 192; do
     scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
@@ -43,7 +46,10 @@ for dpi in 96 144 192; do
     cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
     unzip -q "$bundle" -d "$stick/show"
     screenshot=$PWD/$build/brantel-windows-${dpi}dpi.png
+    start_fake_console build/app/link/tests/fake_console "$work" "Fixture 103"
     size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
+    stop_fake_console
+    heard_the_macro "$stick/gma2/macros/Brantel.xml"
     button=$(button_text "$screenshot" "$scale")
     echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"
     awk -v size="$size" -v s="$scale" 'BEGIN {
