@@ -153,7 +153,6 @@ void ConsoleLink::on_prompt()
         state_ = State::LoggingIn;
         answer_.clear();
         send_text(QStringLiteral("Login \"%1\" \"%2\"").arg(session_.user, session_.password));
-        session_.password.clear();
         return;
     case State::LoggingIn: {
         const QString welcome = QStringLiteral("Logged in as User '%1'").arg(session_.user);
@@ -166,6 +165,7 @@ void ConsoleLink::on_prompt()
                    true);
             return;
         }
+        session_.password.clear();
         state_ = State::Sending;
         send_next();
         return;
@@ -277,6 +277,9 @@ QString ConsoleLink::login_refusal() const
         words = said.last();
     if (words.isEmpty())
         return QStringLiteral("it answered with its prompt alone.");
+    // Whatever other words a console version has, the password is not shown.
+    if (!session_.password.isEmpty())
+        words.replace(session_.password, QStringLiteral("(password)"));
     return words;
 }
 

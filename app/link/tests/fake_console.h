@@ -41,6 +41,9 @@ public:
     // Replies go out in pieces of 1 to `piece` bytes, each on its own turn
     // of the event loop; 0 sends each reply whole at once.
     int piece = 0;
+    // What a refused login answers after the echo; the console's own words
+    // by default.
+    QByteArray refusal;
     bool offer_options = false; // IAC WILL ECHO, IAC DO NAWS first
     bool garbage = false;       // NUL bytes and stray codes between lines
 
@@ -144,7 +147,10 @@ private:
                 peer.logged_in = true;
                 send(peer, echo + "Logged in as User '" + user.toUtf8() + "'\r\n" + prompt());
             } else {
-                send(peer, echo + "\x1b[31mError : " + line.toUtf8() + "\r\nError #72: COMMAND NOT EXECUTED\x1b[37m\r\n"
+                send(peer, echo
+                               + (refusal.isEmpty() ? "\x1b[31mError : " + line.toUtf8()
+                                                          + "\r\nError #72: COMMAND NOT EXECUTED\x1b[37m\r\n"
+                                                    : refusal)
                                + prompt());
             }
             return;

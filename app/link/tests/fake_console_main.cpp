@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
         log.flush();
     };
     QSaveFile port(arguments.at(1));
-    if (!port.open(QIODevice::WriteOnly) || port.write(QByteArray::number(console.port()) + '\n') < 0 || !port.commit()) {
+    if (!port.open(QIODevice::WriteOnly) || port.write(QByteArray::number(console.port()) + '\n') < 0
+        || !port.commit()) {
         std::fprintf(stderr, "fake_console: cannot write %s\n", qPrintable(arguments.at(1)));
         return 1;
     }

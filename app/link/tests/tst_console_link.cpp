@@ -52,6 +52,7 @@ class TestConsoleLink : public QObject {
 private slots:
     void sessions_data();
     void sessions();
+    void refused_login_in_other_words();
     void stop_finishes_the_line_in_flight();
     void nothing_listening();
     void take_back_counts_offsets_set_to_zero();
@@ -153,6 +154,25 @@ void TestConsoleLink::sessions()
     QTRY_COMPARE(console.commands(), expected);
     if (options_and_garbage)
         QCOMPARE(console.option_answers, QByteArray("\xff\xfe\x01\xff\xfc\x1f"));
+}
+
+// Other versions refuse in other words: whatever the console says is shown,
+// the password never.
+void TestConsoleLink::refused_login_in_other_words()
+{
+    FakeConsole console;
+    console.refusal = "\x1b[31mno login for administrator with s3cret\x1b[37m\n\r";
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
+    s.password = "s3cret";
+    link.start(s);
+    QTRY_VERIFY(heard.ended);
+    QCOMPARE(heard.log,
+             QStringList{"The console at " + s.host_text
+                         + " refused the login of administrator: no login for administrator with (password)"});
+    QTRY_COMPARE(console.commands(), QStringList{"Exit"});
 }
 
 void TestConsoleLink::stop_finishes_the_line_in_flight()
