@@ -28,6 +28,7 @@ public:
         NoPromptAfterLine, // answers line `at` without a prompt, then nothing
         DropAtLine,        // closes in the middle of line `at`'s answer
         FloodAtLine,       // answers line `at` with 2 MB and no prompt
+        DropAfterBytes,    // closes once it has sent `at` bytes
     };
 
     // The users of a fresh show: Guest without a password, Administrator
@@ -86,6 +87,7 @@ private:
         int line = 0; // lines after the login
         bool logged_in = false;
         bool closing = false;
+        qint64 sent = 0;
     };
 
     static QByteArray prompt() { return QByteArrayLiteral("\x1b[32m[Fixture]>\x1b[K"); }
@@ -184,12 +186,20 @@ private:
         send(peer, reply + prompt());
     }
 
-    void send(Peer& peer, const QByteArray& bytes)
+    void send(Peer& peer, const QByteArray& whole)
     {
-        if (!peer.socket)
+        if (!peer.socket || peer.closing)
             return;
-        if (piece == 0) {
+        QByteArray bytes = whole;
+        if (behaviour == Behaviour::DropAfterBytes && peer.sent + bytes.size() >= at) {
+            bytes.truncate(int(at - peer.sent));
+            peer.closing = true;
+        }
+        peer.sent += bytes.size();
+        if (piece == 0 || (bytes.isEmpty() && peer.outbox.isEmpty())) {
             peer.socket->write(bytes);
+            if (peer.closing)
+                peer.socket->disconnectFromHost();
             return;
         }
         const bool idle = peer.outbox.isEmpty();

@@ -52,6 +52,7 @@ class TestConsoleLink : public QObject {
 private slots:
     void sessions_data();
     void sessions();
+    void dropped_at_any_byte();
     void refused_login_in_other_words();
     void stop_finishes_the_line_in_flight();
     void nothing_listening();
@@ -154,6 +155,39 @@ void TestConsoleLink::sessions()
     QTRY_COMPARE(console.commands(), expected);
     if (options_and_garbage)
         QCOMPARE(console.option_answers, QByteArray("\xff\xfe\x01\xff\xfc\x1f"));
+}
+
+// Wherever the connection ends, the session ends once, saying so, with the
+// lines confirmed before.
+void TestConsoleLink::dropped_at_any_byte()
+{
+    const QStringList two = five_lines.mid(0, 2);
+    QStringList endings;
+    for (int at = 0;; ++at) {
+        FakeConsole console;
+        console.behaviour = Behaviour::DropAfterBytes;
+        console.at = at;
+        console.piece = at % 3 == 0 ? 4 : 0; // pieces too, now and then
+        ConsoleLink link;
+        Heard heard;
+        listen(link, heard);
+        const ConsoleLink::Session s = session("127.0.0.1", console.port(), two);
+        QSignalSpy ended(&link, &ConsoleLink::ended);
+        link.start(s);
+        QVERIFY(ended.wait(15000));
+        QCOMPARE(heard.log.size(), 1);
+        const QString ending = heard.log.first();
+        if (ending.startsWith("Sent to "))
+            break; // the whole exchange fits in `at` bytes
+        QVERIFY2(ending.startsWith("The connection to " + s.host_text + " ended: "), qPrintable(ending));
+        endings << ending.mid(ending.indexOf(": ") + 2);
+    }
+    QVERIFY(endings.size() > 300);
+    // Every count of confirmed lines was seen, in order.
+    QCOMPARE(endings.first(), QString("0 of 2 offsets set."));
+    // Once the last prompt is in, the session has ended well.
+    QCOMPARE(endings.last(), QString("1 of 2 offsets set."));
+    QVERIFY(std::is_sorted(endings.begin(), endings.end()));
 }
 
 // Other versions refuse in other words: whatever the console says is shown,
