@@ -3,7 +3,9 @@
 
 fuzz_preset_reader/: small exports shaped like the console's, and the odd
 shapes the reader must survive. fuzz_value_text/: the bit patterns of doubles
-at the edges of the text layout and of rounding.
+at the edges of the text layout and of rounding. fuzz_console_stream/: a
+console's telnet remote as it speaks (the first byte gives the size of the
+pieces the rest is read in).
 """
 import os
 import struct
@@ -65,9 +67,19 @@ def value_seeds():
         yield name, struct.pack("<d", x)
 
 
+def console_seeds():
+    prompt = b"\x1b[32m[Fixture]>\x1b[K"
+    yield "greeting", (b"\x05\xff\xfb\x01\xff\xfd\x1f\r\n   /\\    /\\   grandMA2\n\r"
+                       b"\x1b[33mLogged in as User 'guest'\x1b[37m\n\r\r" + prompt + b"Please login !\r\n" + prompt)
+    yield "error", (b"\x03\x1b[37mExecuting : \x1b[32mAssign Fixture 12 /panoffset=1.5\x1b[37m\n\r"
+                    b"\x1b[31mError : Assign Fixture 12\r\nError #14: OBJECT DOES NOT EXIST\n\r\r" + prompt)
+    yield "telnet", b"\x01\xff\xff\xff\xfa\x18\x01\xff\xf0\xff\xfc\x03\xff\xfe\x01\x00\x07x\r\n"
+
+
 def main():
     out = sys.argv[1]
-    for target, seeds in (("fuzz_preset_reader", preset_seeds()), ("fuzz_value_text", value_seeds())):
+    for target, seeds in (("fuzz_preset_reader", preset_seeds()), ("fuzz_value_text", value_seeds()),
+                          ("fuzz_console_stream", console_seeds())):
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds:
