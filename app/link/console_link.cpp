@@ -76,7 +76,11 @@ void ConsoleLink::start(Session session)
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, &ConsoleLink::connected);
     connect(socket_, &QTcpSocket::readyRead, this, &ConsoleLink::received);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &ConsoleLink::socket_failed);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        // The look for a close that never waits reports its own timeout.
+        if (error != QAbstractSocket::SocketTimeoutError)
+            socket_failed();
+    });
     connect(socket_, &QTcpSocket::disconnected, this, &ConsoleLink::socket_failed);
     timer_.start(connect_timeout_ms);
     socket_->connectToHost(session_.host.name, session_.host.port);
@@ -213,6 +217,17 @@ void ConsoleLink::send_text(const QString& text)
     socket_->write(text.toUtf8() + "\r\n");
     socket_->flush();
     wait_for_reply();
+    // A console that closed the connection right behind the answer just read:
+    // on Windows that close can go unnoticed until the next read, and the
+    // link would wait for the reply timeout. One look on the event loop's
+    // next turn, which never waits, finds it.
+    QMetaObject::invokeMethod(
+        socket_,
+        [socket = socket_] {
+            if (socket->bytesAvailable() == 0)
+                socket->waitForReadyRead(0);
+        },
+        Qt::QueuedConnection);
 }
 
 // The reply timer is armed once and only moved on when it fires: restarting
