@@ -176,7 +176,7 @@ void TestConsoleLink::dropped_at_any_byte()
         link.start(s);
         QVERIFY(ended.wait(15000));
         QCOMPARE(heard.log.size(), 1);
-        const QString ending = heard.log.first();
+        const QString& ending = heard.log.first();
         if (ending.startsWith("Sent to "))
             break; // the whole exchange fits in `at` bytes
         QVERIFY2(ending.startsWith("The connection to " + s.host_text + " ended: "), qPrintable(ending));
