@@ -17,7 +17,7 @@ mkdir -p "$staging"
 
 x86_64-w64-mingw32-strip -o "$staging/brantel.exe" "$build/app/brantel.exe"
 # Windows ships these DLLs itself; anything else would have to travel along.
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|ws2_32|version|userenv|netapi32|uxtheme|dwmapi|wtsapi32|msvcrt|comdlg32|shlwapi|setupapi|winspool\.drv|mpr|crypt32|rpcrt4|comctl32|d3d9|d3d11|dxgi)(\.dll)?$'
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|ws2_32|iphlpapi|version|userenv|netapi32|uxtheme|dwmapi|wtsapi32|msvcrt|comdlg32|shlwapi|setupapi|winspool\.drv|mpr|crypt32|rpcrt4|comctl32|d3d9|d3d11|dxgi)(\.dll)?$'
 imported=$(x86_64-w64-mingw32-objdump -p "$staging/brantel.exe" | sed -n 's/^\s*DLL Name: //p')
 foreign=$(tr 'A-Z' 'a-z' <<<"$imported" | grep -Ev "$system_dlls" || true)
 if [ -n "$foreign" ]; then
