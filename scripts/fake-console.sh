@@ -4,7 +4,8 @@
 #
 #   start_fake_console PROGRAM DIR [missing fixture...]   starts it and sets
 #       console_port, console_log (each line it hears after the login) and
-#       console_pid; fails when it does not come up within 10 s.
+#       console_pid; fails when it does not come up within 10 s. A send that
+#       fails leaves a screenshot of the display beside the log.
 #   stop_fake_console
 #   heard_the_macro MACRO   fails, saying what differs, unless the console
 #       heard exactly the <text> lines of the macro file MACRO, then Exit.

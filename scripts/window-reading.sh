@@ -64,24 +64,36 @@ copy_report() {
 }
 
 send_offsets() {
-    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries
-    at() { xdotool mousemove --window "$window" $((width * $1 / 1128)) $((height * $2 / 556)) click 1; }
-    # The panel's host field, password field and Send button, in the
-    # window's own units.
-    at 715 348
-    xdotool key --window "$window" ctrl+a
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries box=''
+    # Without a window manager X focuses the window under the pointer: keys
+    # typed through XTEST go there, and the window's own focus moves on with
+    # Tab (host, user, password, Send offsets), whatever the fonts make of
+    # the panel's layout. The host field, in the window's own units.
+    xdotool mousemove --window "$window" $((width * 715 / 1128)) $((height * 343 / 556)) click 1
+    xdotool key ctrl+a
     xdotool type --delay 30 "$host"
-    at 1060 348
+    xdotool key Tab Tab
     xdotool type --delay 30 "$password"
-    at 643 376
-    sleep 1
+    xdotool key Tab space
     # The question box, its default No: Alt+Y answers Yes.
-    xdotool key alt+y
+    for tries in $(seq 40); do
+        box=$(xdotool search --onlyvisible --name '^Send offsets$' 2>/dev/null | tail -n 1) || true
+        [ -n "$box" ] && break
+        sleep 0.5
+    done
+    if [ -z "$box" ]; then
+        import -window root "${log%.*}-display.png" || true
+        echo "no question came after Send offsets; the display: ${log%.*}-display.png" >&2
+        return 1
+    fi
+    sleep 0.5
+    xdotool mousemove --window "$box" 20 20 key alt+y
     for tries in $(seq 120); do
         [ "$(tail -n 1 "$log" 2>/dev/null)" = "Exit" ] && return 0
         sleep 0.5
     done
-    echo "the console did not hear the offsets and Exit within 60 s; it heard:" >&2
+    import -window root "${log%.*}-display.png" || true
+    echo "the console did not hear the offsets and Exit within 60 s (the display: ${log%.*}-display.png); it heard:" >&2
     cat "$log" >&2
     return 1
 }

@@ -35,7 +35,7 @@ scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux.png"
 
 screenshot=$PWD/$build/brantel-windows.png
 macro=$work/windows/gma2/macros/Brantel.xml
-start_fake_console "$fake_console" "$work" "Fixture 103"
+start_fake_console "$fake_console" "$PWD/$build" "Fixture 103"
 scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report.txt"
 stop_fake_console
 [ -f "$macro" ] || { echo "brantel.exe wrote no macro to D:\\gma2\\macros; see $screenshot" >&2; exit 1; }

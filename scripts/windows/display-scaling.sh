@@ -46,7 +46,7 @@ for dpi in 96 144 192; do
     cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
     unzip -q "$bundle" -d "$stick/show"
     screenshot=$PWD/$build/brantel-windows-${dpi}dpi.png
-    start_fake_console build/app/link/tests/fake_console "$work" "Fixture 103"
+    start_fake_console build/app/link/tests/fake_console "$PWD/$build" "Fixture 103"
     size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
     stop_fake_console
     heard_the_macro "$stick/gma2/macros/Brantel.xml"
