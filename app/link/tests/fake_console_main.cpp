@@ -4,7 +4,9 @@
 // Usage: fake_console PORT_FILE COMMAND_LOG [missing fixture...]
 //   writes the port it listens on into PORT_FILE, and each line it receives
 //   after a login into COMMAND_LOG as it arrives; a fixture named as
-//   missing ("Fixture 203") answers its Assign with Error #14.
+//   missing ("Fixture 203") answers its Assign with Error #14. With
+//   FAKE_CONSOLE_PIECE=N in the environment its replies go out in pieces of
+//   1 to N bytes, with telnet option offers and stray codes.
 #include "fake_console.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,8 @@ int main(int argc, char* argv[])
     }
     for (const QString& fixture : arguments.mid(3))
         console.missing.insert(fixture);
+    console.piece = qEnvironmentVariableIntValue("FAKE_CONSOLE_PIECE");
+    console.offer_options = console.garbage = console.piece > 0;
     QFile log(arguments.at(2));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         std::fprintf(stderr, "fake_console: cannot write %s\n", qPrintable(arguments.at(2)));
