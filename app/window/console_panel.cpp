@@ -105,6 +105,11 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
 
 ConsolePanel::~ConsolePanel()
 {
+    remember_host_and_user();
+}
+
+void ConsolePanel::remember_host_and_user() const
+{
     QSettings settings;
     settings.setValue(host_key, consoleHost->text().trimmed());
     settings.setValue(user_key, consoleUser->text());
@@ -134,25 +139,22 @@ void ConsolePanel::take_back()
     start(set_by_last_send_, ConsoleLink::Purpose::TakeBack);
 }
 
-bool ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose)
+void ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose)
 {
     const QString host_text = consoleHost->text().trimmed();
     const std::optional<ConsoleHost> host = parse_console_host(host_text);
     if (!host) {
         append_log(QStringLiteral("\"%1\" is no console host: type a name, name:port or [IPv6]:port.").arg(host_text));
-        return false;
+        return;
     }
     const QString refusal = ConsoleLink::credentials_refusal(consoleUser->text(), consolePassword->text());
     if (!refusal.isEmpty()) {
         append_log(refusal);
-        return false;
+        return;
     }
     if (purpose == ConsoleLink::Purpose::Set && !ask(question(int(lines.size()), host_text, checked_fixtures_)))
-        return false;
-
-    QSettings settings;
-    settings.setValue(host_key, host_text);
-    settings.setValue(user_key, consoleUser->text());
+        return;
+    remember_host_and_user();
 
     // The console gets the very lines of the macro files, made by the same
     // code.
@@ -167,7 +169,6 @@ bool ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose p
     consoleProgress->setValue(0);
     link_.start({*host, host_text, consoleUser->text(), consolePassword->text(), commands, purpose});
     update_controls();
-    return true;
 }
 
 void ConsolePanel::line_answered(int index, const QString& error)

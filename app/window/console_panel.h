@@ -45,9 +45,11 @@ public:
 private:
     void send_offsets();
     void take_back();
-    // Starts a session of `lines` after checking the fields; false, with
-    // the reason logged, when they cannot be used.
-    bool start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose);
+    // Starts a session of `lines` after checking the fields (a field that
+    // cannot be used is logged, and nothing is sent) and, for a send,
+    // asking the user.
+    void start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose);
+    void remember_host_and_user() const;
     void line_answered(int index, const QString& error);
     void session_ended(const QString& ending);
     void append_log(const QString& line);
