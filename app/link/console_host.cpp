@@ -66,3 +66,9 @@ std::optional<ConsoleHost> parse_console_host(const QString& typed)
         return std::nullopt;
     return ConsoleHost{name, *port};
 }
+
+bool is_this_computer(const ConsoleHost& host)
+{
+    return host.name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+           || QHostAddress(host.name).isLoopback();
+}

@@ -18,3 +18,7 @@ constexpr quint16 console_remote_port = 30000;
 // address), blanks around ignored; the port 30000 when none is given. None
 // when the text is none of these or the port is not 1 to 65535.
 std::optional<ConsoleHost> parse_console_host(const QString& text);
+
+// Whether `host` is this computer: "localhost" or a loopback address
+// (127.0.0.0/8, ::1), whatever the port.
+bool is_this_computer(const ConsoleHost& host);

@@ -200,11 +200,18 @@ void ConsoleLink::send_next()
         return;
     }
     if (next_ == session_.lines.size()) {
-        finish(session_.purpose == Purpose::Set
-                   ? QStringLiteral("Sent to %1: %2").arg(session_.host_text, tally())
-                   : QStringLiteral("Taken back on %1: %2").arg(session_.host_text, tally()),
-               true);
-        return;
+        const QString& host = session_.host_text;
+        switch (session_.purpose) {
+        case Purpose::Set:
+            finish(QStringLiteral("Sent to %1: %2").arg(host, tally()), true, true);
+            return;
+        case Purpose::TakeBack:
+            finish(QStringLiteral("Taken back on %1: %2").arg(host, tally()), true, true);
+            return;
+        case Purpose::Export:
+            finish(QStringLiteral("Exported on %1: %2").arg(host, tally()), true, true);
+            return;
+        }
     }
     answer_.clear();
     send_text(session_.lines.at(next_++));
@@ -272,10 +279,16 @@ void ConsoleLink::timed_out()
 
 QString ConsoleLink::tally() const
 {
-    return QStringLiteral("%1 of %2 offsets set%3.")
-        .arg(confirmed_)
-        .arg(session_.lines.size())
-        .arg(session_.purpose == Purpose::TakeBack ? QStringLiteral(" to 0") : QString());
+    const QString counted = QStringLiteral("%1 of %2 ").arg(confirmed_).arg(session_.lines.size());
+    switch (session_.purpose) {
+    case Purpose::Set:
+        break;
+    case Purpose::TakeBack:
+        return counted + QStringLiteral("offsets set to 0.");
+    case Purpose::Export:
+        return counted + QStringLiteral("presets exported.");
+    }
+    return counted + QStringLiteral("offsets set.");
 }
 
 // The console's own words for a refused login: its numbered error where it
@@ -298,7 +311,7 @@ QString ConsoleLink::login_refusal() const
     return words;
 }
 
-void ConsoleLink::finish(const QString& ending, bool exit)
+void ConsoleLink::finish(const QString& ending, bool exit, bool whole)
 {
     timer_.stop();
     state_ = State::Idle;
@@ -325,5 +338,5 @@ void ConsoleLink::finish(const QString& ending, bool exit)
             socket->deleteLater();
         }
     }
-    emit ended(ending);
+    emit ended(ending, whole);
 }

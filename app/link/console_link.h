@@ -20,8 +20,9 @@ class QTcpSocket;
 class ConsoleLink : public QObject {
     Q_OBJECT
 public:
-    // What a session's lines do, for the line that ends it.
-    enum class Purpose : unsigned char { Set, TakeBack };
+    // What a session's lines do, for the line that ends it: set offsets,
+    // set them back to 0, or export presets.
+    enum class Purpose : unsigned char { Set, TakeBack, Export };
 
     struct Session {
         ConsoleHost host;
@@ -59,8 +60,9 @@ signals:
     // The console's prompt came back after line `index`: `error` is the
     // console's error line, or empty when the line was taken.
     void line_answered(int index, const QString& error);
-    // The session is over; `ending` says how, for the log.
-    void ended(const QString& ending);
+    // The session is over; `ending` says how, for the log. `whole`: every
+    // line was answered and the session closed with Exit, not stopped.
+    void ended(const QString& ending, bool whole);
 
 private:
     enum class State : unsigned char { Idle, Connecting, Greeting, LoggingIn, Sending };
@@ -75,7 +77,7 @@ private:
     void wait_for_reply();
     // Ends the session with `ending`; with `exit`, says Exit to the console
     // first and lets the connection close in its own time.
-    void finish(const QString& ending, bool exit);
+    void finish(const QString& ending, bool exit, bool whole = false);
     QString tally() const;
     QString login_refusal() const;
 

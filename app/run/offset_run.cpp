@@ -4,6 +4,8 @@
 #include "preset_reader.h"
 #include "run_texts.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -116,4 +118,14 @@ RunOutcome run_offsets()
     completed.checked_fixtures = int(std::count_if(judged.points.begin(), judged.points.end(),
                                                    [](const OffsetPoint& point) { return point.flagged; }));
     return completed;
+}
+
+RunOutcome run_offsets_in(const QString& folder)
+{
+    const QString before = QDir::currentPath();
+    if (!QDir::setCurrent(folder))
+        return not_completed({QStringLiteral("Cannot enter %1.").arg(QDir::toNativeSeparators(folder))});
+    RunOutcome outcome = run_offsets();
+    QDir::setCurrent(before);
+    return outcome;
 }

@@ -35,3 +35,8 @@ struct RunOutcome {
 // macro. Synchronous; reports
 // every failure in the outcome, never by throwing.
 RunOutcome run_offsets();
+
+// The same run on the exports in `folder` (where onPC wrote them), as if the
+// tool had been started there; the working directory is the same as before
+// afterwards, so that the button still runs on the files beside the tool.
+RunOutcome run_offsets_in(const QString& folder);

@@ -9,11 +9,14 @@
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <psapi.h>
+#include <shlobj.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <QStandardPaths>
 #endif
 
 namespace platform {
@@ -121,6 +124,24 @@ QString replace_file_durably(const QString& from, const QString& to)
     // The rename lives in the folder's entries, which reach the device only
     // when the folder itself is synced.
     return sync_path(QFileInfo(to).absolutePath(), O_DIRECTORY);
+#endif
+}
+
+QString onpc_folder()
+{
+    const QString below = QStringLiteral("/MA Lighting Technologies/grandma");
+#ifdef _WIN32
+    PWSTR program_data = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &program_data)))
+        folder = QDir::fromNativeSeparators(QString::fromWCharArray(program_data)) + below;
+    CoTaskMemFree(program_data);
+    return folder;
+#else
+    QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty())
+        prefix = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QStringLiteral("/.wine");
+    return prefix + QStringLiteral("/drive_c/ProgramData") + below;
 #endif
 }
 

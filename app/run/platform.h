@@ -33,4 +33,12 @@ QString sync_file_to_device(const QString& path);
 // happened.
 QString replace_file_durably(const QString& from, const QString& to);
 
+// Where grandMA2 onPC keeps its files, one "gma2_V_<version>" folder per
+// installed version: on Windows "MA Lighting Technologies\grandma" in the
+// system's ProgramData folder (wherever the system keeps it); elsewhere onPC
+// runs under Wine, and it is that folder inside the Wine prefix ($WINEPREFIX,
+// or ~/.wine when unset). In Qt's separators; the empty text when the system
+// names no ProgramData folder.
+QString onpc_folder();
+
 } // namespace platform

@@ -1,9 +1,12 @@
 #include "console_panel.h"
 
 #include "offset_run.h"
+#include "platform.h"
 #include "report_view.h"
 #include "run_texts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +15,23 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <optional>
+
 namespace {
 
 const QString host_key = QStringLiteral("console/host");
 const QString user_key = QStringLiteral("console/user");
+const QString reference_key = QStringLiteral("console/referencePreset");
+const QString corrected_key = QStringLiteral("console/correctedPreset");
+
+// onPC writes an export into the importexport folder of its selected drive;
+// on its internal drive that is the version's folder on this computer.
+// /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
+// asking. Only digits and one dot of the preset reach the line.
+QString export_command(const PresetNumber& preset, const char* name)
+{
+    return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
+}
 
 QString attribute_word(const MacroLine& line)
 {
@@ -58,6 +74,12 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleUser = field("consoleUser", settings.value(user_key, QStringLiteral("administrator")).toString());
     consolePassword = field("consolePassword", QString());
     consolePassword->setEchoMode(QLineEdit::Password);
+    referencePreset = field("referencePreset", settings.value(reference_key).toString());
+    correctedPreset = field("correctedPreset", settings.value(corrected_key).toString());
+    for (QLineEdit* preset : {referencePreset, correctedPreset}) {
+        preset->setPlaceholderText(QStringLiteral("2.14"));
+        preset->setToolTip(QStringLiteral("pool.number, or the number alone for the position pool 2"));
+    }
 
     auto button = [this](const char* name, const QString& text) {
         auto* push = new QPushButton(text, this);
@@ -67,6 +89,9 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     sendButton = button("sendButton", QStringLiteral("Send offsets"));
     takeBackButton = button("takeBackButton", QStringLiteral("Take back"));
     stopButton = button("stopButton", QStringLiteral("Stop"));
+    takePresetsButton = button("takePresetsButton", QStringLiteral("Take presets"));
+    takePresetsButton->setToolTip(QStringLiteral("Has grandMA2 onPC on this computer export both presets, then "
+                                                 "runs them as the button does"));
     consoleProgress = new QProgressBar(this);
     consoleProgress->setObjectName(QStringLiteral("consoleProgress"));
     consoleProgress->setRange(0, 1);
@@ -83,36 +108,47 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     grid->addWidget(consoleUser, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Password"), this), 0, 4);
     grid->addWidget(consolePassword, 0, 5);
+    auto* presets = new QHBoxLayout;
+    presets->addWidget(new QLabel(QStringLiteral("Reference preset"), this));
+    presets->addWidget(referencePreset, 1);
+    presets->addWidget(new QLabel(QStringLiteral("Corrected preset"), this));
+    presets->addWidget(correctedPreset, 1);
+    presets->addWidget(takePresetsButton);
+    grid->addLayout(presets, 1, 0, 1, 6);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(sendButton);
     buttons->addWidget(takeBackButton);
     buttons->addWidget(stopButton);
     buttons->addWidget(consoleProgress, 1);
-    grid->addLayout(buttons, 1, 0, 1, 6);
-    grid->addWidget(consoleLog, 2, 0, 1, 6);
+    grid->addLayout(buttons, 2, 0, 1, 6);
+    grid->addWidget(consoleLog, 3, 0, 1, 6);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
 
     QObject::connect(sendButton, &QPushButton::clicked, this, [this] { send_offsets(); });
     QObject::connect(takeBackButton, &QPushButton::clicked, this, [this] { take_back(); });
-    QObject::connect(stopButton, &QPushButton::clicked, &link_, &ConsoleLink::stop);
+    QObject::connect(takePresetsButton, &QPushButton::clicked, this, [this] { take_presets(); });
+    QObject::connect(stopButton, &QPushButton::clicked, this, [this] { stop(); });
     QObject::connect(&link_, &ConsoleLink::line_answered, this,
                      [this](int index, const QString& error) { line_answered(index, error); });
-    QObject::connect(&link_, &ConsoleLink::ended, this, [this](const QString& ending) { session_ended(ending); });
+    QObject::connect(&link_, &ConsoleLink::ended, this,
+                     [this](const QString& ending, bool whole) { session_ended(ending, whole); });
     update_controls();
 }
 
 ConsolePanel::~ConsolePanel()
 {
-    remember_host_and_user();
+    remember_fields();
 }
 
-void ConsolePanel::remember_host_and_user() const
+void ConsolePanel::remember_fields() const
 {
     QSettings settings;
     settings.setValue(host_key, consoleHost->text().trimmed());
     settings.setValue(user_key, consoleUser->text());
+    settings.setValue(reference_key, referencePreset->text().trimmed());
+    settings.setValue(corrected_key, correctedPreset->text().trimmed());
 }
 
 void ConsolePanel::offer(const RunOutcome& outcome)
@@ -127,34 +163,44 @@ void ConsolePanel::offer(const RunOutcome& outcome)
 
 void ConsolePanel::send_offsets()
 {
-    if (link_.running() || offered_lines_ == 0)
+    if (running() || offered_lines_ == 0)
         return;
     start(macro_lines(tilt_off_, pan_off_), ConsoleLink::Purpose::Set);
 }
 
 void ConsolePanel::take_back()
 {
-    if (link_.running() || set_by_last_send_.isEmpty())
+    if (running() || set_by_last_send_.isEmpty())
         return;
     start(set_by_last_send_, ConsoleLink::Purpose::TakeBack);
+}
+
+std::optional<ConsoleHost> ConsolePanel::usable_host()
+{
+    const QString host_text = consoleHost->text().trimmed();
+    std::optional<ConsoleHost> host = parse_console_host(host_text);
+    if (!host)
+        append_log(QStringLiteral("\"%1\" is no console host: type a name, name:port or [IPv6]:port.").arg(host_text));
+    return host;
+}
+
+bool ConsolePanel::credentials_usable()
+{
+    const QString refusal = ConsoleLink::credentials_refusal(consoleUser->text(), consolePassword->text());
+    if (!refusal.isEmpty())
+        append_log(refusal);
+    return refusal.isEmpty();
 }
 
 void ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose)
 {
     const QString host_text = consoleHost->text().trimmed();
-    const std::optional<ConsoleHost> host = parse_console_host(host_text);
-    if (!host) {
-        append_log(QStringLiteral("\"%1\" is no console host: type a name, name:port or [IPv6]:port.").arg(host_text));
+    const std::optional<ConsoleHost> host = usable_host();
+    if (!host || !credentials_usable())
         return;
-    }
-    const QString refusal = ConsoleLink::credentials_refusal(consoleUser->text(), consolePassword->text());
-    if (!refusal.isEmpty()) {
-        append_log(refusal);
-        return;
-    }
     if (purpose == ConsoleLink::Purpose::Set && !ask(question(int(lines.size()), host_text, checked_fixtures_)))
         return;
-    remember_host_and_user();
+    remember_fields();
 
     // The console gets the very lines of the macro files, made by the same
     // code.
@@ -171,9 +217,89 @@ void ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose p
     update_controls();
 }
 
+void ConsolePanel::take_presets()
+{
+    if (running())
+        return;
+    QLineEdit* const fields[2] = {referencePreset, correctedPreset};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<PresetNumber> preset = parse_preset_number(fields[i]->text());
+        if (!preset) {
+            append_log(QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14.")
+                           .arg(fields[i]->text().trimmed()));
+            return;
+        }
+        take_[i] = *preset;
+    }
+    if (take_[0] == take_[1]) {
+        append_log(QStringLiteral("The reference and the corrected preset are both %1: store the corrected "
+                                  "positions into a copy.")
+                       .arg(take_[0].text()));
+        return;
+    }
+    const QString host_text = consoleHost->text().trimmed();
+    const std::optional<ConsoleHost> host = usable_host();
+    if (!host)
+        return;
+    // The exports land on the disk of the computer that runs onPC; only
+    // here can the tool read them.
+    if (!is_this_computer(*host)) {
+        append_log(QStringLiteral("Presets are taken from onPC on this computer only: set the host to 127.0.0.1, "
+                                  "or export them to the stick on the console."));
+        return;
+    }
+    onpc_folder_ = platform::onpc_folder();
+    if (onpc_folder_.isEmpty() || !QFileInfo(onpc_folder_).isDir()) {
+        append_log(QStringLiteral("No grandMA2 onPC folder at %1: install onPC on this computer, or export the "
+                                  "presets to the stick.")
+                       .arg(QDir::toNativeSeparators(onpc_folder_)));
+        return;
+    }
+    if (!credentials_usable())
+        return;
+    remember_fields();
+
+    purpose_ = ConsoleLink::Purpose::Export;
+    session_lines_.clear();
+    taken_.clear();
+    exported_ = 0;
+    export_sent_[0] = QDateTime::currentDateTimeUtc();
+    export_sent_[1] = export_sent_[0];
+    consoleProgress->setRange(0, 2);
+    consoleProgress->setValue(0);
+    link_.start({*host,
+                 host_text,
+                 consoleUser->text(),
+                 consolePassword->text(),
+                 {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")},
+                 ConsoleLink::Purpose::Export});
+    update_controls();
+}
+
+void ConsolePanel::stop()
+{
+    if (export_wait_.waiting()) {
+        export_wait_.stop();
+        append_log(QStringLiteral("Stopped: %1 of 2 presets exported.").arg(exported_));
+        update_controls();
+        return;
+    }
+    link_.stop();
+}
+
 void ConsolePanel::line_answered(int index, const QString& error)
 {
     consoleProgress->setValue(index + 1);
+    if (purpose_ == ConsoleLink::Purpose::Export) {
+        // The corrected preset's Export goes out as this returns.
+        if (index == 0)
+            export_sent_[1] = QDateTime::currentDateTimeUtc();
+        if (error.isEmpty())
+            ++exported_;
+        else
+            append_log(QStringLiteral("Preset %1 not exported: %2").arg(take_[index].text(), error));
+        return;
+    }
     if (error.isEmpty()) {
         taken_[index] = true;
         return;
@@ -186,8 +312,12 @@ void ConsolePanel::line_answered(int index, const QString& error)
             : QStringLiteral("%1: %2 offset not taken back: %3").arg(name, attribute_word(line), error));
 }
 
-void ConsolePanel::session_ended(const QString& ending)
+void ConsolePanel::session_ended(const QString& ending, bool whole)
 {
+    if (purpose_ == ConsoleLink::Purpose::Export) {
+        exports_ended(ending, whole);
+        return;
+    }
     append_log(ending);
     // A send that set nothing (no console answered, say) leaves the offsets
     // of the send before it to be taken back.
@@ -202,6 +332,34 @@ void ConsolePanel::session_ended(const QString& ending)
     update_controls();
 }
 
+void ConsolePanel::exports_ended(const QString& ending, bool whole)
+{
+    if (!whole) {
+        append_log(ending);
+    } else if (exported_ < 2) {
+        append_log(QStringLiteral("Nothing run: %1 of 2 presets exported.").arg(exported_));
+    } else {
+        // onPC may still be writing the files when its prompt returns.
+        export_wait_.start(onpc_folder_, export_sent_[0], export_sent_[1],
+                           [this](const ExportWait::Result& result) { exports_arrived(result); });
+    }
+    update_controls();
+}
+
+void ConsolePanel::exports_arrived(const ExportWait::Result& result)
+{
+    if (result.importexport.isEmpty()) {
+        append_log(result.failure);
+        update_controls();
+        return;
+    }
+    append_log(QStringLiteral("Presets %1 and %2 taken from onPC into %3.")
+                   .arg(take_[0].text(), take_[1].text(), result.importexport));
+    update_controls();
+    if (run_exports)
+        run_exports(result.importexport);
+}
+
 void ConsolePanel::append_log(const QString& line)
 {
     log_ << line;
@@ -210,10 +368,11 @@ void ConsolePanel::append_log(const QString& line)
 
 void ConsolePanel::update_controls()
 {
-    const bool running = link_.running();
-    sendButton->setEnabled(!running && offered_lines_ > 0);
-    takeBackButton->setEnabled(!running && !set_by_last_send_.isEmpty());
-    stopButton->setEnabled(running);
-    for (QLineEdit* field : {consoleHost, consoleUser, consolePassword})
-        field->setEnabled(!running);
+    const bool busy = running();
+    sendButton->setEnabled(!busy && offered_lines_ > 0);
+    takeBackButton->setEnabled(!busy && !set_by_last_send_.isEmpty());
+    takePresetsButton->setEnabled(!busy);
+    stopButton->setEnabled(busy);
+    for (QLineEdit* field : {consoleHost, consoleUser, consolePassword, referencePreset, correctedPreset})
+        field->setEnabled(!busy);
 }

@@ -1,10 +1,13 @@
 // The console panel: sends a completed run's offsets straight to the console
-// over its telnet remote, takes them back, and logs what the console said.
+// over its telnet remote, takes them back, takes the two presets from onPC on
+// this computer, and logs what the console said.
 #pragma once
 
 #include "console_link.h"
+#include "export_wait.h"
 #include "offset_macro.h"
 #include "position_table.h"
+#include "preset_number.h"
 
 #include <QGroupBox>
 #include <QStringList>
@@ -21,7 +24,8 @@ struct RunOutcome;
 class ConsolePanel : public QGroupBox {
 public:
     explicit ConsolePanel(QWidget* parent = nullptr);
-    // Remembers the host and the user for the next start; never the password.
+    // Remembers the host, the user and the presets for the next start; never
+    // the password.
     ~ConsolePanel() override;
 
     // Takes the offsets of a completed run whose macro has lines for
@@ -32,6 +36,9 @@ public:
     // Asks the user before anything reaches the console; Yes gives true. A
     // question box by default.
     std::function<bool(const QString& question)> ask;
+    // Runs the exports that onPC wrote into `folder` and shows the run, as
+    // the button does for the files beside the tool.
+    std::function<void(const QString& folder)> run_exports;
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;
@@ -39,19 +46,31 @@ public:
     QPushButton* sendButton = nullptr;
     QPushButton* takeBackButton = nullptr;
     QPushButton* stopButton = nullptr;
+    QLineEdit* referencePreset = nullptr;
+    QLineEdit* correctedPreset = nullptr;
+    QPushButton* takePresetsButton = nullptr;
     QProgressBar* consoleProgress = nullptr;
     ReportView* consoleLog = nullptr;
 
 private:
     void send_offsets();
     void take_back();
+    // Has onPC export the two presets, waits for their files and runs them.
+    void take_presets();
+    void stop();
+    bool running() const { return link_.running() || export_wait_.waiting(); }
+    // The host typed, if it can be used; else logs why not.
+    std::optional<ConsoleHost> usable_host();
+    bool credentials_usable();
+    void exports_ended(const QString& ending, bool whole);
+    void exports_arrived(const ExportWait::Result& result);
     // Starts a session of `lines` after checking the fields (a field that
     // cannot be used is logged, and nothing is sent) and, for a send,
     // asking the user.
     void start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose);
-    void remember_host_and_user() const;
+    void remember_fields() const;
     void line_answered(int index, const QString& error);
-    void session_ended(const QString& ending);
+    void session_ended(const QString& ending, bool whole);
     void append_log(const QString& line);
     void update_controls();
 
@@ -68,4 +87,11 @@ private:
     // The offsets the last send set: what Take back sets to 0.
     QVector<MacroLine> set_by_last_send_;
     QStringList log_;
+    // The Take running: its presets, the onPC folder and when each Export
+    // line went out.
+    PresetNumber take_[2];
+    QString onpc_folder_;
+    QDateTime export_sent_[2];
+    int exported_ = 0;
+    ExportWait export_wait_;
 };

@@ -45,6 +45,8 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     // Ends above the status bar, which covers the window's last 20 or so
     // units (the report runs on beneath it).
     consolePanel->setGeometry(QRect(591, 312, 531, 214));
+    // Presets taken from onPC are run as the files beside the tool are.
+    consolePanel->run_exports = [this](const QString& folder) { show_run([&folder] { return run_offsets_in(folder); }); };
 
     MainWindow->setCentralWidget(centralwidget);
 
@@ -66,11 +68,17 @@ void MyDialog::retranslateUi(QMainWindow* MainWindow)
 
 void MyDialog::on_click()
 {
+    show_run(run_offsets);
+}
+
+template <typename Run>
+void MyDialog::show_run(Run run)
+{
     textBrowser->clear();
     pushButton->setText(run_texts::processing);
     pushButton->setEnabled(false);
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run();
 
     // Plain text: a fixture id such as "<b>1</b>" is shown as written. The
     // view ends at the outcome of the run, as appending line by line would

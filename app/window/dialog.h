@@ -35,6 +35,12 @@ public:
     // picture and the console panel to their right; it fits a 1366 x 768
     // screen at 100 %.
     static constexpr QSize window_size{1128, 556};
+
+private:
+    // Runs `run` as a click does: the report, the picture, the button and
+    // the console panel's offer show its outcome.
+    template <typename Run>
+    void show_run(Run run);
 };
 
 class MyApp : public MyDialog, public QMainWindow {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QMap>
 #include <QHostAddress>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -47,6 +49,17 @@ public:
     QByteArray refusal;
     bool offer_options = false; // IAC WILL ECHO, IAC DO NAWS first
     bool garbage = false;       // NUL bytes and stray codes between lines
+
+    // Presets the show holds, by "2.14", each with the file its Export
+    // writes: "<name>.xml" in `export_folder`, as onPC writes into the
+    // importexport folder of its internal drive. An Export of any other
+    // preset fails with #14.
+    QMap<QString, QByteArray> presets;
+    QString export_folder;
+    // onPC may answer before a large export is written whole: with a value
+    // of 0 or more, the first half of the file is written before the prompt
+    // and the rest this many milliseconds after it.
+    int export_rest_after_ms = -1;
 
     // Everything each connection sent, line by line (the login included).
     QList<QStringList> sessions;
@@ -180,10 +193,42 @@ private:
         } else if (const QRegularExpressionMatch m = target.match(line);
                    m.hasMatch() && missing.contains(m.captured(1))) {
             reply += "\x1b[31mError : " + line.toUtf8() + "\r\nError #14: OBJECT DOES NOT EXIST\x1b[37m\r\n";
+        } else if (const QRegularExpressionMatch e = export_line().match(line); e.hasMatch()) {
+            if (presets.contains(e.captured(1)))
+                write_export(e.captured(2) + QStringLiteral(".xml"), presets.value(e.captured(1)));
+            else
+                reply += "\x1b[31mError : " + line.toUtf8() + "\r\nError #14: OBJECT DOES NOT EXIST\x1b[37m\r\n";
         } else if (line.startsWith(QLatin1String("List"))) {
             reply += "WARNING, NO OBJECTS FOUND FOR LIST\r\n";
         }
         send(peer, reply + prompt());
+    }
+
+    static const QRegularExpression& export_line()
+    {
+        static const QRegularExpression form(
+            QStringLiteral("^Export Preset ([0-9]\\.[0-9]+) \"([a-z]+)\" /overwrite /noconfirm$"));
+        return form;
+    }
+
+    void write_export(const QString& name, const QByteArray& content)
+    {
+        const QString path = export_folder + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        if (export_rest_after_ms < 0) {
+            file.write(content);
+            return;
+        }
+        const qint64 half = content.size() / 2;
+        file.write(content.left(half));
+        file.close();
+        QTimer::singleShot(export_rest_after_ms, this, [path, rest = content.mid(half)] {
+            QFile later(path);
+            if (later.open(QIODevice::Append))
+                later.write(rest);
+        });
     }
 
     void send(Peer& peer, const QByteArray& whole)

@@ -1,12 +1,15 @@
 // The fake console as a program of its own, for the screenshots and for
 // the Windows program's click under Wine: listens on loopback only.
 //
-// Usage: fake_console PORT_FILE COMMAND_LOG [missing fixture...]
+// Usage: fake_console PORT_FILE COMMAND_LOG [missing fixture | PRESET=FILE...]
 //   writes the port it listens on into PORT_FILE, and each line it receives
 //   after a login into COMMAND_LOG as it arrives; a fixture named as
 //   missing ("Fixture 203") answers its Assign with Error #14. With
 //   FAKE_CONSOLE_PIECE=N in the environment its replies go out in pieces of
 //   1 to N bytes, with telnet option offers and stray codes.
+//   "2.1=wyg.xml" gives the show preset 2.1, whose Export writes that file's
+//   bytes into FAKE_CONSOLE_EXPORT_FOLDER, half before its prompt and the
+//   rest FAKE_CONSOLE_EXPORT_REST_MS milliseconds after it when that is set.
 #include "fake_console.h"
 
 #include <QCoreApplication>
@@ -28,8 +31,22 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "fake_console: cannot listen on 127.0.0.1\n");
         return 1;
     }
-    for (const QString& fixture : arguments.mid(3))
-        console.missing.insert(fixture);
+    for (const QString& argument : arguments.mid(3)) {
+        const int equals = argument.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            console.missing.insert(argument);
+            continue;
+        }
+        QFile preset(argument.mid(equals + 1));
+        if (!preset.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "fake_console: cannot read %s\n", qPrintable(preset.fileName()));
+            return 1;
+        }
+        console.presets.insert(argument.left(equals), preset.readAll());
+    }
+    console.export_folder = qEnvironmentVariable("FAKE_CONSOLE_EXPORT_FOLDER");
+    if (qEnvironmentVariableIsSet("FAKE_CONSOLE_EXPORT_REST_MS"))
+        console.export_rest_after_ms = qEnvironmentVariableIntValue("FAKE_CONSOLE_EXPORT_REST_MS");
     console.piece = qEnvironmentVariableIntValue("FAKE_CONSOLE_PIECE");
     console.offer_options = console.garbage = console.piece > 0;
     QFile log(arguments.at(2));

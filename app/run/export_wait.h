@@ -1,0 +1,51 @@
+// Waits for the two exports that onPC was told to write: "wyg.xml", then
+// "corrected.xml", each written after its Export line went out, whole, and
+// both in the same version's importexport folder.
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class ExportWait {
+public:
+    // How long each file may take to appear whole, and how often to look.
+    static constexpr int limit_ms = 10'000;
+    static constexpr int look_every_ms = 100;
+
+    struct Result {
+        QString importexport; // the folder that holds both files; empty on a failure
+        QString failure;      // the line for the log
+    };
+
+    ExportWait();
+
+    // Starts looking in `onpc_folder` for wyg.xml written at or after
+    // `wyg_sent` and corrected.xml written at or after `corrected_sent`;
+    // calls `done` once, from the event loop, unless stopped first.
+    void start(const QString& onpc_folder, const QDateTime& wyg_sent, const QDateTime& corrected_sent,
+               std::function<void(const Result&)> done);
+    void stop();
+    bool waiting() const { return timer_.isActive(); }
+
+private:
+    void look();
+    void finish(const Result& result);
+
+    QTimer timer_;
+    QElapsedTimer clock_; // since the wait for the current file began
+    QString onpc_folder_;
+    QDateTime sent_[2];
+    int file_ = 0; // 0: wyg.xml, 1: corrected.xml
+    QString wyg_folder_;
+    // The last file seen that was not whole, and why; judged again only
+    // once its size or time changes.
+    QString seen_path_;
+    QDateTime seen_modified_;
+    qint64 seen_size_ = -1;
+    QString seen_failure_;
+    std::function<void(const Result&)> done_;
+};

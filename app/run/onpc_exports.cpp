@@ -1,0 +1,74 @@
+#include "onpc_exports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::filesystem::path fs_path(const QString& path)
+{
+    return std::filesystem::u8path(path.toStdString());
+}
+
+QString from_fs_path(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.u8string());
+}
+
+bool is_version_folder(const QString& name)
+{
+    return name.startsWith(QLatin1String("gma2_V_"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file, const QDateTime& since)
+{
+    ExportSearch search;
+    const QDateTime earliest = since.addMSecs(-coarse_file_time_ms);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(fs_path(onpc_folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const QString version_folder = from_fs_path(entry->path());
+        if (!is_version_folder(QFileInfo(version_folder).fileName()))
+            continue;
+        // A version that never exported has no importexport folder, and a
+        // file being replaced may be gone for a moment: neither is a failure.
+        const QFileInfo info(version_folder + QStringLiteral("/importexport/") + file);
+        if (!info.isFile())
+            continue;
+        const QDateTime modified = info.lastModified();
+        if (modified < earliest || (search.found && modified <= search.found->modified))
+            continue;
+        search.found = FreshExport{info.filePath(), version_folder, modified, info.size()};
+    }
+    if (error) {
+        search.found.reset();
+        search.failure = QStringLiteral("Cannot look into %1: %2.")
+                             .arg(QDir::toNativeSeparators(onpc_folder), QString::fromStdString(error.message()));
+    }
+    return search;
+}
+
+QString whole_document_failure(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it could not be read: %1").arg(file.errorString());
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    return QString();
+}
+
+QString onpc_exports_pattern(const QString& onpc_folder)
+{
+    return QDir::toNativeSeparators(onpc_folder + QStringLiteral("/gma2_V_*/importexport"));
+}

@@ -1,0 +1,194 @@
+// Taking presets from onPC on this computer: the preset numbers that may
+// reach the command line, where onPC's exports are, which of them is fresh,
+// and when a file that onPC still writes is whole.
+#include "export_wait.h"
+#include "onpc.h"
+#include "onpc_exports.h"
+#include "preset_number.h"
+#include "stick.h"
+
+#include <QtTest>
+
+class TestOnpcExports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void preset_numbers_data();
+    void preset_numbers();
+    void onpc_folder_in_the_wine_prefix();
+    void newest_fresh_export_wins();
+    void unreadable_onpc_folder();
+    void whole_documents_data();
+    void whole_documents();
+    void waits_for_a_file_written_in_pieces();
+    void both_files_from_one_version();
+};
+
+void TestOnpcExports::preset_numbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("preset"); // empty: refused
+    QTest::newRow("pool and number") << "2.14"
+                                     << "2.14";
+    QTest::newRow("number alone is the position pool") << "14"
+                                                       << "2.14";
+    QTest::newRow("blanks around") << " 3.1\t"
+                                   << "3.1";
+    QTest::newRow("pool 0") << "0.7"
+                            << "0.7";
+    QTest::newRow("leading zeros dropped") << "2.00014"
+                                           << "2.14";
+    QTest::newRow("five digits") << "9.99999"
+                                 << "9.99999";
+    QTest::newRow("six digits") << "2.100000" << QString();
+    QTest::newRow("number 0") << "2.0" << QString();
+    QTest::newRow("zeros") << "000" << QString();
+    QTest::newRow("two-digit pool") << "12.1" << QString();
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("dot alone") << "2." << QString();
+    QTest::newRow("second dot") << "2.1.1" << QString();
+    QTest::newRow("a range") << "2.1 Thru 5" << QString();
+    QTest::newRow("a second command") << "2.1; Delete Preset 2.1" << QString();
+    QTest::newRow("quote") << "2.1\" /x" << QString();
+    QTest::newRow("sign") << "+14" << QString();
+    QTest::newRow("comma") << "2,14" << QString();
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("\xd9\xa1\xd9\xa4") << QString();
+    QTest::newRow("full-width digits") << QString::fromUtf8("\xef\xbc\x91\xef\xbc\x94") << QString();
+    QTest::newRow("line break inside") << "2.1\n4" << QString();
+}
+
+void TestOnpcExports::preset_numbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, preset);
+    const std::optional<PresetNumber> parsed = parse_preset_number(typed);
+    QCOMPARE(parsed ? parsed->text() : QString(), preset);
+}
+
+void TestOnpcExports::onpc_folder_in_the_wine_prefix()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows names its ProgramData folder itself");
+#else
+    const QByteArray previous = qgetenv("WINEPREFIX");
+    qputenv("WINEPREFIX", "/srv/wine/show pc");
+    QCOMPARE(platform::onpc_folder(),
+             QString("/srv/wine/show pc/drive_c/ProgramData/MA Lighting Technologies/grandma"));
+    qunsetenv("WINEPREFIX");
+    QCOMPARE(platform::onpc_folder(),
+             QDir::homePath() + "/.wine/drive_c/ProgramData/MA Lighting Technologies/grandma");
+    if (!previous.isNull())
+        qputenv("WINEPREFIX", previous);
+#endif
+}
+
+void TestOnpcExports::newest_fresh_export_wins()
+{
+    OnpcFolder onpc;
+    const QString other = onpc.root() + "/gma2_V_9.9.98-test";
+    QVERIFY(QDir().mkpath(other + "/importexport"));
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    auto put = [](const QString& path, qint64 seconds_after_sent, const QDateTime& sent) {
+        QVERIFY(stick::write_file(path, "<MA/>"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(sent.addSecs(seconds_after_sent), QFileDevice::FileModificationTime));
+    };
+    // An export from an hour ago is never taken.
+    put(onpc.importexport() + "/wyg.xml", -3600, sent);
+    QVERIFY(!newest_fresh_export(onpc.root(), "wyg.xml", sent).found);
+    // Coarse file times: a file up to 2 s older than the line counts.
+    put(onpc.importexport() + "/wyg.xml", -1, sent);
+    ExportSearch search = newest_fresh_export(onpc.root(), "wyg.xml", sent);
+    QVERIFY(search.found);
+    QCOMPARE(search.found->version_folder, onpc.version());
+    // The newer of two versions' files.
+    put(other + "/importexport/wyg.xml", 1, sent);
+    search = newest_fresh_export(onpc.root(), "wyg.xml", sent);
+    QVERIFY(search.found);
+    QCOMPARE(search.found->path, other + "/importexport/wyg.xml");
+    QVERIFY(search.failure.isEmpty());
+    // Only version folders count.
+    QVERIFY(QDir().mkpath(onpc.root() + "/backup/importexport"));
+    put(onpc.root() + "/backup/importexport/corrected.xml", 5, sent);
+    QVERIFY(!newest_fresh_export(onpc.root(), "corrected.xml", sent).found);
+    QDir(other).removeRecursively();
+}
+
+void TestOnpcExports::unreadable_onpc_folder()
+{
+    test_support::WorkingFolder dir;
+    QVERIFY(stick::write_file("grandma", "not a folder"));
+    const ExportSearch search = newest_fresh_export(QDir::currentPath() + "/grandma", "wyg.xml", QDateTime());
+    QVERIFY(!search.found);
+    QVERIFY2(search.failure.startsWith("Cannot look into " + QDir::toNativeSeparators(QDir::currentPath() + "/grandma")
+                                       + ": "),
+             qPrintable(search.failure));
+}
+
+void TestOnpcExports::whole_documents_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("failure"); // its start
+    const QByteArray whole = stick::preset_export({{"1", "PAN", "1"}});
+    QTest::newRow("whole") << whole << QString();
+    QTest::newRow("half") << whole.left(whole.size() / 2) << "line ";
+    QTest::newRow("all but the root's end") << whole.left(whole.size() - 2) << "line ";
+    QTest::newRow("empty") << QByteArray() << "line ";
+}
+
+void TestOnpcExports::whole_documents()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, failure);
+    test_support::WorkingFolder dir;
+    QVERIFY(stick::write_file("wyg.xml", bytes));
+    QVERIFY2(whole_document_failure("wyg.xml").startsWith(failure), qPrintable(whole_document_failure("wyg.xml")));
+    if (!failure.isEmpty())
+        QVERIFY(!whole_document_failure("wyg.xml").isEmpty());
+    QVERIFY(whole_document_failure("gone.xml").startsWith("it could not be read: "));
+}
+
+void TestOnpcExports::waits_for_a_file_written_in_pieces()
+{
+    OnpcFolder onpc;
+    const QByteArray wyg = stick::preset_export({{"1", "PAN", "1"}});
+    const QByteArray corrected = stick::preset_export({{"1", "PAN", "2"}});
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    QVERIFY(stick::write_file(onpc.importexport() + "/wyg.xml", wyg));
+    QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected.left(100)));
+    ExportWait wait;
+    std::optional<ExportWait::Result> result;
+    wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
+    QVERIFY(!result); // never from inside start()
+    QVERIFY(wait.waiting());
+    QTest::qWait(600);
+    QVERIFY(!result);
+    QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected));
+    QTRY_VERIFY(result);
+    QCOMPARE(result->failure, QString());
+    QCOMPARE(result->importexport, QDir::toNativeSeparators(onpc.importexport()));
+    QVERIFY(!wait.waiting());
+}
+
+void TestOnpcExports::both_files_from_one_version()
+{
+    OnpcFolder onpc;
+    const QString other = onpc.root() + "/gma2_V_9.9.98-test";
+    QVERIFY(QDir().mkpath(other + "/importexport"));
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    QVERIFY(stick::write_file(onpc.importexport() + "/wyg.xml", "<MA/>"));
+    QVERIFY(stick::write_file(other + "/importexport/corrected.xml", "<MA/>"));
+    ExportWait wait;
+    std::optional<ExportWait::Result> result;
+    wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
+    QTRY_VERIFY(result);
+    QCOMPARE(result->importexport, QString());
+    QCOMPARE(result->failure, "onPC wrote wyg.xml into " + QDir::toNativeSeparators(onpc.version())
+                                  + " but corrected.xml into " + QDir::toNativeSeparators(other)
+                                  + ": keep one version of onPC running and take the presets again.");
+    QDir(other).removeRecursively();
+}
+
+QTEST_MAIN(TestOnpcExports)
+#include "tst_onpc_exports.moc"
