@@ -4,7 +4,9 @@
 # REPORT, it waits for the run to end and also saves the report's text there,
 # copied out of the window (scripts/window-reading.sh). With console_port and
 # console_log set (scripts/fake-console.sh), it then sends the offsets from
-# the console panel to that fake console before the screenshot.
+# the console panel to that fake console before the screenshot; with
+# take_presets_numbers="2.1 2.2" as well, the run comes from Take presets
+# with those presets instead of the button.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
 set -euo pipefail
 program=$(realpath "$1")
@@ -27,7 +29,12 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     . "$reading"
     "$program" & pid=$!
     window=$(find_window) || { kill "$pid"; exit 1; }
-    xdotool mousemove --window "$window" 290 50 click 1
+    if [ -n "${take_presets_numbers:-}" ]; then
+        take_presets "$window" "127.0.0.1:$console_port" admin $take_presets_numbers "$console_log" || { kill "$pid"; exit 1; }
+        copy_report_presses=0
+    else
+        xdotool mousemove --window "$window" 290 50 click 1
+    fi
     sleep 1
     if [ -n "$report" ]; then
         copy_report "$window" "$report" || { kill "$pid"; exit 1; }

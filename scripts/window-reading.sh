@@ -7,11 +7,17 @@
 #       until the run has ended, then selects the report area's text, copies
 #       it and saves it in FILE; fails when no report appears within 60 s.
 #       WIDTH and HEIGHT are the window's size in device pixels (1128 x 556).
+#       With copy_report_presses=0 it never presses the button itself (the
+#       run comes from Take presets).
 #   send_offsets WINDOW HOST PASSWORD COMMAND_LOG [WIDTH HEIGHT]   (on the
 #       window's display, after a completed run) types HOST and PASSWORD into
 #       the console panel, presses Send offsets, answers Yes and waits until
-#       the console's COMMAND_LOG (scripts' fake_console) ends with Exit;
-#       fails after 60 s.
+#       the console's COMMAND_LOG (scripts' fake_console) ends with one Exit
+#       more; fails after 60 s.
+#   take_presets WINDOW HOST PASSWORD REFERENCE CORRECTED COMMAND_LOG [WIDTH HEIGHT]
+#       types HOST, PASSWORD and the two presets into the console panel,
+#       presses Take presets and waits until the console's COMMAND_LOG ends
+#       with one Exit more; fails after 60 s.
 #   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
 #       screenshot of the window's client area at the display's SCALE (1).
 #
@@ -41,7 +47,7 @@ copy_report() {
         # with no report after 10 s, press the button again. Should the first
         # run still be going, this click waits for it and then finds the
         # button disabled (completed) or runs the same files again (failed).
-        if [ $((tries % 20)) -eq 0 ]; then
+        if [ $((tries % 20)) -eq 0 ] && [ "${copy_report_presses:-1}" != 0 ]; then
             xdotool mousemove --window "$window" $((width * 295 / 1128)) $((height * 50 / 556)) click 1
         fi
         # A click into the report area, select all, copy: what a user would do.
@@ -63,18 +69,49 @@ copy_report() {
     return 1
 }
 
-send_offsets() {
-    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries box=''
-    # Without a window manager X focuses the window under the pointer: keys
-    # typed through XTEST go there, and the window's own focus moves on with
-    # Tab (host, user, password, Send offsets), whatever the fonts make of
-    # the panel's layout. The host field, in the window's own units.
+# Waits until the console's LOG holds more than EXITS lines "Exit" and ends
+# with one; fails after 60 s, saying what it heard.
+heard_exit() {
+    local log=$1 exits=$2 tries
+    for tries in $(seq 120); do
+        if [ "$(tail -n 1 "$log" 2>/dev/null)" = "Exit" ] && [ "$(grep -c -x Exit "$log")" -gt "$exits" ]; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    import -window root "${log%.*}-display.png" || true
+    echo "the console did not hear its lines and Exit within 60 s (the display: ${log%.*}-display.png); it heard:" >&2
+    cat "$log" >&2
+    return 1
+}
+
+# The lines "Exit" in LOG so far; 0 before the console heard anything.
+exits_in() {
+    local count=0
+    [ ! -f "$1" ] || count=$(grep -c -x Exit "$1") || true
+    echo "${count:-0}"
+}
+
+# Without a window manager X focuses the window under the pointer: keys
+# typed through XTEST go there, and the window's own focus moves on with Tab
+# (host, user, password, reference and corrected preset, Take presets, Send
+# offsets), whatever the fonts make of the panel's layout. Types HOST and
+# PASSWORD, leaving the focus in the password field.
+type_session() {
+    local window=$1 host=$2 password=$3 width=$4 height=$5
+    # The host field, in the window's own units.
     xdotool mousemove --window "$window" $((width * 715 / 1128)) $((height * 343 / 556)) click 1
     xdotool key ctrl+a
     xdotool type --delay 30 "$host"
-    xdotool key Tab Tab
+    xdotool key Tab Tab ctrl+a
     xdotool type --delay 30 "$password"
-    xdotool key Tab space
+}
+
+send_offsets() {
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries box='' exits
+    exits=$(exits_in "$log")
+    type_session "$window" "$host" "$password" "$width" "$height"
+    xdotool key Tab Tab Tab Tab space
     # The question box, its default No: Alt+Y answers Yes.
     for tries in $(seq 40); do
         box=$(xdotool search --onlyvisible --name '^Send offsets$' 2>/dev/null | tail -n 1) || true
@@ -88,14 +125,19 @@ send_offsets() {
     fi
     sleep 0.5
     xdotool mousemove --window "$box" 20 20 key alt+y
-    for tries in $(seq 120); do
-        [ "$(tail -n 1 "$log" 2>/dev/null)" = "Exit" ] && return 0
-        sleep 0.5
-    done
-    import -window root "${log%.*}-display.png" || true
-    echo "the console did not hear the offsets and Exit within 60 s (the display: ${log%.*}-display.png); it heard:" >&2
-    cat "$log" >&2
-    return 1
+    heard_exit "$log" "$exits"
+}
+
+take_presets() {
+    local window=$1 host=$2 password=$3 reference=$4 corrected=$5 log=$6 width=${7:-1128} height=${8:-556} exits
+    exits=$(exits_in "$log")
+    type_session "$window" "$host" "$password" "$width" "$height"
+    xdotool key Tab ctrl+a
+    xdotool type --delay 30 "$reference"
+    xdotool key Tab ctrl+a
+    xdotool type --delay 30 "$corrected"
+    xdotool key Tab space
+    heard_exit "$log" "$exits"
 }
 
 button_text() {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -111,6 +112,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     auto* presets = new QHBoxLayout;
     presets->addWidget(new QLabel(QStringLiteral("Reference preset"), this));
     presets->addWidget(referencePreset, 1);
+    presets->addSpacing(6);
     presets->addWidget(new QLabel(QStringLiteral("Corrected preset"), this));
     presets->addWidget(correctedPreset, 1);
     presets->addWidget(takePresetsButton);
@@ -122,6 +124,12 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     buttons->addWidget(consoleProgress, 1);
     grid->addLayout(buttons, 2, 0, 1, 6);
     grid->addWidget(consoleLog, 3, 0, 1, 6);
+    // Tab goes as the eye reads: the session's fields, the presets and Take
+    // presets, then the buttons beneath.
+    QWidget* const tab_order[] = {consoleHost,     consoleUser, consolePassword, referencePreset, correctedPreset,
+                                  takePresetsButton, sendButton, takeBackButton,  stopButton};
+    for (size_t i = 1; i < std::size(tab_order); ++i)
+        QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);

@@ -11,6 +11,12 @@
 # The first click also sends the offsets from the window's console panel to
 # a fake console on loopback (FAKE_CONSOLE, the Linux build's), one fixture
 # missing there: it must hear exactly the macro's lines, then Exit.
+# Last, the presets taken from onPC: brantel.exe, started on a stick without
+# exports, takes presets 2.1 and 2.2 from a fake console that writes them
+# into onPC's C:\ProgramData\...\gma2_V_3.9.60\importexport (each in two
+# pieces, the second after its prompt), runs them, writes both macros into
+# that version's macros, equal to the Linux build's, and sends them.
+# Screenshot: BUILD/brantel-windows-take.png.
 # Usage: scripts/windows/click-bundle.sh BUILD LINUX_PROGRAM FAKE_CONSOLE   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -66,4 +72,27 @@ grep -F 'Macro directory: C:\ProgramData\MA Lighting Technologies\grandma\gma2_V
     || { echo "the onPC run names another macro folder:" >&2; cat "$work/report-onpc.txt" >&2; exit 1; }
 same_as_linux "$version_folder/macros" 'the onPC version folder'
 echo "Clicked brantel.exe in onPC's importexport: both macros in its version folder's macros, equal to the Linux build's"
+echo "Screenshot: $screenshot"
+
+# Presets taken from onPC by brantel.exe itself: no exports beside it.
+rm -rf "$version_folder/macros" "$version_folder/importexport"
+mkdir -p "$version_folder/importexport" "$work/take/show"
+unzip -q "$bundle" -d "$work/take/show"
+FAKE_CONSOLE_EXPORT_FOLDER=$version_folder/importexport FAKE_CONSOLE_EXPORT_REST_MS=1500 \
+    start_fake_console "$fake_console" "$PWD/$build" "Fixture 103" \
+    "2.1=$PWD/examples/show/wyg.xml" "2.2=$PWD/examples/show/corrected.xml"
+screenshot=$PWD/$build/brantel-windows-take.png
+take_presets_numbers="2.1 2.2" scripts/windows/click-exe.sh "$work/take" "$screenshot" "$work/report-take.txt"
+stop_fake_console
+grep -F 'Macro directory: C:\ProgramData\MA Lighting Technologies\grandma\gma2_V_3.9.60\macros' "$work/report-take.txt" \
+    || { echo "the run of the presets taken from onPC names another macro folder:" >&2; cat "$work/report-take.txt" >&2; exit 1; }
+same_as_linux "$version_folder/macros" 'the onPC version folder, after Take presets'
+expected=$(printf '%s\n' 'Export Preset 2.1 "wyg" /overwrite /noconfirm' 'Export Preset 2.2 "corrected" /overwrite /noconfirm' Exit
+    sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$version_folder/macros/Brantel.xml" | tr -d '\r'; echo Exit)
+if [ "$expected" != "$(cat "$console_log")" ]; then
+    echo "after Take presets and Send offsets the console heard other lines than expected:" >&2
+    diff <(echo "$expected") "$console_log" >&2 || true
+    exit 1
+fi
+echo "brantel.exe took presets 2.1 and 2.2 from a fake onPC, ran them into gma2_V_3.9.60\\macros (equal to the Linux build's) and sent the macro's lines"
 echo "Screenshot: $screenshot"

@@ -7,7 +7,9 @@
 # window's size and place in device pixels as "window: WIDTHxHEIGHT at X,Y".
 # With console_port and console_log set (scripts/fake-console.sh), it then
 # sends the offsets from the console panel to that fake console, as a user
-# would, before the screenshot.
+# would, before the screenshot. With take_presets_numbers="2.1 2.2" as
+# well, the run comes from Take presets with those presets instead of the
+# button.
 # When the window does not appear, the message gives what Wine said (its
 # errors are logged for this run) and a screenshot of the whole display,
 # kept beside SCREENSHOT as ...-display.png.
@@ -46,8 +48,13 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
-    # The button, a third of the way into the window at any scale.
-    xdotool mousemove --window "$window" $((WIDTH * 295 / 1128)) $((HEIGHT * 50 / 556)) click 1
+    if [ -n "${take_presets_numbers:-}" ]; then
+        take_presets "$window" "127.0.0.1:$console_port" admin $take_presets_numbers "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+        copy_report_presses=0
+    else
+        # The button, a third of the way into the window at any scale.
+        xdotool mousemove --window "$window" $((WIDTH * 295 / 1128)) $((HEIGHT * 50 / 556)) click 1
+    fi
     sleep 1
     copy_report "$window" "$report" "$WIDTH" "$HEIGHT" || exit 1
     if [ -n "${console_log:-}" ]; then

@@ -4,6 +4,7 @@
 #include "console_panel.h"
 #include "dialog.h"
 #include "fake_console.h"
+#include "onpc.h"
 #include "report_view.h"
 #include "stick.h"
 #include "test_support.h"
@@ -72,7 +73,13 @@ private slots:
     void fields_refused_before_anything_is_sent_data();
     void fields_refused_before_anything_is_sent();
     void stop_while_sending();
-    void host_and_user_remembered_never_the_password();
+    void fields_remembered_never_the_password();
+    void take_presets_then_send();
+    void take_refused_before_anything_connects_data();
+    void take_refused_before_anything_connects();
+    void take_endings_data();
+    void take_endings();
+    void take_waits_for_no_old_export();
 
 private:
     QTemporaryDir settings_;
@@ -280,7 +287,7 @@ void TestConsolePanel::stop_while_sending()
     QCOMPARE(console.commands().last(), QString("Exit"));
 }
 
-void TestConsolePanel::host_and_user_remembered_never_the_password()
+void TestConsolePanel::fields_remembered_never_the_password()
 {
     Stick stick;
     {
@@ -288,14 +295,268 @@ void TestConsolePanel::host_and_user_remembered_never_the_password()
         window.consolePanel->consoleHost->setText(" [::1]:30010 ");
         window.consolePanel->consoleUser->setText("Operator");
         window.consolePanel->consolePassword->setText("pw-7f3a");
+        window.consolePanel->referencePreset->setText("2.14 ");
+        window.consolePanel->correctedPreset->setText("15");
     }
     MyApp again;
     QCOMPARE(again.consolePanel->consoleHost->text(), QString("[::1]:30010"));
     QCOMPARE(again.consolePanel->consoleUser->text(), QString("Operator"));
+    QCOMPARE(again.consolePanel->referencePreset->text(), QString("2.14"));
+    QCOMPARE(again.consolePanel->correctedPreset->text(), QString("15"));
     QCOMPARE(again.consolePanel->consolePassword->text(), QString());
     const QString file = QSettings().fileName();
     QVERIFY(QFile::exists(file));
     QVERIFY(!test_support::read_bytes(file).contains("pw-7f3a"));
+}
+
+namespace {
+
+// The demo show's two presets as onPC exports them: four fixtures, one head.
+const QByteArray onpc_wyg = stick::preset_export_by_ids({{"fixture_id=\"101\"", "PAN", "10"},
+                                                        {"fixture_id=\"101\"", "TILT", "20"},
+                                                        {"fixture_id=\"102\"", "PAN", "-30"},
+                                                        {"fixture_id=\"103\" subfixture_id=\"2\"", "TILT", "5"}});
+const QByteArray onpc_corrected =
+    stick::preset_export_by_ids({{"fixture_id=\"101\"", "PAN", "12.5"},
+                                 {"fixture_id=\"101\"", "TILT", "19"},
+                                 {"fixture_id=\"102\"", "PAN", "-30"},
+                                 {"fixture_id=\"103\" subfixture_id=\"2\"", "TILT", "5.25"}});
+
+// A console that holds presets 2.1 and 2.7 and exports them into onPC's
+// folder, each file's second half 300 ms after its prompt.
+void hold_presets(FakeConsole& console, const OnpcFolder& onpc)
+{
+    console.presets = {{"2.1", onpc_wyg}, {"2.7", onpc_corrected}};
+    console.export_folder = onpc.importexport();
+    console.export_rest_after_ms = 300;
+}
+
+void fill_take(ConsolePanel* panel, const FakeConsole& console, const QString& reference, const QString& corrected)
+{
+    panel->consoleHost->setText("127.0.0.1:" + QString::number(console.port()));
+    panel->consolePassword->setText("admin");
+    panel->referencePreset->setText(reference);
+    panel->correctedPreset->setText(corrected);
+}
+
+} // namespace
+
+void TestConsolePanel::take_presets_then_send()
+{
+    Stick stick; // the tool's own folder, without exports
+    OnpcFolder onpc;
+    FakeConsole console;
+    console.piece = 3;
+    hold_presets(console, onpc);
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    panel->ask = [](const QString&) { return true; };
+    fill_take(panel, console, " 1 ", "2.7");
+    QVERIFY(panel->takePresetsButton->isEnabled());
+
+    panel->takePresetsButton->click();
+    QVERIFY(!panel->takePresetsButton->isEnabled());
+    QVERIFY(panel->stopButton->isEnabled());
+    QVERIFY(!panel->referencePreset->isEnabled());
+    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    QCOMPARE(panel->consoleLog->lines(),
+             QStringList{"Presets 2.1 and 2.7 taken from onPC into " + QDir::toNativeSeparators(onpc.importexport())
+                         + "."});
+    QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
+                                              "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
+    // The run of the files onPC wrote, with its macros in that version's
+    // macros folder, and the tool's own folder still the working directory.
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    QVERIFY(window.textBrowser->lines().contains("Macro directory: " + QDir::toNativeSeparators(onpc.macros())));
+    QVERIFY(QFile::exists(onpc.macros() + "/Brantel.xml"));
+    QVERIFY(!QFile::exists(stick.macro_file()));
+    QCOMPARE(QDir::currentPath(), stick.show());
+    QCOMPARE(panel->consoleProgress->value(), 2);
+
+    // Send offsets follows the new run: the very lines of its macro.
+    QVERIFY(panel->sendButton->isEnabled());
+    panel->sendButton->click();
+    QTRY_VERIFY(panel->sendButton->isEnabled());
+    const QStringList macro = macro_texts(onpc.macros() + "/Brantel.xml");
+    QCOMPARE(macro, QStringList({"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
+                                 "Assign Fixture 101 /panoffset=2.5"}));
+    QTRY_COMPARE(console.commands().mid(3), QStringList(macro) << "Exit");
+    QCOMPARE(panel->consoleLog->lines().last(),
+             "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 3 of 3 offsets set.");
+
+    // A later Take runs again on fresh exports.
+    console.presets["2.7"] = onpc_wyg;
+    panel->takePresetsButton->click();
+    QTRY_COMPARE(panel->consoleLog->lines().size(), 3);
+    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    QVERIFY(window.textBrowser->lines().contains("Offset PAN for:"));
+    QVERIFY(!panel->sendButton->isEnabled()); // all offsets 0: nothing to send
+}
+
+void TestConsolePanel::take_refused_before_anything_connects_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("onpc");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("not a preset") << " 2.1; Delete Preset 2.1 "
+                                  << "2.2"
+                                  << "{host}"
+                                  << "admin" << true
+                                  << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
+    QTest::newRow("empty corrected") << "2.1"
+                                     << ""
+                                     << "{host}"
+                                     << "admin" << true
+                                     << "\"\" is no preset number: type 2.14, or 14 for preset 2.14.";
+    QTest::newRow("the same preset twice")
+        << "14"
+        << "2.014"
+        << "{host}"
+        << "admin" << true
+        << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
+    QTest::newRow("a console on the network")
+        << "2.1"
+        << "2.2"
+        << "10.0.0.5"
+        << "admin" << true
+        << "Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export them to the "
+           "stick on the console.";
+    QTest::newRow("no host") << "2.1"
+                             << "2.2"
+                             << "a b"
+                             << "admin" << true
+                             << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
+    QTest::newRow("quote in the password")
+        << "2.1"
+        << "2.2"
+        << "{host}"
+        << "ad\"min" << true
+        << "The password holds a \" or a control character, which the console's Login command cannot carry; "
+           "nothing was sent.";
+#ifndef Q_OS_WIN
+    QTest::newRow("no onPC") << "2.1"
+                             << "2.2"
+                             << "{host}"
+                             << "admin" << false << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
+                                                    "or export the presets to the stick.";
+#endif
+}
+
+void TestConsolePanel::take_refused_before_anything_connects()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, corrected);
+    QFETCH(QString, host);
+    QFETCH(QString, password);
+    QFETCH(bool, onpc);
+    QFETCH(QString, refusal);
+    Stick stick;
+    OnpcFolder folder(onpc);
+    FakeConsole console;
+    hold_presets(console, folder);
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    fill_take(panel, console, reference, corrected);
+    panel->consoleHost->setText(host.replace("{host}", "localhost:" + QString::number(console.port())));
+    panel->consolePassword->setText(password);
+    panel->takePresetsButton->click();
+    QCOMPARE(panel->consoleLog->lines(),
+             QStringList{refusal.replace("{onpc}", QDir::toNativeSeparators(folder.root()))});
+    QVERIFY(panel->takePresetsButton->isEnabled());
+    QTest::qWait(100);
+    QVERIFY(console.sessions.isEmpty());
+}
+
+void TestConsolePanel::take_endings_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("corrected preset missing")
+        << 0
+        << QStringList{"Preset 2.9 not exported: Error #14: OBJECT DOES NOT EXIST",
+                       "Nothing run: 1 of 2 presets exported."};
+    QTest::newRow("connection dropped in the second export")
+        << 1 << QStringList{"The connection to {host} ended: 1 of 2 presets exported."};
+    QTest::newRow("refused login") << 2
+                                   << QStringList{"The console at {host} refused the login of administrator: Error "
+                                                  "#72: COMMAND NOT EXECUTED"};
+    QTest::newRow("telnet off") << 3
+                                << QStringList{"The console at {host} takes no remote commands: set Telnet to Login "
+                                               "Enabled in Setup, Console, Global Settings."};
+    QTest::newRow("stopped while onPC writes") << 4 << QStringList{"Stopped: 2 of 2 presets exported."};
+}
+
+void TestConsolePanel::take_endings()
+{
+    QFETCH(int, scenario);
+    QFETCH(QStringList, log);
+    Stick stick;
+    OnpcFolder onpc;
+    FakeConsole console;
+    hold_presets(console, onpc);
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    fill_take(panel, console, "2.1", scenario == 0 ? "2.9" : "2.7");
+    if (scenario == 1) {
+        console.behaviour = FakeConsole::Behaviour::DropAtLine;
+        console.at = 1;
+    }
+    if (scenario == 2)
+        panel->consolePassword->setText("wrong");
+    if (scenario == 3)
+        console.behaviour = FakeConsole::Behaviour::TelnetOff;
+    if (scenario == 4) {
+        // onPC takes its time: Stop while the tool waits for the files.
+        console.export_rest_after_ms = 5000;
+        QObject::connect(panel->consoleProgress, &QProgressBar::valueChanged, panel, [panel](int value) {
+            if (value == 2)
+                QTimer::singleShot(200, panel->stopButton, &QPushButton::click);
+        });
+    }
+    panel->takePresetsButton->click();
+    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    QCOMPARE(panel->consoleLog->lines(),
+             log.replaceInStrings("{host}", "127.0.0.1:" + QString::number(console.port())));
+    QVERIFY(!panel->stopButton->isEnabled());
+    // Nothing run: the report stays empty, no macro anywhere.
+    QVERIFY(window.textBrowser->lines().isEmpty());
+    QVERIFY(!QFile::exists(onpc.macros()));
+    QVERIFY(!panel->consoleLog->toPlainText().contains("wrong"));
+}
+
+void TestConsolePanel::take_waits_for_no_old_export()
+{
+    Stick stick;
+    OnpcFolder onpc;
+    FakeConsole console;
+    hold_presets(console, onpc);
+    // onPC exported to a stick: its files land elsewhere, and the files of an
+    // export an hour ago lie in the importexport folder.
+    QTemporaryDir elsewhere;
+    console.export_folder = elsewhere.path();
+    for (const char* name : {"/wyg.xml", "/corrected.xml"}) {
+        QVERIFY(stick::write_file(onpc.importexport() + name, onpc_wyg));
+        QFile old(onpc.importexport() + name);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    fill_take(panel, console, "2.1", "2.7");
+    QElapsedTimer waited;
+    waited.start();
+    panel->takePresetsButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->takePresetsButton->isEnabled(), 20000);
+    QVERIFY(waited.elapsed() >= 10000);
+    QCOMPARE(panel->consoleLog->lines(),
+             QStringList{"No wyg.xml from onPC appeared in "
+                         + QDir::toNativeSeparators(onpc.root() + "/gma2_V_*/importexport")
+                         + " within 10 s: select the internal drive in onPC and take the presets again."});
+    QVERIFY(window.textBrowser->lines().isEmpty());
+    QVERIFY(QFile::exists(elsewhere.path() + "/wyg.xml"));
 }
 
 QTEST_MAIN(TestConsolePanel)
