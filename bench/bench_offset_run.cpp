@@ -1,10 +1,15 @@
 // How long the window is frozen after a click, and where the time goes, for
 // shows of 1,000, 10,000 and 100,000 fixtures. Prints medians of several runs
-// and the ratios against xmllint parsing the same two files.
+// and the ratios against xmllint parsing the same two files; and, for the
+// same files taken from onPC, the time from onPC's last prompt until the
+// window shows the completed run.
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
+#include "console_panel.h"
 #include "dialog.h"
+#include "export_wait.h"
 #include "large_export.h"
+#include "onpc.h"
 #include "offset_macro.h"
 #include "offset_run.h"
 #include "platform.h"
@@ -159,6 +164,30 @@ Result bench(int fixtures)
     root.mkpath(QStringLiteral("same"));
     large_export::write(same + QStringLiteral("/wyg.xml"), fixtures, 0);
     large_export::write(same + QStringLiteral("/corrected.xml"), fixtures, 0);
+    // The same files written by onPC: from the moment its last prompt
+    // came back (the files already whole) until the window shows the run.
+    OnpcFolder onpc;
+    QFile::copy(wyg, onpc.importexport() + QStringLiteral("/wyg.xml"));
+    QFile::copy(corrected, onpc.importexport() + QStringLiteral("/corrected.xml"));
+    const double take = median_seconds(
+        runs,
+        [&] {
+            window = std::make_unique<MyApp>();
+            window->show();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            ExportWait wait;
+            const QDateTime sent = QDateTime::currentDateTimeUtc().addSecs(-1);
+            bool shown = false;
+            wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
+                window->consolePanel->run_exports(arrived.importexport);
+                shown = true;
+            });
+            while (!shown)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
+        });
     const double click_without_lines = median_seconds(
         runs,
         [&] {
@@ -172,9 +201,10 @@ Result bench(int fixtures)
             QCoreApplication::processEvents();
         });
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
-                "run %.3f s | click %.3f s (%.2f times xmllint; peak %.1f MB), without macro lines %.3f s\n",
+                "run %.3f s | click %.3f s (%.2f times xmllint; peak %.1f MB), without macro lines %.3f s | "
+                "taken from onPC: last prompt to run shown %.3f s\n",
                 fixtures, double(result.input_bytes) / 1e6, result.xmllint, load, read, offsets, macro, run,
-                result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6, click_without_lines);
+                result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6, click_without_lines, take);
     std::fflush(stdout);
     return result;
 }

@@ -12,6 +12,12 @@ set -euo pipefail
 program=$(realpath "$1")
 screenshot=$(realpath -m "$3")
 report=${4:+$(realpath -m "$4")}
+# A Take's run comes once onPC's files are whole: its report is waited for.
+temporary_report=''
+if [ -n "${take_presets_numbers:-}" ] && [ -z "$report" ]; then
+    report=$(mktemp "${TMPDIR:-/tmp}/brantel-report.XXXXXX")
+    temporary_report=$report
+fi
 here=$(dirname "$0")
 reading=$(realpath "$here/window-reading.sh")
 . "$here/virtual-display.sh"
@@ -23,7 +29,7 @@ cd "$2"
 # The program's and the tools' chatter (Qt's notes on the runtime folder, the
 # kill of a program that has ended) is kept in a log, shown when a step fails.
 log=$(mktemp "${TMPDIR:-/tmp}/brantel-click.XXXXXX")
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" $temporary_report' EXIT
 status=0
 on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     . "$reading"

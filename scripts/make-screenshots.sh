@@ -8,7 +8,9 @@
 # off and a stray value named) and docs/flip.png (a fixture focused through
 # the other side, refused) and docs/console-send.png (the demo stick's
 # offsets sent from the console panel to a fake console on loopback that
-# lacks one fixture).
+# lacks one fixture) and docs/console-take.png (the demo presets taken from
+# a fake onPC in a Wine prefix of its own, their second halves written 3 s
+# after each prompt, then sent).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -40,5 +42,17 @@ stop_fake_console
 heard_the_macro "$work/console-send/gma2/macros/Brantel.xml"
 mogrify -strip -colors 128 docs/console-send.png
 unset console_log console_port
+
+mkdir -p "$work/console-take/tool"
+cp app/window/dialog.ui "$work/console-take/tool/"
+export WINEPREFIX=$work/console-take/wine
+take_folder="$WINEPREFIX/drive_c/ProgramData/MA Lighting Technologies/grandma/gma2_V_3.9.60/importexport"
+mkdir -p "$take_folder"
+FAKE_CONSOLE_EXPORT_FOLDER=$take_folder FAKE_CONSOLE_EXPORT_REST_MS=3000 \
+    start_fake_console build/app/link/tests/fake_console "$work/console-take" "Fixture 103" \
+    "2.1=$PWD/examples/show/wyg.xml" "2.2=$PWD/examples/show/corrected.xml"
+take_presets_numbers="2.1 2.2" scripts/click-once.sh build/app/brantel "$work/console-take/tool" docs/console-take.png
+stop_fake_console
+mogrify -strip -colors 128 docs/console-take.png
 echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
-    "docs/checks.png, docs/flip.png and docs/console-send.png"
+    "docs/checks.png, docs/flip.png, docs/console-send.png and docs/console-take.png"
