@@ -19,7 +19,7 @@ std::optional<Kind> kind_of(const QXmlStreamReader& reader)
 {
     if (reader.namespaceUri() != console_namespace)
         return std::nullopt;
-    const QStringRef name = reader.name();
+    const QStringView name = reader.name();
     if (name == QLatin1String("Preset"))
         return Kind::Preset;
     if (name == QLatin1String("Values"))
@@ -36,7 +36,7 @@ std::optional<Kind> kind_of(const QXmlStreamReader& reader)
 }
 
 // "PAN" or "TILT", exactly: whether the attribute is a position and which.
-std::optional<bool> position_attribute(const QStringRef& attribute)
+std::optional<bool> position_attribute(QStringView attribute)
 {
     if (attribute == QLatin1String("PAN"))
         return true;
@@ -72,7 +72,7 @@ struct LastElement {
         for (const QXmlStreamAttribute& a : attributes) {
             if (!a.namespaceUri().isEmpty())
                 continue;
-            const QStringRef name = a.name();
+            const QStringView name = a.name();
             if (name == QLatin1String("fixture_id"))
                 fixture_id = a.value().toString();
             else if (name == QLatin1String("channel_id"))

@@ -104,6 +104,8 @@ MyApp::MyApp() : QMainWindow(nullptr)
 
 void enable_display_scaling()
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // Qt 6 always scales; its default policy already passes the factor
+    // through, and is named here so that the window keeps it whatever a
+    // later Qt's default becomes.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }

@@ -52,5 +52,6 @@ public:
 // Most Windows laptops run at 125 to 200 % display scaling. Called before the
 // application object exists, it has Qt scale the fixed-size window with the
 // display at the exact factor (125 % stays 1.25, not rounded to 100 or
-// 200 %), so that the window looks as designed at any scaling.
+// 200 %), so that the window looks as designed at any scaling: rounded
+// factors would draw it a fifth too small or a third too large.
 void enable_display_scaling();

@@ -97,7 +97,7 @@ void ReportView::update_scroll_range()
         filled += height;
         --last_first;
     }
-    const int visible = std::max(1, lines_.size() - last_first);
+    const int visible = std::max(1, int(lines_.size()) - last_first);
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setRange(0, last_first);
 }
@@ -170,7 +170,7 @@ ReportView::Place ReportView::place_at(const QPoint& point) const
         }
         y += height;
     }
-    return {lines_.size() - 1, int(lines_.last().size())};
+    return {int(lines_.size()) - 1, int(lines_.last().size())};
 }
 
 void ReportView::mousePressEvent(QMouseEvent* event)
@@ -249,7 +249,7 @@ void ReportView::selectAll()
     if (lines_.isEmpty())
         return;
     anchor_ = Place{};
-    cursor_ = Place{lines_.size() - 1, int(lines_.last().size())};
+    cursor_ = Place{int(lines_.size()) - 1, int(lines_.last().size())};
     offer_selection();
     viewport()->update();
 }

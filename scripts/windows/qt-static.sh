@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds Qt's base module for Windows as static libraries, once, from Debian's
-# own source package with the MinGW-w64 cross compiler, into a cache outside
-# the work tree; prints the installed prefix on the last line of its output.
+# Builds Qt 6's base module for Windows as static libraries, once, from
+# Debian's own source package (qt6-base) with the MinGW-w64 cross compiler,
+# into a cache outside the work tree; prints the installed prefix on the last
+# line of its output.
 #
 # Static Qt links into one brantel.exe that runs from the stick without DLLs.
-# A build takes about half an hour on two cores; the cache folder's name holds
+# A build takes about 40 minutes on two cores; the cache folder's name holds
 # the Qt source version, the compiler version and a digest of the options, and
 # a folder counts only once its ".complete" mark is written after installing.
+#
+# A Qt 6 cross build runs host tools of the very same version (moc, rcc, uic,
+# the CMake automoc parser): Debian's own Qt 6 (qt6-base-dev-tools) is built
+# from the same source package, so its tools serve, and only the Windows
+# libraries are built here.
 #
 # Usage: scripts/windows/qt-static.sh       (BRANTEL_CACHE overrides the cache)
 set -euo pipefail
@@ -18,26 +24,26 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # What Qt needs and what the tool uses: Core (with QXmlStreamReader), Gui,
 # Widgets, Test, Network for the console's telnet remote (plain TCP: no TLS
-# library), the windows and offscreen platforms. Everything else is left out;
-# Debian's source lacks the wintab and sqlite sources anyway.
+# library), the windows and offscreen platforms. Everything else is left out.
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 qt_options=(
     -static -static-runtime -release -opensource -confirm-license
-    -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
+    -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
-    -no-opengl -no-dbus -no-icu -no-vulkan -no-direct2d
-    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype
+    -no-opengl -no-dbus -no-icu -no-vulkan -no-feature-direct2d
+    -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
     -no-libjpeg -no-gif -no-ico
-    -no-openssl -no-feature-sql -no-feature-xml -no-feature-concurrent
-    -no-feature-printer -no-feature-tabletevent
+    -no-openssl -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-dbus
+    -no-feature-printsupport -no-feature-tabletevent
 )
 
 ensure_mingw_toolchain
-ensure_packages dpkg-dev perl make g++
+ensure_packages dpkg-dev perl ninja-build cmake g++ qt6-base-dev qt6-base-dev-tools
 
 # Debian's archive must offer sources: add a deb-src twin of each binary entry.
 # The whole answer is read before it is searched: grep -q would stop at the
 # first match and leave apt-cache writing into a closed pipe.
-sources=$(apt-cache showsrc qtbase-opensource-src 2>&1 || true)
+sources=$(apt-cache showsrc qt6-base 2>&1 || true)
 if ! grep -q '^Version:' <<<"$sources"; then
     echo "Adding deb-src entries for Debian's archive"
     as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -53,11 +59,18 @@ if ! grep -q '^Version:' <<<"$sources"; then
     fi
     apt_get update -qq
 fi
-qt_source_version=$(apt-cache showsrc qtbase-opensource-src | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+qt_source_version=$(apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | sort -V | tail -n 1)
 compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
 options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
+# The host tools must be the same Qt as the source.
+host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+if [ "$host_qt_version" != "$qt_source_version" ]; then
+    echo "Debian's Qt 6 tools are $host_qt_version but its qt6-base source is $qt_source_version:" \
+        "a cross build needs host tools of the same version" >&2
+    exit 1
+fi
 
-prefix=$brantel_cache/qt-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
+prefix=$brantel_cache/qt6-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix" >&3
     exit 0
@@ -68,7 +81,7 @@ log=$prefix.log
 rm -rf "$prefix" "$work"
 mkdir -p "$work"
 started=$(date +%s)
-echo "Building static Qt $qt_source_version for Windows once (about 30 minutes); log: $log"
+echo "Building static Qt $qt_source_version for Windows once (about 40 minutes); log: $log"
 progress() {
     while sleep 120; do
         echo "  static Qt: $(( ($(date +%s) - started) / 60 )) min, $(find "$work" -name '*.obj' -o -name '*.o' 2>/dev/null | wc -l) objects compiled"
@@ -78,15 +91,18 @@ progress & progress_pid=$!
 trap 'kill $progress_pid 2>/dev/null || true' EXIT
 {
     cd "$work"
-    apt-get source -qq qtbase-opensource-src
-    cd qtbase-opensource-src-*/
-    # The qmake bootstrap inside configure builds serially without this.
-    MAKEFLAGS=-j$(nproc) PATH="$mingw_bin:$PATH" ./configure -prefix "$prefix" "${qt_options[@]}"
-    PATH="$mingw_bin:$PATH" make -j"$(nproc)"
-    PATH="$mingw_bin:$PATH" make install
+    apt-get source -qq qt6-base
+    cd qt6-base-*/
+    # The compilers come from the toolchain file, the host tools from
+    # Debian's Qt 6, whose CMake files live under the multiarch folder.
+    PATH="$mingw_bin:$PATH" ./configure -prefix "$prefix" "${qt_options[@]}" -- \
+        -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64.cmake" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake"
+    PATH="$mingw_bin:$PATH" cmake --build . --parallel "$(nproc)"
+    PATH="$mingw_bin:$PATH" cmake --install .
 } >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:"; tail -n 40 "$log"; exit 1; }
 {
-    echo "Qt $qt_source_version (Debian source package qtbase-opensource-src), built by scripts/windows/qt-static.sh"
+    echo "Qt $qt_source_version (Debian source package qt6-base), built by scripts/windows/qt-static.sh"
+    echo "with Debian's Qt $host_qt_version host tools (qt6-base-dev-tools)"
     echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | sed -n 1p)"
     echo "configure options: ${qt_options[*]}"
 } >"$prefix/BUILT-FROM.txt"

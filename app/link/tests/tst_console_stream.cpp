@@ -17,7 +17,7 @@ Heard hear(const QByteArray& bytes, const QList<int>& cuts)
     ConsoleStream stream;
     Heard heard;
     int from = 0;
-    for (const int cut : cuts + QList<int>{bytes.size()}) {
+    for (const int cut : cuts + QList<int>{int(bytes.size())}) {
         const ConsoleStream::Reading reading = stream.read(bytes.mid(from, cut - from));
         heard.lines << reading.lines;
         heard.prompts += reading.prompt ? 1 : 0;
