@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The console XML library as its users get it, from console_xml/ alone:
-#   1. a static build with Qt out of reach (find_package(Qt5) disabled; no Qt
+#   1. a static build with Qt out of reach (find_package(Qt6) disabled; no Qt
 #      path in any compile or link command), installed into a temporary prefix;
 #   2. examples/library built against that installation with find_package and
 #      again through pkg-config, both run;
@@ -20,13 +20,13 @@ trap 'rm -rf "$work"' EXIT
 echo "== Static build without Qt"
 # Both logs are kept: the configuration's notes are shown, the build's
 # commands searched for Qt.
-cmake -S console_xml -B "$work/static" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_Qt5=ON \
+cmake -S console_xml -B "$work/static" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$work/static-configure.log" 2>&1 \
     || { echo "FAILED: configuring the static build; its output:" >&2; cat "$work/static-configure.log" >&2; exit 1; }
 grep -E 'console_xml:' "$work/static-configure.log" || true
 cmake --build "$work/static" --parallel "$jobs" -- VERBOSE=1 >"$work/static-build.log" 2>&1 \
     || { echo "FAILED: building the static library; the end of its output:" >&2; tail -n 60 "$work/static-build.log" >&2; exit 1; }
-if grep -i -E 'qt5|qtcore|qttest' "$work/static/compile_commands.json" "$work/static-build.log"; then
+if grep -i -E 'qt5|qt6|qtcore|qttest' "$work/static/compile_commands.json" "$work/static-build.log"; then
     echo "the standalone library build reached for Qt" >&2
     exit 1
 fi

@@ -28,8 +28,11 @@ qt=$(scripts/windows/qt-static.sh)
 [ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }
 
 echo "== Cross-building build-windows/"
+# Qt's host tools (moc, rcc, the automoc parser) are Debian's Qt 6 of the
+# same version, as in the static Qt's own build.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=scripts/windows/mingw-w64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DQt5_DIR="$qt/lib/cmake/Qt5" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(g++ -dumpmachine)/cmake" >/dev/null
 cmake --build build-windows --parallel "$jobs"
 
 # Explorer's icon and the Properties dialog's details are resources of the exe.

@@ -1,6 +1,7 @@
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64, posix thread model
 # (Qt needs it for std::thread and friends). Qt comes from the static build
-# of scripts/windows/qt-static.sh, given as Qt5_DIR.
+# of scripts/windows/qt-static.sh, given in CMAKE_PREFIX_PATH with Debian's
+# Qt 6 as QT_HOST_PATH for the host tools.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -39,9 +39,9 @@ it builds on the GNU General Public License version 3 in LICENSE.txt.
 Which Qt, and how it was built:
 $(sed 's/^/  /' "$qt/BUILT-FROM.txt")
 
-The Qt source is Debian's source package qtbase-opensource-src of that
-version ("apt-get source qtbase-opensource-src" on Debian 12, or
-https://sources.debian.org/src/qtbase-opensource-src/). The source of
+The Qt source is Debian's source package qt6-base of that
+version ("apt-get source qt6-base" on Debian 12, or
+https://sources.debian.org/src/qt6-base/). The source of
 brantel itself is under the GPL-3.0-or-later (LICENSE.txt), so you may
 rebuild brantel.exe against a changed Qt: the project's
 scripts/windows-build.sh does exactly that from the sources above.

@@ -25,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # What Qt needs and what the tool uses: Core (with QXmlStreamReader), Gui,
 # Widgets, Test, Network for the console's telnet remote (plain TCP: no TLS
 # library), the windows and offscreen platforms. Everything else is left out.
-host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+host_cmake=/usr/lib/$(g++ -dumpmachine)/cmake
 qt_options=(
     -static -static-runtime -release -opensource -confirm-license
     -xplatform win32-g++ -qt-host-path /usr
