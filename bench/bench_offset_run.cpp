@@ -9,9 +9,9 @@
 #include "dialog.h"
 #include "export_wait.h"
 #include "large_export.h"
-#include "onpc.h"
 #include "offset_macro.h"
 #include "offset_run.h"
+#include "onpc.h"
 #include "platform.h"
 #include "preset_reader.h"
 

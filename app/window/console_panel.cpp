@@ -126,8 +126,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     grid->addWidget(consoleLog, 3, 0, 1, 6);
     // Tab goes as the eye reads: the session's fields, the presets and Take
     // presets, then the buttons beneath.
-    QWidget* const tab_order[] = {consoleHost,     consoleUser, consolePassword, referencePreset, correctedPreset,
-                                  takePresetsButton, sendButton, takeBackButton,  stopButton};
+    QWidget* const tab_order[] = {consoleHost,       consoleUser, consolePassword, referencePreset, correctedPreset,
+                                  takePresetsButton, sendButton,  takeBackButton,  stopButton};
     for (size_t i = 1; i < std::size(tab_order); ++i)
         QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
     grid->setColumnStretch(1, 3);

@@ -46,7 +46,9 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     // units (the report runs on beneath it).
     consolePanel->setGeometry(QRect(591, 312, 531, 214));
     // Presets taken from onPC are run as the files beside the tool are.
-    consolePanel->run_exports = [this](const QString& folder) { show_run([&folder] { return run_offsets_in(folder); }); };
+    consolePanel->run_exports = [this](const QString& folder) {
+        show_run([&folder] { return run_offsets_in(folder); });
+    };
 
     MainWindow->setCentralWidget(centralwidget);
 

@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QMap>
 #include <QHostAddress>
+#include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>

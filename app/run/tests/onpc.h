@@ -7,7 +7,31 @@
 #include "platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_WIN
+struct OwnWinePrefix {};
+#else
+// WINEPREFIX names a fresh folder for the life of the object.
+class OwnWinePrefix {
+public:
+    OwnWinePrefix() : previous_(qgetenv("WINEPREFIX")) { qputenv("WINEPREFIX", QFile::encodeName(prefix_.path())); }
+    ~OwnWinePrefix()
+    {
+        if (previous_.isNull())
+            qunsetenv("WINEPREFIX");
+        else
+            qputenv("WINEPREFIX", previous_);
+    }
+    OwnWinePrefix(const OwnWinePrefix&) = delete;
+    OwnWinePrefix& operator=(const OwnWinePrefix&) = delete;
+
+private:
+    QTemporaryDir prefix_;
+    QByteArray previous_;
+};
+#endif
 
 class OnpcFolder {
 public:
@@ -15,24 +39,10 @@ public:
     // with its importexport; without, not even onPC's folder exists (Linux).
     explicit OnpcFolder(bool with_version = true)
     {
-#ifndef Q_OS_WIN
-        previous_prefix_ = qgetenv("WINEPREFIX");
-        qputenv("WINEPREFIX", QFile::encodeName(prefix_.path()));
-#endif
-        root_ = platform::onpc_folder();
         if (with_version)
             QDir().mkpath(importexport());
     }
-    ~OnpcFolder()
-    {
-        QDir(version()).removeRecursively();
-#ifndef Q_OS_WIN
-        if (previous_prefix_.isNull())
-            qunsetenv("WINEPREFIX");
-        else
-            qputenv("WINEPREFIX", previous_prefix_);
-#endif
-    }
+    ~OnpcFolder() { QDir(version()).removeRecursively(); }
     OnpcFolder(const OnpcFolder&) = delete;
     OnpcFolder& operator=(const OnpcFolder&) = delete;
 
@@ -43,9 +53,6 @@ public:
     QString macros() const { return version() + QStringLiteral("/macros"); }
 
 private:
-#ifndef Q_OS_WIN
-    QTemporaryDir prefix_;
-    QByteArray previous_prefix_;
-#endif
-    QString root_;
+    OwnWinePrefix prefix_;
+    QString root_ = platform::onpc_folder();
 };

@@ -313,9 +313,9 @@ namespace {
 
 // The demo show's two presets as onPC exports them: four fixtures, one head.
 const QByteArray onpc_wyg = stick::preset_export_by_ids({{"fixture_id=\"101\"", "PAN", "10"},
-                                                        {"fixture_id=\"101\"", "TILT", "20"},
-                                                        {"fixture_id=\"102\"", "PAN", "-30"},
-                                                        {"fixture_id=\"103\" subfixture_id=\"2\"", "TILT", "5"}});
+                                                         {"fixture_id=\"101\"", "TILT", "20"},
+                                                         {"fixture_id=\"102\"", "PAN", "-30"},
+                                                         {"fixture_id=\"103\" subfixture_id=\"2\"", "TILT", "5"}});
 const QByteArray onpc_corrected =
     stick::preset_export_by_ids({{"fixture_id=\"101\"", "PAN", "12.5"},
                                  {"fixture_id=\"101\"", "TILT", "19"},
@@ -359,9 +359,8 @@ void TestConsolePanel::take_presets_then_send()
     QVERIFY(panel->stopButton->isEnabled());
     QVERIFY(!panel->referencePreset->isEnabled());
     QTRY_VERIFY(panel->takePresetsButton->isEnabled());
-    QCOMPARE(panel->consoleLog->lines(),
-             QStringList{"Presets 2.1 and 2.7 taken from onPC into " + QDir::toNativeSeparators(onpc.importexport())
-                         + "."});
+    QCOMPARE(panel->consoleLog->lines(), QStringList{"Presets 2.1 and 2.7 taken from onPC into "
+                                                     + QDir::toNativeSeparators(onpc.importexport()) + "."});
     QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
                                               "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
     // The run of the files onPC wrote, with its macros in that version's
@@ -401,11 +400,11 @@ void TestConsolePanel::take_refused_before_anything_connects_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("onpc");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("not a preset") << " 2.1; Delete Preset 2.1 "
-                                  << "2.2"
-                                  << "{host}"
-                                  << "admin" << true
-                                  << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
+    QTest::newRow("not a preset")
+        << " 2.1; Delete Preset 2.1 "
+        << "2.2"
+        << "{host}"
+        << "admin" << true << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
     QTest::newRow("empty corrected") << "2.1"
                                      << ""
                                      << "{host}"
@@ -427,8 +426,7 @@ void TestConsolePanel::take_refused_before_anything_connects_data()
     QTest::newRow("no host") << "2.1"
                              << "2.2"
                              << "a b"
-                             << "admin" << true
-                             << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
+                             << "admin" << true << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
     QTest::newRow("quote in the password")
         << "2.1"
         << "2.2"
@@ -440,8 +438,9 @@ void TestConsolePanel::take_refused_before_anything_connects_data()
     QTest::newRow("no onPC") << "2.1"
                              << "2.2"
                              << "{host}"
-                             << "admin" << false << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
-                                                    "or export the presets to the stick.";
+                             << "admin" << false
+                             << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
+                                "or export the presets to the stick.";
 #endif
 }
 
