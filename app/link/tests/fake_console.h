@@ -221,7 +221,7 @@ private:
             file.write(content);
             return;
         }
-        const qint64 half = content.size() / 2;
+        const auto half = content.size() / 2;
         file.write(content.left(half));
         file.close();
         QTimer::singleShot(export_rest_after_ms, this, [path, rest = content.mid(half)] {
