@@ -11,7 +11,7 @@
 #      equal the Linux build's for the same exports (build/app/brantel),
 #      and its console panel must send the macro's lines to a fake console
 #      on loopback. The screenshot stays in build-windows/;
-#   6. the window at 96, 144 and 192 dpi (scripts/windows/display-scaling.sh);
+#   6. the window at 96, 120, 144 and 192 dpi (scripts/windows/display-scaling.sh);
 #   7. both programs on a real FAT32 stick (scripts/fat32-stick-test.sh).
 # Usage: scripts/windows-build.sh
 set -euo pipefail
@@ -73,7 +73,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$jobs" --target brantel fake_console
 scripts/windows/click-bundle.sh build-windows build/app/brantel build/app/link/tests/fake_console
 
-echo "== Display scaling: 96, 144 and 192 dpi"
+echo "== Display scaling: 96, 120, 144 and 192 dpi"
 scripts/windows/display-scaling.sh build-windows
 
 echo "== A real FAT32 stick"

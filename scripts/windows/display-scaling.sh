@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows program at 100, 150 and 200 % display scaling (96, 144 and 192
-# dpi, the registry value HKCU\Control Panel\Desktop\LogPixels), each under
-# Wine on a virtual display:
+# The Windows program at 100, 125, 150 and 200 % display scaling (96, 120,
+# 144 and 192 dpi, the registry value HKCU\Control Panel\Desktop\LogPixels),
+# each under Wine on a virtual display:
 #   - tst_display_scaling.exe on the windows platform: the window's scale,
 #     its size in device pixels, every separator of a report on one line;
 #   - the bundle's brantel.exe clicked on a stick beside the demo exports: the
@@ -28,7 +28,7 @@ set_dpi() {
 }
 trap 'stop_fake_console; set_dpi 96; rm -rf "$work"' EXIT
 
-for dpi in 96 144 192; do
+for dpi in 96 120 144 192; do
     scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
     set_dpi "$dpi"
     echo "-- $dpi dpi (scale $scale)"
