@@ -39,7 +39,7 @@ std::optional<ConsoleHost> parse_console_host(const QString& typed)
 {
     const QString text = typed.trimmed();
     if (text.startsWith(QLatin1Char('['))) {
-        const int close = text.indexOf(QLatin1Char(']'));
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
         const QString address = text.mid(1, close - 1);
         if (close < 0 || !ipv6_address(address))
             return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<ConsoleHost> parse_console_host(const QString& typed)
     }
     if (text.count(QLatin1Char(':')) > 1)
         return ipv6_address(text) ? std::optional<ConsoleHost>(ConsoleHost{text, console_remote_port}) : std::nullopt;
-    const int colon = text.indexOf(QLatin1Char(':'));
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const QString name = colon < 0 ? text : text.left(colon);
     if (!plain_name(name))
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "fixture_address.h"
 
 FixtureAddress::FixtureAddress(Kind kind, const QString& id, const std::optional<QString>& head)
-    : number_(head ? id + QLatin1Char('.') + *head : id), head_at_(head ? id.size() + 1 : -1), kind_(kind)
+    : number_(head ? id + QLatin1Char('.') + *head : id), head_at_(head ? int(id.size()) + 1 : -1), kind_(kind)
 {
 }
 

@@ -9,7 +9,7 @@ void PositionTable::insert(const FixtureAddress& address, double value)
         values_[*found] = value;
         return;
     }
-    index_.insert(address, addresses_.size());
+    index_.insert(address, int(addresses_.size()));
     addresses_.append(address);
     values_.append(value);
 }

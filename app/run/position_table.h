@@ -17,7 +17,7 @@ public:
     // the fixtures and their index are shared, not copied.
     PositionTable with_values(QVector<double> values) const;
 
-    int size() const { return addresses_.size(); }
+    int size() const { return int(addresses_.size()); }
     bool isEmpty() const { return addresses_.isEmpty(); }
     const FixtureAddress& address_at(int position) const { return addresses_.at(position); }
     double value_at(int position) const { return values_.at(position); }

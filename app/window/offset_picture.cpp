@@ -200,7 +200,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     // there are places on screen.
     const int columns = int(std::ceil(area.right())) + 1;
     const int rows = int(std::ceil(area.bottom())) + 1;
-    QBitArray drawn(columns * rows);
+    QBitArray drawn(qsizetype(columns) * rows);
     QVector<QPointF> plain;
     for (const OffsetPoint& point : points_) {
         if (point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
@@ -216,7 +216,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         plain << at;
     }
     painter.setPen(QPen(plain_colour, 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(plain.constData(), plain.size());
+    painter.drawPoints(plain.constData(), int(plain.size()));
 
     painter.setClipRect(area.adjusted(-1, -1, 1, 1));
     QVector<QPointF> flagged_dots;
@@ -230,7 +230,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
     painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(flagged_dots.constData(), flagged_dots.size());
+    painter.drawPoints(flagged_dots.constData(), int(flagged_dots.size()));
     const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2));
     for (int i = 0; i < names.size(); ++i)
         if (!named.places.at(i).isNull())

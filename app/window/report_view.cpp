@@ -87,7 +87,7 @@ void ReportView::update_scroll_range()
 {
     const qreal room = viewport()->height() - 2 * margin;
     qreal filled = 0;
-    int last_first = lines_.size();
+    int last_first = int(lines_.size());
     while (last_first > 0) {
         QTextLayout layout;
         lay_out(last_first - 1, layout);
@@ -137,7 +137,7 @@ void ReportView::paintEvent(QPaintEvent* /*event*/)
         if (has_selection() && from.line <= line && line <= to.line) {
             const int start = line == from.line ? from.column : 0;
             // A line selected through its end shows its break as a space.
-            const int end = line == to.line ? to.column : lines_.at(line).size() + 1;
+            const int end = line == to.line ? to.column : int(lines_.at(line).size()) + 1;
             QTextLayout::FormatRange range;
             range.start = start;
             range.length = end - start;

@@ -110,7 +110,7 @@ private:
         sessions.append(QStringList());
         auto peer = std::make_shared<Peer>();
         peer->socket = socket;
-        peer->session = sessions.size() - 1;
+        peer->session = int(sessions.size()) - 1;
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, peer] { read(*peer); });
         if (behaviour == Behaviour::Silent)
@@ -133,12 +133,12 @@ private:
             return;
         QByteArray bytes = peer.socket->readAll();
         // Telnet commands from the client are option answers, not text.
-        for (int i = bytes.indexOf('\xff'); i >= 0 && i + 2 < bytes.size(); i = bytes.indexOf('\xff')) {
+        for (qsizetype i = bytes.indexOf('\xff'); i >= 0 && i + 2 < bytes.size(); i = bytes.indexOf('\xff')) {
             option_answers += bytes.mid(i, 3);
             bytes.remove(i, 3);
         }
         peer.received += bytes;
-        int end;
+        qsizetype end;
         while ((end = peer.received.indexOf("\r\n")) >= 0) {
             const QString line = QString::fromUtf8(peer.received.left(end));
             peer.received.remove(0, end + 2);

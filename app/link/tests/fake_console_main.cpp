@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     for (const QString& argument : arguments.mid(3)) {
-        const int equals = argument.indexOf(QLatin1Char('='));
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
         if (equals < 0) {
             console.missing.insert(argument);
             continue;

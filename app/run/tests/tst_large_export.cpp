@@ -64,7 +64,7 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
     QCOMPARE(report.at(3), "Fix Id= 1 PAN= " + QString::fromLatin1(large_export::pan(1, 0)));
     QCOMPARE(report.at(3 + 2 * fixtures + 3 + 2 * fixtures - 1),
              "Fix Id= 100000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0.25)));
-    const int tilt_offsets = report.indexOf("Offset TILT for:");
+    const auto tilt_offsets = report.indexOf("Offset TILT for:");
     QCOMPARE(tilt_offsets, 3 + 4 * fixtures + 3 + 4 + fixtures + 1);
     QCOMPARE(report.at(tilt_offsets - 2), QString("Fix ID: 100000 = 0.25"));
     QCOMPARE(report.at(tilt_offsets + fixtures), QString("Fix ID: 100000 = -0.25"));

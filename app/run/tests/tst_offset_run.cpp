@@ -542,7 +542,7 @@ void TestOffsetRun::offsets_judged()
 
     const RunOutcome outcome = run_offsets();
 
-    const int start = outcome.report.indexOf("Presets seems OK. Starting calculations.");
+    const auto start = outcome.report.indexOf("Presets seems OK. Starting calculations.");
     QVERIFY(start > 0);
     const bool refused = macro.isNull();
     const QStringList ending = refused ? QStringList{""} + credits : completed_ending(stick);
