@@ -34,9 +34,10 @@ ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file
     std::error_code error;
     for (std::filesystem::directory_iterator entry(fs_path(onpc_folder), error), end; !error && entry != end;
          entry.increment(error)) {
-        const QString version_folder = from_fs_path(entry->path());
-        if (!is_version_folder(QFileInfo(version_folder).fileName()))
+        const QString name = from_fs_path(entry->path().filename());
+        if (!is_version_folder(name))
             continue;
+        const QString version_folder = onpc_folder + QLatin1Char('/') + name;
         // A version that never exported has no importexport folder, and a
         // file being replaced may be gone for a moment: neither is a failure.
         const QFileInfo info(version_folder + QStringLiteral("/importexport/") + file);
