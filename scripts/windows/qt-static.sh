@@ -25,12 +25,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 # What Qt needs and what the tool uses: Core (with QXmlStreamReader), Gui,
 # Widgets, Test, Network for the console's telnet remote (plain TCP: no TLS
 # library), the windows and offscreen platforms. Everything else is left out.
+# Qt 6.4 builds its DirectWrite 3 font database only together with Direct2D,
+# yet its windows platform asks for it whenever DirectWrite 3 is there: both
+# stay out (the font database the platform uses by default is GDI's, as with
+# Qt 5).
 host_cmake=/usr/lib/$(g++ -dumpmachine)/cmake
 qt_options=(
     -static -static-runtime -release -opensource -confirm-license
     -xplatform win32-g++ -qt-host-path /usr
     -nomake examples -nomake tests
-    -no-opengl -no-dbus -no-icu -no-vulkan -no-feature-direct2d
+    -no-opengl -no-dbus -no-icu -no-vulkan -no-feature-direct2d -no-feature-directwrite3
     -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion
     -no-libjpeg -no-gif -no-ico
     -no-openssl -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-dbus
