@@ -17,7 +17,11 @@ mkdir -p "$staging"
 
 x86_64-w64-mingw32-strip -o "$staging/brantel.exe" "$build/app/brantel.exe"
 # Windows ships these DLLs itself; anything else would have to travel along.
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|ws2_32|iphlpapi|version|userenv|netapi32|uxtheme|dwmapi|wtsapi32|msvcrt|comdlg32|shlwapi|setupapi|winspool\.drv|mpr|crypt32|rpcrt4|comctl32|d3d9|d3d11|dxgi)(\.dll)?$'
+# Qt 6 adds some that every Windows 10 and 11 has: authz (file permissions),
+# shcore (display scaling), secur32 and winhttp (Qt Network's sign-on and
+# system proxy look-ups) and the api-ms-win-core API sets, which are no
+# files of their own but names the system's loader resolves.
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|ws2_32|iphlpapi|version|userenv|netapi32|uxtheme|dwmapi|wtsapi32|msvcrt|comdlg32|shlwapi|setupapi|winspool\.drv|mpr|crypt32|rpcrt4|comctl32|d3d9|d3d11|dxgi|authz|shcore|secur32|winhttp|api-ms-win-core-[a-z0-9-]+)(\.dll)?$'
 imported=$(x86_64-w64-mingw32-objdump -p "$staging/brantel.exe" | sed -n 's/^\s*DLL Name: //p')
 foreign=$(tr 'A-Z' 'a-z' <<<"$imported" | grep -Ev "$system_dlls" || true)
 if [ -n "$foreign" ]; then
