@@ -167,6 +167,8 @@ Result bench(int fixtures)
     // The same files written by onPC: from the moment its last prompt
     // came back (the files already whole) until the window shows the run.
     OnpcFolder onpc;
+    // The Export lines went out just before onPC wrote the files.
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
     QFile::copy(wyg, onpc.importexport() + QStringLiteral("/wyg.xml"));
     QFile::copy(corrected, onpc.importexport() + QStringLiteral("/corrected.xml"));
     const double take = median_seconds(
@@ -178,9 +180,12 @@ Result bench(int fixtures)
         },
         [&] {
             ExportWait wait;
-            const QDateTime sent = QDateTime::currentDateTimeUtc().addSecs(-1);
             bool shown = false;
             wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
+                if (arrived.importexport.isEmpty()) {
+                    std::fprintf(stderr, "the exports were not taken: %s\n", qPrintable(arrived.failure));
+                    std::exit(1);
+                }
                 window->consolePanel->run_exports(arrived.importexport);
                 shown = true;
             });
