@@ -167,10 +167,11 @@ Result bench(int fixtures)
     // The same files written by onPC: from the moment its last prompt
     // came back (the files already whole) until the window shows the run.
     OnpcFolder onpc;
-    // The Export lines went out just before onPC wrote the files.
+    // The Export lines went out just before onPC wrote the files. (A copy
+    // would keep the older time of its source on Windows.)
     const QDateTime sent = QDateTime::currentDateTimeUtc();
-    QFile::copy(wyg, onpc.importexport() + QStringLiteral("/wyg.xml"));
-    QFile::copy(corrected, onpc.importexport() + QStringLiteral("/corrected.xml"));
+    large_export::write(onpc.importexport() + QStringLiteral("/wyg.xml"), fixtures, 0);
+    large_export::write(onpc.importexport() + QStringLiteral("/corrected.xml"), fixtures, 0.125);
     const double take = median_seconds(
         runs,
         [&] {
