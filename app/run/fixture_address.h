@@ -6,7 +6,6 @@
 // even where the numbers meet, so the kind is part of the address.
 #pragma once
 
-#include <QHashFunctions>
 #include <QString>
 #include <QStringView>
 
@@ -49,10 +48,6 @@ public:
         return a.kind_ == b.kind_ && a.head_at_ == b.head_at_ && a.number_ == b.number_;
     }
     friend bool operator!=(const FixtureAddress& a, const FixtureAddress& b) { return !(a == b); }
-    friend uint qHash(const FixtureAddress& address, uint seed = 0) noexcept
-    {
-        return qHash(address.number_, seed ^ (uint(address.kind_) << 16) ^ uint(address.head_at_));
-    }
 
 private:
     // Kept as the number the console types, which every text needs: a table

@@ -89,6 +89,12 @@ RunOutcome run_offsets()
     }
 
     const OffsetJudgement judged = judge_offsets(wyg.pan, cor.pan, wyg.tilt, cor.tilt);
+    // Room for the offset lines and all that may follow them (headings, the
+    // macro folder's lines and the credits take fewer than 16), made at once:
+    // grown by appending, a large show's report would hold room for as many
+    // lines again.
+    report.reserve(report.size() + judged.pan_lines.size() + judged.tilt_lines.size() + judged.flips.size()
+                   + judged.checks.size() + 16);
     report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:")
            << judged.pan_lines << QString() << QStringLiteral("Offset TILT for:") << judged.tilt_lines;
 

@@ -4,15 +4,16 @@
 
 #include "fixture_address.h"
 
-#include <QHash>
 #include <QVector>
 
 // Ids stay text throughout: "0101" and "101" are two fixtures, and an id is
 // listed and written exactly as the console exported it.
 class PositionTable {
 public:
-    // A fixture seen again gets the new value and keeps its first place.
-    void insert(const FixtureAddress& address, double value);
+    PositionTable() = default;
+    // The fixtures in the order they were seen, each with its value: a
+    // fixture seen again gets the later value and keeps its first place.
+    PositionTable(QVector<FixtureAddress> seen, QVector<double> values);
     // The same fixtures in the same order with other values, one per place;
     // the fixtures and their index are shared, not copied.
     PositionTable with_values(QVector<double> values) const;
@@ -22,7 +23,7 @@ public:
     const FixtureAddress& address_at(int position) const { return addresses_.at(position); }
     double value_at(int position) const { return values_.at(position); }
     // The fixture's place, counted from 0; -1 when the table lacks it.
-    int place_of(const FixtureAddress& address) const { return index_.value(address, -1); }
+    int place_of(const FixtureAddress& address) const;
 
     // Same fixtures in the same order: the address sequences are equal, kind,
     // id and head alike.
@@ -34,5 +35,8 @@ public:
 private:
     QVector<FixtureAddress> addresses_;
     QVector<double> values_;
-    QHash<FixtureAddress, int> index_;
+    // The places ordered by address, searched by halves. A hundred thousand
+    // fixtures take 4 bytes each here, where a hash of addresses would take
+    // ten times as much beside the tables of a large show.
+    QVector<int> by_address_;
 };

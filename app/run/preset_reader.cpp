@@ -51,6 +51,7 @@ struct ChainCensus {
     int presets = 0;               // Presets that reach a position value
     bool shared_positions = false; // a Global or Universal position value
     long long selective_values = 0;
+    long long selective_pans = 0;
     std::optional<ForeignId> first_foreign_id;
 };
 
@@ -71,6 +72,7 @@ ChainCensus take_census(const PresetDocument& document)
                           last_preset = preset;
                           if (entry.storage == Storage::Selective) {
                               ++census.selective_values;
+                              census.selective_pans += entry.pan;
                               if (!census.first_foreign_id && entry.address)
                                   census.first_foreign_id = foreign_id(*entry.address);
                           } else
@@ -116,10 +118,22 @@ QString refusal(const PresetDocument& document, const ChainCensus& census)
 PresetPositions read_positions(const PresetDocument& document, QStringList& report)
 {
     PresetPositions positions;
-    positions.bad_entry = refusal(document, take_census(document));
+    const ChainCensus census = take_census(document);
+    positions.bad_entry = refusal(document, census);
     if (!positions.bad_entry.isEmpty())
         return positions;
 
+    // Sized from the census, as a large show's lists would otherwise hold
+    // room to grow for up to as many again.
+    QVector<FixtureAddress> pan_seen;
+    QVector<double> pan_values;
+    QVector<FixtureAddress> tilt_seen;
+    QVector<double> tilt_values;
+    pan_seen.reserve(census.selective_pans);
+    pan_values.reserve(census.selective_pans);
+    tilt_seen.reserve(census.selective_values - census.selective_pans);
+    tilt_values.reserve(census.selective_values - census.selective_pans);
+    report.reserve(report.size() + census.selective_values);
     follow_chains(
         document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
             const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
@@ -144,11 +158,16 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
                                             .arg(name, address.described(), quoted(*entry.value), what);
                 return false;
             }
-            (entry.pan ? positions.pan : positions.tilt).insert(address, *reading.number);
+            (entry.pan ? pan_seen : tilt_seen).append(address);
+            (entry.pan ? pan_values : tilt_values).append(*reading.number);
             // Built in one piece of its exact size: appending piece by piece
             // leaves room to grow in each of a few hundred thousand lines.
             report << (address.listed() % QLatin1Char(' ') % name % QLatin1String("= ") % *entry.value);
             return true;
         });
+    if (positions.bad_entry.isEmpty()) {
+        positions.pan = PositionTable(std::move(pan_seen), std::move(pan_values));
+        positions.tilt = PositionTable(std::move(tilt_seen), std::move(tilt_values));
+    }
     return positions;
 }

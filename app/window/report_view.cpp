@@ -30,13 +30,15 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void ReportView::show_report(const QStringList& entries)
 {
-    lines_.clear();
-    lines_.reserve(entries.size());
-    for (const QString& entry : entries) {
-        if (entry.contains(QLatin1Char('\n')))
+    // Entries are lines but for the odd message of several; a report of a
+    // large show is shared as it is, not copied line by line.
+    const auto several_lines = [](const QString& entry) { return entry.contains(QLatin1Char('\n')); };
+    if (std::none_of(entries.begin(), entries.end(), several_lines)) {
+        lines_ = entries;
+    } else {
+        lines_.clear();
+        for (const QString& entry : entries)
             lines_ << entry.split(QLatin1Char('\n'));
-        else
-            lines_ << entry;
     }
     anchor_ = cursor_ = Place{};
     selecting_ = false;

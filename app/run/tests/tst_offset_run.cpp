@@ -381,14 +381,8 @@ void TestOffsetRun::exports_refused_before_listing()
 void TestOffsetRun::macro_lines_skip_zero_offsets()
 {
     Stick stick;
-    PositionTable tilt_off;
-    tilt_off.insert(fixture("101"), 0.0);
-    tilt_off.insert(fixture("102"), -1.5);
-    tilt_off.insert(fixture("103"), 0.25);
-    PositionTable pan_off;
-    pan_off.insert(fixture("101"), 2.25);
-    pan_off.insert(fixture("102"), 0.0);
-    pan_off.insert(fixture("103"), -0.0);
+    const PositionTable tilt_off({fixture("101"), fixture("102"), fixture("103")}, {0.0, -1.5, 0.25});
+    const PositionTable pan_off({fixture("101"), fixture("102"), fixture("103")}, {2.25, 0.0, -0.0});
     QStringList report;
     QVERIFY(write_offset_macro(tilt_off, pan_off, report));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")

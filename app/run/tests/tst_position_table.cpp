@@ -24,19 +24,16 @@ class TestPositionTable : public QObject {
 
 private slots:
     void a_fixture_seen_again_keeps_its_place();
+    void a_fixture_is_found_at_its_place();
     void same_fixtures_means_same_order_data();
     void same_fixtures_means_same_order();
 };
 
 void TestPositionTable::a_fixture_seen_again_keeps_its_place()
 {
-    PositionTable table;
-    table.insert(address("101"), 10);
-    table.insert(address("101.2"), 7);
-    table.insert(address("C101"), 6);
-    table.insert(address("102"), 5);
-    table.insert(address("101"), 20);
-    table.insert(address("C101"), 8);
+    const PositionTable table(
+        {address("101"), address("101.2"), address("C101"), address("102"), address("101"), address("C101")},
+        {10, 7, 6, 5, 20, 8});
     QCOMPARE(table.size(), 4);
     QCOMPARE(table.address_at(0), address("101"));
     QCOMPARE(table.value_at(0), 20.0);
@@ -44,6 +41,26 @@ void TestPositionTable::a_fixture_seen_again_keeps_its_place()
     QCOMPARE(table.address_at(2), address("C101"));
     QCOMPARE(table.value_at(2), 8.0);
     QCOMPARE(table.value_at(3), 5.0);
+}
+
+// Places found by address after repeats were dropped before and between
+// them, and addresses that only look alike are told apart.
+void TestPositionTable::a_fixture_is_found_at_its_place()
+{
+    const QStringList seen{"9", "10", "C31", "9", "111.2", "10", "1.2", "F1.2", "111", "C31.2", "C31"};
+    QVector<FixtureAddress> addresses;
+    for (const QString& id : seen)
+        addresses << address(id);
+    const PositionTable table(addresses, QVector<double>(addresses.size(), 0));
+    const QStringList places{"9", "10", "C31", "111.2", "1.2", "F1.2", "111", "C31.2"};
+    QCOMPARE(table.size(), places.size());
+    for (int place = 0; place < places.size(); ++place) {
+        QCOMPARE(table.address_at(place), address(places.at(place)));
+        QCOMPARE(table.place_of(address(places.at(place))), place);
+    }
+    for (const char* absent : {"31", "C9", "111.3", "1", "0009", "F1.3", ""})
+        QCOMPARE(table.place_of(address(absent)), -1);
+    QCOMPARE(PositionTable().place_of(address("1")), -1);
 }
 
 void TestPositionTable::same_fixtures_means_same_order_data()
@@ -74,12 +91,14 @@ void TestPositionTable::same_fixtures_means_same_order()
     QFETCH(QStringList, second);
     QFETCH(bool, same);
     QFETCH(int, first_difference);
-    PositionTable a;
-    PositionTable b;
+    QVector<FixtureAddress> first_seen;
     for (const QString& id : first)
-        a.insert(address(id), 1);
+        first_seen << address(id);
+    QVector<FixtureAddress> second_seen;
     for (const QString& id : second)
-        b.insert(address(id), 2);
+        second_seen << address(id);
+    const PositionTable a(first_seen, QVector<double>(first_seen.size(), 1));
+    const PositionTable b(second_seen, QVector<double>(second_seen.size(), 2));
     QCOMPARE(a.same_fixtures(b), same);
     QCOMPARE(a.first_difference(b), first_difference);
 }
