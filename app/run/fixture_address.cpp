@@ -1,7 +1,10 @@
 #include "fixture_address.h"
 
-FixtureAddress::FixtureAddress(Kind kind, const QString& id, const std::optional<QString>& head)
-    : number_(head ? id + QLatin1Char('.') + *head : id), head_at_(head ? int(id.size()) + 1 : -1), kind_(kind)
+#include <QStringBuilder>
+
+FixtureAddress::FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head)
+    : number_(head ? id % QLatin1Char('.') % *head : id.toString()), head_at_(head ? int(id.size()) + 1 : -1),
+      kind_(kind)
 {
 }
 

@@ -17,7 +17,7 @@ public:
 
     // `id` and `head` (the subfixture_id, none for the main head) as
     // exported: text, never read as numbers.
-    FixtureAddress(Kind kind, const QString& id, const std::optional<QString>& head = std::nullopt);
+    FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head = std::nullopt);
 
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
@@ -52,7 +52,7 @@ public:
 private:
     // Kept as the number the console types, which every text needs: a table
     // of a hundred thousand fixtures holds one string per fixture, shared
-    // with the export's own text where there is no head.
+    // with the tables, offsets and points made from it.
     QString number_;
     int head_at_ = -1; // where the head starts in number_; -1 for the main head
     Kind kind_ = Kind::Fixture;

@@ -45,18 +45,26 @@ std::optional<bool> position_attribute(QStringView attribute)
     return std::nullopt;
 }
 
+// Appends `text` to the document's texts and says where it lies there.
+PresetDocument::Text append_text(QString& texts, QStringView text)
+{
+    const PresetDocument::Text where{texts.size(), text.size()};
+    texts.append(text);
+    return where;
+}
+
 // What an element says about the value of a PresetValue it closes: the
-// attribute, how the value is stored and, for a Selective value, the fixture.
-// Attributes are looked up without a namespace: a prefixed "x:fixture_id" is
-// not "fixture_id".
+// attribute, how the value is stored and, for a Selective value, the fixture,
+// whose ids are appended to the document's texts. Attributes are looked up
+// without a namespace: a prefixed "x:fixture_id" is not "fixture_id".
 struct LastElement {
     std::optional<bool> pan; // set when the element names PAN or TILT
     Storage storage = Storage::Selective;
-    std::optional<QString> fixture_id;
-    std::optional<QString> channel_id;
-    std::optional<QString> subfixture_id;
+    FixtureAddress::Kind kind = FixtureAddress::Kind::Fixture;
+    PresetDocument::Text id;
+    PresetDocument::Text head;
 
-    LastElement(const QXmlStreamReader& reader, const QXmlStreamAttributes& attributes)
+    LastElement(const QXmlStreamReader& reader, const QXmlStreamAttributes& attributes, QString& texts)
     {
         // A Global value names its attribute on a ChannelType, a Universal
         // one on an Attribute; a Selective value on any element (a Channel in
@@ -69,16 +77,19 @@ struct LastElement {
                 named_by = Storage::Universal;
         }
         std::optional<bool> shared;
+        std::optional<QStringView> fixture_id;
+        std::optional<QStringView> channel_id;
+        std::optional<QStringView> subfixture_id;
         for (const QXmlStreamAttribute& a : attributes) {
             if (!a.namespaceUri().isEmpty())
                 continue;
             const QStringView name = a.name();
             if (name == QLatin1String("fixture_id"))
-                fixture_id = a.value().toString();
+                fixture_id = a.value();
             else if (name == QLatin1String("channel_id"))
-                channel_id = a.value().toString();
+                channel_id = a.value();
             else if (name == QLatin1String("subfixture_id"))
-                subfixture_id = a.value().toString();
+                subfixture_id = a.value();
             else if (name == QLatin1String("attribute_name"))
                 pan = position_attribute(a.value());
             else if ((named_by == Storage::Global && name == QLatin1String("attribute"))
@@ -89,27 +100,24 @@ struct LastElement {
             pan = shared;
             storage = *named_by;
         }
-    }
-
-    // The console addresses by fixture id where the fixture has one, and a
-    // channel-only fixture by its channel id.
-    std::optional<FixtureAddress> address() const
-    {
-        if (storage != Storage::Selective)
-            return std::nullopt;
-        if (fixture_id)
-            return FixtureAddress(FixtureAddress::Kind::Fixture, *fixture_id, subfixture_id);
-        if (channel_id)
-            return FixtureAddress(FixtureAddress::Kind::Channel, *channel_id, subfixture_id);
-        return std::nullopt;
+        if (!pan || storage != Storage::Selective)
+            return;
+        // The console addresses by fixture id where the fixture has one, and
+        // a channel-only fixture by its channel id.
+        if (!fixture_id && !channel_id)
+            return;
+        kind = fixture_id ? FixtureAddress::Kind::Fixture : FixtureAddress::Kind::Channel;
+        id = append_text(texts, fixture_id ? *fixture_id : *channel_id);
+        if (subfixture_id)
+            head = append_text(texts, *subfixture_id);
     }
 };
 
-std::optional<QString> value_attribute(const QXmlStreamAttributes& attributes)
+std::optional<QStringView> value_attribute(const QXmlStreamAttributes& attributes)
 {
     for (const QXmlStreamAttribute& a : attributes)
         if (a.namespaceUri().isEmpty() && a.name() == QLatin1String("Value"))
-            return a.value().toString();
+            return a.value();
     return std::nullopt;
 }
 
@@ -120,6 +128,12 @@ public:
     static PresetLoad read(QIODevice& device, const QString& filename)
     {
         PresetDocument document(filename);
+        QString& texts = document.texts_;
+        // Texts before this belong to position values or to PresetValues not
+        // yet closed; after it lie the ids of the element started last,
+        // dropped when the next element starts unless a position value took
+        // them.
+        qsizetype kept = 0;
         // An element not yet closed: its number, its kind when it is one the
         // reader searches for, where a Preset, Values or container element
         // was recorded, and what a PresetValue carries itself.
@@ -128,7 +142,7 @@ public:
             std::optional<Kind> kind;
             std::size_t slot = 0;
             qint64 line = 0;
-            std::optional<QString> value;
+            PresetDocument::Text value;
         };
         std::vector<Open> open;
         // The element started last: when a PresetValue ends, that element
@@ -141,22 +155,26 @@ public:
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
             if (token == QXmlStreamReader::StartElement) {
+                texts.truncate(kept);
                 const QXmlStreamAttributes attributes = reader.attributes();
-                last.emplace(reader, attributes);
                 Open element;
                 element.number = next_number++;
                 element.kind = kind_of(reader);
                 if (element.kind == Kind::PresetValue) {
                     element.line = reader.lineNumber();
-                    element.value = value_attribute(attributes);
+                    if (const std::optional<QStringView> value = value_attribute(attributes)) {
+                        element.value = append_text(texts, *value);
+                        kept = texts.size();
+                    }
                 } else if (element.kind) {
                     auto& list = document.by_kind_[std::size_t(*element.kind)];
                     element.slot = list.size();
                     list.push_back({element.number, 0});
                 }
-                open.push_back(std::move(element));
+                last.emplace(reader, attributes, texts);
+                open.push_back(element);
             } else if (token == QXmlStreamReader::EndElement) {
-                Open& element = open.back();
+                const Open& element = open.back();
                 if (element.kind == Kind::PresetValue) {
                     if (last->pan) {
                         auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
@@ -165,7 +183,11 @@ public:
                             values_in_order = false;
                         list.push_back({element.number, next_number});
                         document.position_values_.push_back(
-                            {element.line, *last->pan, last->storage, std::move(element.value), last->address()});
+                            {element.line, *last->pan, last->storage, last->kind, last->id, last->head, element.value});
+                        kept = texts.size();
+                    } else if (element.value.at >= 0 && element.value.at + element.value.size == kept) {
+                        // A value of another attribute, such as a colour, is not kept.
+                        kept = element.value.at;
                     }
                 } else if (element.kind) {
                     document.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number;
@@ -179,6 +201,8 @@ public:
                                       .arg(reader.lineNumber())
                                       .arg(reader.columnNumber())
                                       .arg(reader.errorString())};
+        texts.truncate(kept);
+        texts.squeeze();
         document.root_end_ = next_number;
         if (!values_in_order)
             sort_position_values(document);
@@ -218,6 +242,21 @@ PresetDocument::elements_of_kind(Kind kind, int begin, int end) const
 const PresetDocument::PositionValue& PresetDocument::position_value(const Element* element) const
 {
     return position_values_[std::size_t(element - by_kind_[std::size_t(Kind::PresetValue)].data())];
+}
+
+std::optional<QStringView> PresetDocument::text(Text text) const
+{
+    if (text.at < 0)
+        return std::nullopt;
+    return QStringView(texts_).mid(text.at, text.size);
+}
+
+std::optional<FixtureAddress> PresetDocument::address(const PositionValue& value) const
+{
+    const std::optional<QStringView> id = text(value.id);
+    if (!id)
+        return std::nullopt;
+    return FixtureAddress(value.kind, *id, text(value.head));
 }
 
 PresetLoad read_preset(QIODevice& device, const QString& filename)

@@ -5,6 +5,7 @@
 #include "fixture_address.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -35,6 +36,13 @@ public:
         int subtree_end = 0; // one past the number of its last descendant
     };
 
+    // Where an attribute's text lies among the document's texts; `at` is -1
+    // where the attribute is absent.
+    struct Text {
+        qsizetype at = -1;
+        qsizetype size = 0;
+    };
+
     // A PresetValue whose last element (its last descendant, or itself when
     // it has none) names the attribute "PAN" or "TILT": by its
     // "attribute_name" (a Channel, Selective), or as a ChannelType by its
@@ -43,11 +51,13 @@ public:
         qint64 line = 0;
         bool pan = false; // else TILT
         Storage storage = Storage::Selective;
-        std::optional<QString> value; // the PresetValue's own "Value"
-        // Selective only: from the last element's "fixture_id", else its
-        // "channel_id", with its "subfixture_id" as the head; none when it
-        // has neither id.
-        std::optional<FixtureAddress> address;
+        // Selective only: the last element's "fixture_id" (kind Fixture),
+        // else its "channel_id" (kind Channel), with its "subfixture_id" as
+        // the head; `id` is absent when it has neither.
+        FixtureAddress::Kind kind = FixtureAddress::Kind::Fixture;
+        Text id;
+        Text head;
+        Text value; // the PresetValue's own "Value"
     };
 
     explicit PresetDocument(QString filename) : filename_(std::move(filename)) {}
@@ -59,6 +69,10 @@ public:
     std::pair<const Element*, const Element*> elements_of_kind(Kind kind, int begin, int end) const;
     // What the PresetValue `element` (from elements_of_kind) says.
     const PositionValue& position_value(const Element* element) const;
+    // The text as exported; none where the attribute is absent.
+    std::optional<QStringView> text(Text text) const;
+    // The fixture a position value names; none when it names neither id.
+    std::optional<FixtureAddress> address(const PositionValue& value) const;
 
 private:
     friend class PresetDocumentBuilder;
@@ -66,6 +80,10 @@ private:
     int root_end_ = 0;
     std::array<std::vector<Element>, 6> by_kind_;
     std::vector<PositionValue> position_values_; // parallel to by_kind_[PresetValue]
+    // The texts of the position values, one after another: one string for
+    // the whole export rather than two or three for each of a hundred
+    // thousand values.
+    QString texts_;
 };
 
 struct PresetLoad {

@@ -15,9 +15,9 @@ using Storage = PresetDocument::Storage;
 // plus one per Preset, Values and container element.
 constexpr long long max_search_steps = 3'000'000;
 
-QString quoted(const QString& text)
+QString quoted(QStringView text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QLatin1Char('"') % text % QLatin1Char('"');
 }
 
 // The console writes fixture, channel and head ids as plain decimal digits,
@@ -36,11 +36,14 @@ struct ForeignId {
     QString id;   // as written in the export
 };
 
-std::optional<ForeignId> foreign_id(const FixtureAddress& address)
+std::optional<ForeignId> foreign_id(const PresetDocument& document, const PresetDocument::PositionValue& entry)
 {
-    if (!console_number(address.id()))
-        return ForeignId{address.kind_word(), address.id().toString()};
-    if (const std::optional<QStringView> head = address.head(); head && !console_number(*head))
+    const std::optional<QStringView> id = document.text(entry.id);
+    if (!id)
+        return std::nullopt;
+    if (!console_number(*id))
+        return ForeignId{document.address(entry)->kind_word(), id->toString()};
+    if (const std::optional<QStringView> head = document.text(entry.head); head && !console_number(*head))
         return ForeignId{QStringLiteral("head"), head->toString()};
     return std::nullopt;
 }
@@ -73,8 +76,8 @@ ChainCensus take_census(const PresetDocument& document)
                           if (entry.storage == Storage::Selective) {
                               ++census.selective_values;
                               census.selective_pans += entry.pan;
-                              if (!census.first_foreign_id && entry.address)
-                                  census.first_foreign_id = foreign_id(*entry.address);
+                              if (!census.first_foreign_id)
+                                  census.first_foreign_id = foreign_id(document, entry);
                           } else
                               census.shared_positions = true;
                           return true;
@@ -138,31 +141,33 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
         document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
             const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
             const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
-            if (!entry.address) {
+            const std::optional<FixtureAddress> fixture = document.address(entry);
+            if (!fixture) {
                 positions.bad_entry =
                     place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(name);
                 return false;
             }
-            const FixtureAddress& address = *entry.address;
-            if (!entry.value) {
+            const FixtureAddress& address = *fixture;
+            const std::optional<QStringView> value = document.text(entry.value);
+            if (!value) {
                 positions.bad_entry =
                     place + QStringLiteral("the %1 value of %2 has no Value.").arg(name, address.described());
                 return false;
             }
-            const ValueReading reading = to_position_value(*entry.value);
+            const ValueReading reading = to_position_value(*value);
             if (!reading.number) {
                 const QString what = reading.beyond_range ? QStringLiteral("which is beyond the range of a number")
                                                           : QStringLiteral("which is not a decimal number");
                 positions.bad_entry = place
                                       + QStringLiteral("the %1 value of %2 is %3, %4.")
-                                            .arg(name, address.described(), quoted(*entry.value), what);
+                                            .arg(name, address.described(), quoted(*value), what);
                 return false;
             }
             (entry.pan ? pan_seen : tilt_seen).append(address);
             (entry.pan ? pan_values : tilt_values).append(*reading.number);
             // Built in one piece of its exact size: appending piece by piece
             // leaves room to grow in each of a few hundred thousand lines.
-            report << (address.listed() % QLatin1Char(' ') % name % QLatin1String("= ") % *entry.value);
+            report << (address.listed() % QLatin1Char(' ') % name % QLatin1String("= ") % *value);
             return true;
         });
     if (positions.bad_entry.isEmpty()) {

@@ -180,6 +180,16 @@ void TestPresetReader::finds_positions_data()
                     + pv("31\" channel_id=\"12", "PAN", "7"))
         << QStringList{"Chan Id= 31 PAN= 5", "Chan Id= 31.2 PAN= 6", "Fix Id= 31 PAN= 7"}
         << QStringList{"C31=5.0", "C31.2=6.0", "31=7.0"} << QStringList{};
+    QTest::newRow("a PresetValue inside another: both values, the inner one later")
+        << in_chain("<PresetValue Value=\"1\"><PresetValue Value=\"2\"><Channel fixture_id=\"3\" "
+                    "attribute_name=\"PAN\" /></PresetValue></PresetValue>")
+        << QStringList{"Fix Id= 3 PAN= 1", "Fix Id= 3 PAN= 2"} << QStringList{"3=2.0"} << QStringList{};
+    QTest::newRow("a colour inside a position leaves the position's texts whole")
+        << in_chain("<PresetValue Value=\"-1.5\"><PresetValue Value=\"99\"><Channel fixture_id=\"8\" "
+                    "attribute_name=\"COLORRGB1\" /></PresetValue><Channel fixture_id=\"4\" subfixture_id=\"2\" "
+                    "attribute_name=\"TILT\" /></PresetValue>"
+                    + pv("5", "PAN", "7"))
+        << QStringList{"Fix Id= 4.2 TILT= -1.5", "Fix Id= 5 PAN= 7"} << QStringList{"5=7.0"} << QStringList{"4.2=-1.5"};
     QTest::newRow("the last element's ids decide, a head included")
         << in_chain("<PresetValue Value=\"1\" subfixture_id=\"2\" fixture_id=\"9\"><Channel channel_id=\"5\" "
                     "attribute_name=\"TILT\" /></PresetValue>")
