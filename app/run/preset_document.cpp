@@ -222,7 +222,7 @@ private:
         std::vector<PresetDocument::PositionValue> sorted_values;
         for (const std::size_t i : order) {
             sorted_elements.push_back(elements[i]);
-            sorted_values.push_back(std::move(document.position_values_[i]));
+            sorted_values.push_back(document.position_values_[i]);
         }
         elements = std::move(sorted_elements);
         document.position_values_ = std::move(sorted_values);
