@@ -64,6 +64,7 @@ struct LastElement {
     PresetDocument::Text id;
     PresetDocument::Text head;
 
+    LastElement() = default;
     LastElement(const QXmlStreamReader& reader, const QXmlStreamAttributes& attributes, QString& texts)
     {
         // A Global value names its attribute on a ChannelType, a Universal
@@ -146,8 +147,8 @@ public:
         };
         std::vector<Open> open;
         // The element started last: when a PresetValue ends, that element
-        // was the last one of its walk.
-        std::optional<LastElement> last;
+        // was the last one of its walk (an end always follows a start).
+        LastElement last;
         int next_number = 0;
         bool values_in_order = true;
 
@@ -171,19 +172,19 @@ public:
                     element.slot = list.size();
                     list.push_back({element.number, 0});
                 }
-                last.emplace(reader, attributes, texts);
+                last = LastElement(reader, attributes, texts);
                 open.push_back(element);
             } else if (token == QXmlStreamReader::EndElement) {
                 const Open& element = open.back();
                 if (element.kind == Kind::PresetValue) {
-                    if (last->pan) {
+                    if (last.pan) {
                         auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
                         // A PresetValue inside another ends first but comes later in document order.
                         if (!list.empty() && list.back().number > element.number)
                             values_in_order = false;
                         list.push_back({element.number, next_number});
                         document.position_values_.push_back(
-                            {element.line, *last->pan, last->storage, last->kind, last->id, last->head, element.value});
+                            {element.line, *last.pan, last.storage, last.kind, last.id, last.head, element.value});
                         kept = texts.size();
                     } else if (element.value.at >= 0 && element.value.at + element.value.size == kept) {
                         // A value of another attribute, such as a colour, is not kept.
