@@ -48,6 +48,16 @@ public:
         return a.kind_ == b.kind_ && a.head_at_ == b.head_at_ && a.number_ == b.number_;
     }
     friend bool operator!=(const FixtureAddress& a, const FixtureAddress& b) { return !(a == b); }
+    // An order in which equal addresses stand together, for finding one
+    // among many; not the console's order.
+    friend bool operator<(const FixtureAddress& a, const FixtureAddress& b)
+    {
+        if (a.kind_ != b.kind_)
+            return a.kind_ < b.kind_;
+        if (a.head_at_ != b.head_at_)
+            return a.head_at_ < b.head_at_;
+        return a.number_ < b.number_;
+    }
 
 private:
     // Kept as the number the console types, which every text needs: a table

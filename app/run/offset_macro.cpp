@@ -3,6 +3,7 @@
 #include "console_xml/document_frame.h"
 #include "console_xml/ma2_macro.h"
 #include "console_xml/value_text.h"
+#include "file_path.h"
 #include "macro_folder.h"
 #include "platform.h"
 #include "run_texts.h"
@@ -34,11 +35,6 @@ const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS 
 QString partial_file(const MacroKind& macro)
 {
     return macro.file + QStringLiteral(".part");
-}
-
-std::filesystem::path fs_path(const QString& path)
-{
-    return std::filesystem::u8path(path.toStdString());
 }
 
 QString reason(const std::error_code& error)

@@ -1,5 +1,7 @@
 #include "onpc_exports.h"
 
+#include "file_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,16 +11,6 @@
 #include <system_error>
 
 namespace {
-
-std::filesystem::path fs_path(const QString& path)
-{
-    return std::filesystem::u8path(path.toStdString());
-}
-
-QString from_fs_path(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.u8string());
-}
 
 bool is_version_folder(const QString& name)
 {

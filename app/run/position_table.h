@@ -33,6 +33,8 @@ public:
     int first_difference(const PositionTable& other) const;
 
 private:
+    void index_by_address();
+
     QVector<FixtureAddress> addresses_;
     QVector<double> values_;
     // The places ordered by address, searched by halves. A hundred thousand
