@@ -4,6 +4,8 @@
 #   scripts/apt-lock-test.sh  the package installs wait while another package
 #                    manager holds its locks
 #   build/           the normal build and its tests
+#   scripts/busy-cores-test.sh  the tests that wait for a peer or a file,
+#                    again while spinning processes keep every core busy
 #   scripts/package-test.sh  the stick bundle and the Debian packages, built,
 #                    installed, started and clicked, the library's example
 #                    built against the -dev package; lintian on both packages
@@ -64,6 +66,10 @@ stage_passed
 
 stage "build/: every test"
 (cd build && ctest --output-on-failure --parallel "$jobs")
+stage_passed
+
+stage "build/: the tests that wait for the console or for files, with every core busy"
+scripts/busy-cores-test.sh build
 stage_passed
 [ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
 

@@ -4,7 +4,8 @@
 #   2. build-windows/: the library, brantel.exe and every test, cross-built
 #      with MinGW-w64 (scripts/windows/mingw-w64.cmake); brantel.exe must
 #      carry its icon and version resources;
-#   3. every test program under Wine, in a fresh Wine prefix;
+#   3. every test program under Wine, in a fresh Wine prefix, and those that
+#      wait for a peer or a file again with every core busy;
 #   4. the Windows stick bundle build-windows/packages/brantel-VERSION-windows-x64.zip;
 #   5. the bundle unpacked onto a stick mapped as D:, brantel.exe started in
 #      D:\show on a virtual display and its button pressed; the macro must
@@ -64,6 +65,9 @@ quietly "starting Wine's services" "$wine" cmd /c exit </dev/null
 
 echo "== Every test under Wine"
 (cd build-windows && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)
+
+echo "== The tests that wait for the console or for files, under Wine with every core busy"
+QT_QPA_PLATFORM=offscreen scripts/busy-cores-test.sh build-windows
 
 echo "== The Windows stick bundle"
 scripts/windows/pack-bundle.sh build-windows "$qt"

@@ -82,8 +82,15 @@ void ConsoleLink::start(Session session)
             socket_failed();
     });
     connect(socket_, &QTcpSocket::disconnected, this, &ConsoleLink::socket_failed);
-    timer_.start(connect_timeout_ms);
+    timer_.start(default_connect_timeout_ms);
     socket_->connectToHost(session_.host.name, session_.host.port);
+}
+
+void ConsoleLink::set_reply_timeout_ms(int ms)
+{
+    reply_timeout_ms_ = ms;
+    if (timer_.isActive() && state_ != State::Connecting)
+        timer_.start(int(std::max<qint64>(0, ms - last_heard_.elapsed())));
 }
 
 void ConsoleLink::stop()
@@ -243,7 +250,7 @@ void ConsoleLink::wait_for_reply()
 {
     last_heard_.start();
     if (!timer_.isActive())
-        timer_.start(reply_timeout_ms);
+        timer_.start(reply_timeout_ms_);
 }
 
 void ConsoleLink::socket_failed()
@@ -259,20 +266,20 @@ void ConsoleLink::socket_failed()
 
 void ConsoleLink::timed_out()
 {
-    if (state_ != State::Connecting && last_heard_.elapsed() < reply_timeout_ms) {
-        timer_.start(int(reply_timeout_ms - last_heard_.elapsed()));
+    if (state_ != State::Connecting && last_heard_.elapsed() < reply_timeout_ms_) {
+        timer_.start(int(reply_timeout_ms_ - last_heard_.elapsed()));
         return;
     }
     if (state_ == State::Connecting) {
         finish(QStringLiteral("No console answers at %1: no connection within %2 s.")
                    .arg(session_.host_text)
-                   .arg(connect_timeout_ms / 1000),
+                   .arg(default_connect_timeout_ms / 1000),
                false);
         return;
     }
     finish(QStringLiteral("The console at %1 did not answer within %2 s: %3")
                .arg(session_.host_text)
-               .arg(reply_timeout_ms / 1000)
+               .arg(reply_timeout_ms_ / 1000)
                .arg(tally()),
            false);
 }

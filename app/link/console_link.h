@@ -35,9 +35,9 @@ public:
 
     // A console that sends nothing for this long while the link waits for it
     // (its greeting included) has stopped answering.
-    static constexpr int reply_timeout_ms = 10'000;
+    static constexpr int default_reply_timeout_ms = 10'000;
     // A connection that is not made within this time is given up.
-    static constexpr int connect_timeout_ms = 5'000;
+    static constexpr int default_connect_timeout_ms = 5'000;
     // A console that sends this much without a prompt is not one.
     static constexpr qint64 max_reply_bytes = 1 << 20;
 
@@ -55,6 +55,10 @@ public:
     // Finishes the line in flight, then ends the session.
     void stop();
     bool running() const { return state_ != State::Idle; }
+    // How long the console may stay silent; a session in progress measures
+    // its silence against the new time at once. Whole seconds, as the
+    // ending names them.
+    void set_reply_timeout_ms(int ms);
 
 signals:
     // The console's prompt came back after line `index`: `error` is the
@@ -82,6 +86,7 @@ private:
     QString login_refusal() const;
 
     State state_ = State::Idle;
+    int reply_timeout_ms_ = default_reply_timeout_ms;
     Session session_;
     QPointer<QTcpSocket> socket_;
     ConsoleStream stream_;

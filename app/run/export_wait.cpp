@@ -77,20 +77,20 @@ void ExportWait::look()
             return;
         }
     }
-    if (clock_.elapsed() < limit_ms)
+    if (clock_.elapsed() < limit_ms_)
         return;
     if (!seen_path_.isEmpty()) {
         finish({QString(), QStringLiteral("The %1 from onPC in %2 was not a whole XML document within %3 s (%4): "
                                           "take the presets again.")
                                .arg(name, QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath()))
-                               .arg(limit_ms / 1000)
+                               .arg(limit_ms_ / 1000)
                                .arg(seen_failure_)});
         return;
     }
     finish({QString(), QStringLiteral("No %1 from onPC appeared in %2 within %3 s: select the internal drive in onPC "
                                       "and take the presets again.")
                            .arg(name, onpc_exports_pattern(onpc_folder_))
-                           .arg(limit_ms / 1000)});
+                           .arg(limit_ms_ / 1000)});
 }
 
 void ExportWait::finish(const Result& result)

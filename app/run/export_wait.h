@@ -13,7 +13,7 @@
 class ExportWait {
 public:
     // How long each file may take to appear whole, and how often to look.
-    static constexpr int limit_ms = 10'000;
+    static constexpr int default_limit_ms = 10'000;
     static constexpr int look_every_ms = 100;
 
     struct Result {
@@ -30,12 +30,15 @@ public:
                std::function<void(const Result&)> done);
     void stop();
     bool waiting() const { return timer_.isActive(); }
+    // Whole seconds, as the failure names them.
+    void set_limit_ms(int ms) { limit_ms_ = ms; }
 
 private:
     void look();
     void finish(const Result& result);
 
     QTimer timer_;
+    int limit_ms_ = default_limit_ms;
     QElapsedTimer clock_; // since the wait for the current file began
     QString onpc_folder_;
     QDateTime sent_[2];

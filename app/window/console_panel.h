@@ -39,6 +39,8 @@ public:
     // Runs the exports that onPC wrote into `folder` and shows the run, as
     // the button does for the files beside the tool.
     std::function<void(const QString& folder)> run_exports;
+    // How long each of onPC's files may take to appear whole.
+    void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;

@@ -267,7 +267,11 @@ private:
                 peer.socket->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(int(random_.bounded(2u)), peer.socket, [this, &peer] { drip(peer); });
+        // The next turn, not a timer: a timer of even 1 ms waits for the
+        // system's timer tick (15.6 ms on Windows), and a reply cut into
+        // single bytes would take seconds.
+        QMetaObject::invokeMethod(
+            peer.socket, [this, &peer] { drip(peer); }, Qt::QueuedConnection);
     }
 
     void close_after_sending(Peer& peer)

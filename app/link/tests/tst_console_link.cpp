@@ -2,6 +2,7 @@
 // answers in the shapes of the real one, cut into random pieces, and
 // misbehaves in every way a peer can.
 #include "console_link.h"
+#include "event_wait.h"
 #include "fake_console.h"
 
 #include <QtTest>
@@ -107,10 +108,10 @@ void TestConsoleLink::sessions_data()
         << QStringList{"The console at {host} sent more than 1 MB without a prompt: 1 of 5 offsets set."} << 2 << false;
     QTest::newRow("silence from the start")
         << Behaviour::Silent << 0 << 0 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} did not answer within 10 s: 0 of 5 offsets set."} << 0 << false;
+        << QStringList{"The console at {host} did not answer within 1 s: 0 of 5 offsets set."} << 0 << false;
     QTest::newRow("an answer without a prompt")
         << Behaviour::NoPromptAfterLine << 3 << 0 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} did not answer within 10 s: 3 of 5 offsets set."} << 4 << false;
+        << QStringList{"The console at {host} did not answer within 1 s: 3 of 5 offsets set."} << 4 << false;
 }
 
 void TestConsoleLink::sessions()
@@ -138,10 +139,20 @@ void TestConsoleLink::sessions()
     listen(link, heard);
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = password;
+    // Silence is shown with a reply timeout of 1 s, shortened only once the
+    // console has nothing more to say: every answer before comes in time,
+    // however slow the machine.
+    if (behaviour == Behaviour::Silent)
+        link.set_reply_timeout_ms(1000);
+    if (behaviour == Behaviour::NoPromptAfterLine)
+        console.on_command = [&link, last = five_lines.at(at)](const QString& line) {
+            if (line == last)
+                link.set_reply_timeout_ms(1000);
+        };
 
     link.start(s);
     QVERIFY(link.running());
-    QTRY_VERIFY_WITH_TIMEOUT(heard.ended, 15000);
+    WAIT_VERIFY(heard.ended);
 
     QCOMPARE(heard.log, log.replaceInStrings("{host}", s.host_text));
     QVERIFY(!link.running());
@@ -152,7 +163,7 @@ void TestConsoleLink::sessions()
     QStringList expected = five_lines.mid(0, sent);
     if (exit)
         expected << "Exit";
-    QTRY_COMPARE(console.commands(), expected);
+    WAIT_COMPARE(console.commands(), expected);
     if (options_and_garbage)
         QCOMPARE(console.option_answers, QByteArray("\xff\xfe\x01\xff\xfc\x1f"));
 }
@@ -163,9 +174,11 @@ void TestConsoleLink::dropped_at_any_byte()
 {
     const QStringList two = five_lines.mid(0, 2);
     QStringList endings;
+    // One console for every session: each connection counts its own bytes,
+    // and the one before has been dropped.
+    FakeConsole console;
+    console.behaviour = Behaviour::DropAfterBytes;
     for (int at = 0;; ++at) {
-        FakeConsole console;
-        console.behaviour = Behaviour::DropAfterBytes;
         console.at = at;
         console.piece = at % 3 == 0 ? 4 : 0; // pieces too, now and then
         ConsoleLink link;
@@ -174,7 +187,7 @@ void TestConsoleLink::dropped_at_any_byte()
         const ConsoleLink::Session s = session("127.0.0.1", console.port(), two);
         QSignalSpy ended(&link, &ConsoleLink::ended);
         link.start(s);
-        QVERIFY(ended.wait(15000));
+        QVERIFY(ended.wait(event_wait::deadline_ms));
         QCOMPARE(heard.log.size(), 1);
         const QString& ending = heard.log.first();
         if (ending.startsWith("Sent to "))
@@ -202,11 +215,11 @@ void TestConsoleLink::refused_login_in_other_words()
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = "s3cret";
     link.start(s);
-    QTRY_VERIFY(heard.ended);
+    WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log,
              QStringList{"The console at " + s.host_text
                          + " refused the login of administrator: no login for administrator with (password)"});
-    QTRY_COMPARE(console.commands(), QStringList{"Exit"});
+    WAIT_COMPARE(console.commands(), QStringList{"Exit"});
 }
 
 void TestConsoleLink::stop_finishes_the_line_in_flight()
@@ -221,10 +234,10 @@ void TestConsoleLink::stop_finishes_the_line_in_flight()
             link.stop();
     });
     link.start(session("127.0.0.1", console.port(), five_lines));
-    QTRY_VERIFY(heard.ended);
+    WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log, QStringList{"Stopped: 2 of 5 offsets set."});
     QCOMPARE(heard.answered, (QList<int>{0, 1}));
-    QTRY_COMPARE(console.commands(), five_lines.mid(0, 2) << "Exit");
+    WAIT_COMPARE(console.commands(), five_lines.mid(0, 2) << "Exit");
 
     // Stopped before the login, nothing is sent.
     FakeConsole silent;
@@ -250,7 +263,7 @@ void TestConsoleLink::nothing_listening()
     Heard heard;
     listen(link, heard);
     link.start(session("127.0.0.1", port, five_lines));
-    QTRY_VERIFY(heard.ended);
+    WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log,
              QStringList{QStringLiteral("No console answers at 127.0.0.1:%1: Connection refused.").arg(port)});
 }
@@ -270,7 +283,7 @@ void TestConsoleLink::take_back_counts_offsets_set_to_zero()
     ConsoleLink::Session s = session(ipv6 ? "::1" : "localhost", console.port(), lines);
     s.purpose = ConsoleLink::Purpose::TakeBack;
     link.start(s);
-    QTRY_VERIFY(heard.ended);
+    WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log, QStringList({"1: Error #14: OBJECT DOES NOT EXIST",
                                      "Taken back on " + s.host_text + ": 1 of 2 offsets set to 0."}));
 }
@@ -317,9 +330,9 @@ void TestConsoleLink::second_start_while_running_is_ignored()
     listen(link, heard);
     link.start(session("127.0.0.1", console.port(), five_lines.mid(0, 2)));
     link.start(session("127.0.0.1", console.port(), five_lines));
-    QTRY_VERIFY(heard.ended);
+    WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log, QStringList{"Sent to 127.0.0.1:" + QString::number(console.port()) + ": 2 of 2 offsets set."});
-    QTRY_COMPARE(console.sessions.size(), 1);
+    WAIT_COMPARE(console.sessions.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleLink)

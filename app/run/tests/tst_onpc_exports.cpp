@@ -1,6 +1,7 @@
 // Taking presets from onPC on this computer: the preset numbers that may
 // reach the command line, where onPC's exports are, which of them is fresh,
 // and when a file that onPC still writes is whole.
+#include "event_wait.h"
 #include "export_wait.h"
 #include "onpc.h"
 #include "onpc_exports.h"
@@ -157,6 +158,7 @@ void TestOnpcExports::waits_for_a_file_written_in_pieces()
     QVERIFY(stick::write_file(onpc.importexport() + "/wyg.xml", wyg));
     QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected.left(100)));
     ExportWait wait;
+    wait.set_limit_ms(event_wait::deadline_ms); // the file is whole when the test says so
     std::optional<ExportWait::Result> result;
     wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
     QVERIFY(!result); // never from inside start()
@@ -164,7 +166,7 @@ void TestOnpcExports::waits_for_a_file_written_in_pieces()
     QTest::qWait(600);
     QVERIFY(!result);
     QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected));
-    QTRY_VERIFY(result);
+    WAIT_VERIFY(result);
     QCOMPARE(result->failure, QString());
     QCOMPARE(result->importexport, QDir::toNativeSeparators(onpc.importexport()));
     QVERIFY(!wait.waiting());
@@ -181,7 +183,7 @@ void TestOnpcExports::both_files_from_one_version()
     ExportWait wait;
     std::optional<ExportWait::Result> result;
     wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
-    QTRY_VERIFY(result);
+    WAIT_VERIFY(result);
     QCOMPARE(result->importexport, QString());
     QCOMPARE(result->failure, "onPC wrote wyg.xml into " + QDir::toNativeSeparators(onpc.version())
                                   + " but corrected.xml into " + QDir::toNativeSeparators(other)

@@ -3,6 +3,7 @@
 // macro file), the log, take back, stop, and what it remembers.
 #include "console_panel.h"
 #include "dialog.h"
+#include "event_wait.h"
 #include "fake_console.h"
 #include "onpc.h"
 #include "report_view.h"
@@ -152,7 +153,7 @@ void TestConsolePanel::send_and_take_back()
     QVERIFY(panel->stopButton->isEnabled());
     QVERIFY(!panel->sendButton->isEnabled());
     QVERIFY(!panel->consoleHost->isEnabled());
-    QTRY_VERIFY(panel->sendButton->isEnabled());
+    WAIT_VERIFY(panel->sendButton->isEnabled());
 
     QCOMPARE(panel->consoleLog->lines(),
              QStringList({"Fixture 2: pan offset -0.25 not set: Error #14: OBJECT DOES NOT EXIST",
@@ -165,15 +166,15 @@ void TestConsolePanel::send_and_take_back()
     // Exactly the macro file's lines, in its order.
     const QStringList macro = macro_texts(stick.macro_file());
     QCOMPARE(macro.size(), 5);
-    QTRY_COMPARE(console.commands(), QStringList(macro) << "Exit");
+    WAIT_COMPARE(console.commands(), QStringList(macro) << "Exit");
 
     panel->takeBackButton->click();
-    QTRY_VERIFY(panel->takeBackButton->isEnabled());
+    WAIT_VERIFY(panel->takeBackButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines().mid(3), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
     // The reset macro's lines of the three offsets that were set, and
     // nothing for the two that failed.
     const QStringList reset = macro_texts(stick.macros() + "/Brantel_reset.xml");
-    QTRY_COMPARE(console.commands().mid(6), QStringList({reset.at(0), reset.at(1), reset.at(3), "Exit"}));
+    WAIT_COMPARE(console.commands().mid(6), QStringList({reset.at(0), reset.at(1), reset.at(3), "Exit"}));
     QCOMPARE(asked.questions.size(), 1);
     QVERIFY(!panel->consoleLog->toPlainText().contains("admin\""));
 }
@@ -280,10 +281,10 @@ void TestConsolePanel::stop_while_sending()
             panel->stopButton->click();
     });
     panel->sendButton->click();
-    QTRY_VERIFY(!panel->stopButton->isEnabled());
+    WAIT_VERIFY(!panel->stopButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines(), QStringList{"Stopped: 1 of 5 offsets set."});
     QVERIFY(panel->takeBackButton->isEnabled());
-    QTRY_COMPARE(console.commands().size(), 2); // one line and Exit
+    WAIT_COMPARE(console.commands().size(), 2); // one line and Exit
     QCOMPARE(console.commands().last(), QString("Exit"));
 }
 
@@ -358,7 +359,7 @@ void TestConsolePanel::take_presets_then_send()
     QVERIFY(!panel->takePresetsButton->isEnabled());
     QVERIFY(panel->stopButton->isEnabled());
     QVERIFY(!panel->referencePreset->isEnabled());
-    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines(), QStringList{"Presets 2.1 and 2.7 taken from onPC into "
                                                      + QDir::toNativeSeparators(onpc.importexport()) + "."});
     QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
@@ -375,19 +376,19 @@ void TestConsolePanel::take_presets_then_send()
     // Send offsets follows the new run: the very lines of its macro.
     QVERIFY(panel->sendButton->isEnabled());
     panel->sendButton->click();
-    QTRY_VERIFY(panel->sendButton->isEnabled());
+    WAIT_VERIFY(panel->sendButton->isEnabled());
     const QStringList macro = macro_texts(onpc.macros() + "/Brantel.xml");
     QCOMPARE(macro, QStringList({"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=2.5"}));
-    QTRY_COMPARE(console.commands().mid(3), QStringList(macro) << "Exit");
+    WAIT_COMPARE(console.commands().mid(3), QStringList(macro) << "Exit");
     QCOMPARE(panel->consoleLog->lines().last(),
              "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 3 of 3 offsets set.");
 
     // A later Take runs again on fresh exports.
     console.presets["2.7"] = onpc_wyg;
     panel->takePresetsButton->click();
-    QTRY_COMPARE(panel->consoleLog->lines().size(), 3);
-    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    WAIT_COMPARE(panel->consoleLog->lines().size(), 3);
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
     QVERIFY(window.textBrowser->lines().contains("Offset PAN for:"));
     QVERIFY(!panel->sendButton->isEnabled()); // all offsets 0: nothing to send
 }
@@ -508,15 +509,17 @@ void TestConsolePanel::take_endings()
     if (scenario == 3)
         console.behaviour = FakeConsole::Behaviour::TelnetOff;
     if (scenario == 4) {
-        // onPC takes its time: Stop while the tool waits for the files.
-        console.export_rest_after_ms = 5000;
-        QObject::connect(panel->consoleProgress, &QProgressBar::valueChanged, panel, [panel](int value) {
-            if (value == 2)
-                QTimer::singleShot(200, panel->stopButton, &QPushButton::click);
-        });
+        // onPC never finishes its files: Stop while the tool waits for them,
+        // which it does once the session has said Exit.
+        console.export_rest_after_ms = 3'600'000;
+        panel->set_export_limit_ms(event_wait::deadline_ms);
+        console.on_command = [panel](const QString& line) {
+            if (line == "Exit")
+                QMetaObject::invokeMethod(panel->stopButton, &QPushButton::click, Qt::QueuedConnection);
+        };
     }
     panel->takePresetsButton->click();
-    QTRY_VERIFY(panel->takePresetsButton->isEnabled());
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines(),
              log.replaceInStrings("{host}", "127.0.0.1:" + QString::number(console.port())));
     QVERIFY(!panel->stopButton->isEnabled());
@@ -544,16 +547,17 @@ void TestConsolePanel::take_waits_for_no_old_export()
     }
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
+    panel->set_export_limit_ms(1000);
     fill_take(panel, console, "2.1", "2.7");
     QElapsedTimer waited;
     waited.start();
     panel->takePresetsButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->takePresetsButton->isEnabled(), 20000);
-    QVERIFY(waited.elapsed() >= 10000);
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
+    QVERIFY(waited.elapsed() >= 1000);
     QCOMPARE(panel->consoleLog->lines(),
              QStringList{"No wyg.xml from onPC appeared in "
                          + QDir::toNativeSeparators(onpc.root() + "/gma2_V_*/importexport")
-                         + " within 10 s: select the internal drive in onPC and take the presets again."});
+                         + " within 1 s: select the internal drive in onPC and take the presets again."});
     QVERIFY(window.textBrowser->lines().isEmpty());
     QVERIFY(QFile::exists(elsewhere.path() + "/wyg.xml"));
 }

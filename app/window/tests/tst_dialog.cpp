@@ -2,6 +2,7 @@
 // click, the report as plain text, and the form check at start-up.
 #include "designer_form.h"
 #include "dialog.h"
+#include "event_wait.h"
 #include "stick.h"
 
 #include "report_view.h"
@@ -130,7 +131,7 @@ void TestDialog::report_is_selected_and_copied()
     QVERIFY(stick.put_exports(preset_export(values), preset_export(values)));
     MyApp window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
     window.pushButton->click();
     ReportView* report = window.textBrowser;
     const QString whole = report->toPlainText();

@@ -4,6 +4,7 @@
 // (QT_FONT_DPI 96 and 144), the Windows stage runs this under Wine on the
 // windows platform at 96, 144 and 192 dpi.
 #include "dialog.h"
+#include "event_wait.h"
 #include "report_view.h"
 #include "stick.h"
 
@@ -35,7 +36,7 @@ void TestDisplayScaling::window_grows_with_the_display()
 {
     MyApp window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
     const double scale = display_scale();
     QCOMPARE(window.devicePixelRatioF(), scale);
     // The widgets keep their places in the window's own units...
@@ -57,7 +58,7 @@ void TestDisplayScaling::report_lines_as_designed()
     QVERIFY(stick.put_exports(show, show));
     MyApp window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
     window.pushButton->click();
     QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
 
