@@ -101,8 +101,13 @@ bool link_session(quint16 port, const QStringList& lines)
         loop.quit();
     });
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
-    link.start({*parse_console_host(host), host, QStringLiteral("administrator"), QStringLiteral("admin"), lines,
-                ConsoleLink::Purpose::Set});
+    link.start({*parse_console_host(host),
+                host,
+                QStringLiteral("administrator"),
+                QStringLiteral("admin"),
+                lines,
+                ConsoleLink::Purpose::Set,
+                {}});
     loop.exec();
     const bool ok = ending == QStringLiteral("Sent to %1: %2 of %2 offsets set.").arg(host).arg(lines.size());
     if (!ok)

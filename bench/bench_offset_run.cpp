@@ -147,7 +147,8 @@ Result bench(int fixtures)
         });
     const double macro = median_seconds(runs, in_show, [&] {
         QStringList report;
-        write_offset_macro(tilt_off, pan_off, report);
+        QString folder;
+        write_offset_macro(tilt_off, pan_off, report, folder);
     });
     const double run = median_seconds(runs, in_show, [] { run_offsets(); });
     // The whole click on the real window, each in a process of its own as a

@@ -11,7 +11,7 @@ namespace {
 void check_lines(const QStringList& lines)
 {
     for (const QString& line : lines) {
-        if (line.isEmpty() || line != line.trimmed())
+        if (line.trimmed().isEmpty() || line.back().isSpace())
             std::abort();
         for (const QChar c : line)
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)

@@ -15,9 +15,11 @@ bool unsendable(const QString& text)
     });
 }
 
+// Lines keep the blanks they start with (a listing is aligned from there);
+// what they say is read without them.
 bool starts_with(const QString& line, const char* text)
 {
-    return line.startsWith(QLatin1String(text), Qt::CaseInsensitive);
+    return QStringView(line).trimmed().startsWith(QLatin1String(text), Qt::CaseInsensitive);
 }
 
 // The console's error for a command: "Error #14: OBJECT DOES NOT EXIST"
@@ -27,10 +29,10 @@ QString error_in(const QStringList& answer)
     const auto numbered =
         std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error #"); });
     if (numbered != answer.end())
-        return *numbered;
+        return numbered->trimmed();
     const auto any =
         std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error"); });
-    return any != answer.end() ? *any : QString();
+    return any != answer.end() ? any->trimmed() : QString();
 }
 
 } // namespace
@@ -84,6 +86,12 @@ void ConsoleLink::start(Session session)
     connect(socket_, &QTcpSocket::disconnected, this, &ConsoleLink::socket_failed);
     timer_.start(default_connect_timeout_ms);
     socket_->connectToHost(session_.host.name, session_.host.port);
+}
+
+void ConsoleLink::append_lines(const QStringList& lines)
+{
+    if (running())
+        session_.lines << lines;
 }
 
 void ConsoleLink::set_reply_timeout_ms(int ms)
@@ -188,7 +196,7 @@ void ConsoleLink::on_prompt()
         const int answered = next_ - 1;
         // The receiver may look at the link again; the state is whole.
         QPointer<ConsoleLink> alive(this);
-        emit line_answered(answered, error);
+        emit line_answered(answered, error, answer_);
         if (!alive)
             return;
         send_next();
@@ -286,6 +294,8 @@ void ConsoleLink::timed_out()
 
 QString ConsoleLink::tally() const
 {
+    if (session_.tally)
+        return session_.tally();
     const QString counted = QStringLiteral("%1 of %2 ").arg(confirmed_).arg(session_.lines.size());
     switch (session_.purpose) {
     case Purpose::Set:
@@ -309,7 +319,7 @@ QString ConsoleLink::login_refusal() const
         said.end());
     QString words = error_in(said);
     if (words.isEmpty() && !said.isEmpty())
-        words = said.last();
+        words = said.last().trimmed();
     if (words.isEmpty())
         return QStringLiteral("it answered with its prompt alone.");
     // Whatever other words a console version has, the password is not shown.

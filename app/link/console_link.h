@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class QTcpSocket;
 
 class ConsoleLink : public QObject {
@@ -31,6 +33,10 @@ public:
         QString password;
         QStringList lines;
         Purpose purpose = Purpose::Set;
+        // What the ending says was done ("3 of 5 offsets set."), for a
+        // session whose lines are not all offsets; by default the lines
+        // taken without an error, counted for the purpose.
+        std::function<QString()> tally;
     };
 
     // A console that sends nothing for this long while the link waits for it
@@ -52,6 +58,10 @@ public:
     // Starts a session; the user name and password must have passed
     // credentials_refusal. Nothing happens while one runs.
     void start(Session session);
+    // Lines to go after the session's own, for a session that decides what
+    // comes next from what the console answered: added from a line_answered
+    // receiver, they go out before the session ends.
+    void append_lines(const QStringList& lines);
     // Finishes the line in flight, then ends the session.
     void stop();
     bool running() const { return state_ != State::Idle; }
@@ -62,8 +72,10 @@ public:
 
 signals:
     // The console's prompt came back after line `index`: `error` is the
-    // console's error line, or empty when the line was taken.
-    void line_answered(int index, const QString& error);
+    // console's error line, or empty when the line was taken; `answer` is
+    // everything it printed in between but the echo, blanks at the start of
+    // each line kept.
+    void line_answered(int index, const QString& error, const QStringList& answer);
     // The session is over; `ending` says how, for the log. `whole`: every
     // line was answered and the session closed with Exit, not stopped.
     void ended(const QString& ending, bool whole);

@@ -95,8 +95,13 @@ void ConsoleStream::take(char byte)
 
 void ConsoleStream::end_line(Reading& reading)
 {
-    const QString line = QString::fromUtf8(line_).trimmed();
+    QString line = QString::fromUtf8(line_);
     line_.clear();
+    // Blanks at the start stay: a listing's columns count from there.
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1).isSpace())
+        --end;
+    line.truncate(end);
     if (!line.isEmpty())
         reading.lines << line;
 }

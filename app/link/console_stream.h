@@ -9,8 +9,9 @@ class ConsoleStream {
 public:
     struct Reading {
         // Lines ended since the last reading: colours, cursor codes, telnet
-        // commands and control characters removed, blanks trimmed, empty
-        // lines left out. The console ends lines with "\r\n", "\n\r" or
+        // commands and control characters removed, blanks at the end
+        // trimmed (those at the start kept, as a listing's columns are
+        // aligned from there), blank lines left out. The console ends lines with "\r\n", "\n\r" or
         // "\n\r\r" alike.
         QStringList lines;
         // The console waits for a command: the text after the last line end

@@ -29,6 +29,7 @@ struct MacroKind {
 
 const MacroKind offset_macro{QStringLiteral("Brantel.xml"), "AUTO SET OFFSETS - BRANTEL 2.4", false};
 const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS - BRANTEL 2.4", true};
+const MacroKind restore_macro{QStringLiteral("Brantel_restore.xml"), "RESTORE OFFSETS - BRANTEL 2.4", false};
 
 // A macro is written under this name first and renamed when whole, so that
 // the console never finds half a macro and an older one survives a failure.
@@ -55,14 +56,15 @@ struct SaveFailure {
 };
 
 // Writes `macro` in the working directory, under its partial name first,
-// and puts it in place whole and synced to the device. On a failure, the
-// step's file and the operating system's reason; the partial file is gone
-// again, an older macro untouched (unless only the folder sync failed, after
-// the rename).
-std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const PositionTable& tilt_off,
-                                           const PositionTable& pan_off)
+// and puts it in place whole and synced to the device; `write_lines(writer)`
+// writes its lines. On a failure, the step's file and the operating
+// system's reason; the partial file is gone again, an older macro untouched
+// (unless only the folder sync failed, after the rename).
+template <typename WriteLines>
+std::optional<SaveFailure> save_macro_file(const MacroKind& macro, WriteLines write_lines)
 {
     const QString partial = partial_file(macro);
+    const QString& final_file = macro.file;
     // Held open, the macro reaches the stick in a few large writes instead of
     // an open, append and close per line.
     std::optional<console_xml::KeptOpen> kept;
@@ -81,9 +83,7 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const Positio
     try {
         console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
         writer.macro_start(1, macro.name);
-        for_each_macro_line(tilt_off, pan_off, [&](long long line_nr, const MacroLine& line) {
-            writer.macro_line(line_nr, (macro.reset ? reset_command(line) : macro_command(line)).toStdString());
-        });
+        write_lines(writer);
         writer.macro_end();
         writer.close_file();
         kept->close();
@@ -93,10 +93,20 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, const Positio
     QString why = platform::sync_file_to_device(partial);
     if (!why.isEmpty())
         return failed(partial, why);
-    why = platform::replace_file_durably(partial, macro.file);
+    why = platform::replace_file_durably(partial, final_file);
     if (!why.isEmpty())
-        return failed(macro.file, why);
+        return failed(final_file, why);
     return std::nullopt;
+}
+
+// The lines of the offset macro, or of the reset macro, for these tables.
+auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const PositionTable& pan_off)
+{
+    return [&macro, &tilt_off, &pan_off](console_xml::MA2Macro& writer) {
+        for_each_macro_line(tilt_off, pan_off, [&](long long line_nr, const MacroLine& line) {
+            writer.macro_line(line_nr, (macro.reset ? reset_command(line) : macro_command(line)).toStdString());
+        });
+    };
 }
 
 } // namespace
@@ -116,6 +126,38 @@ QString reset_command(const MacroLine& line)
     return assignment(line) % QLatin1Char('0');
 }
 
+QString restored_text(double value)
+{
+    return value == 0 ? QStringLiteral("0") : QString::fromStdString(console_xml::value_text(value));
+}
+
+QString restore_command(const MacroLine& line, double value)
+{
+    return assignment(line) % restored_text(value);
+}
+
+QString write_restore_macro(const QString& macro_folder, const QStringList& commands)
+{
+    // Written from inside the folder, by plain names, as the run writes its
+    // macros: the folder's path never passes through the writer.
+    std::error_code error;
+    const std::filesystem::path before = std::filesystem::current_path(error);
+    if (!error)
+        std::filesystem::current_path(fs_path(macro_folder), error);
+    if (error)
+        return QStringLiteral("Cannot enter the macro folder %1: %2.").arg(macro_folder, reason(error));
+    const std::optional<SaveFailure> failure =
+        save_macro_file(restore_macro, [&commands](console_xml::MA2Macro& writer) {
+            for (qsizetype i = 0; i < commands.size(); ++i)
+                writer.macro_line(static_cast<long long>(i), commands.at(i).toStdString());
+        });
+    std::filesystem::current_path(before, error);
+    if (!failure)
+        return QString();
+    return QStringLiteral("Cannot save the macro file %1: %2.")
+        .arg(QDir::toNativeSeparators(QDir(macro_folder).filePath(failure->file)), failure->reason);
+}
+
 QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
 {
     QVector<MacroLine> lines;
@@ -123,7 +165,8 @@ QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTabl
     return lines;
 }
 
-bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report)
+bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report,
+                        QString& macro_folder)
 {
     const QString working_directory = QDir::currentPath();
     const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
@@ -145,7 +188,8 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
     // The way back first: once Brantel.xml is on the stick, so is the macro
     // that undoes it.
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
-        if (const std::optional<SaveFailure> failure = save_macro_file(*macro, tilt_off, pan_off)) {
+        if (const std::optional<SaveFailure> failure =
+                save_macro_file(*macro, table_lines(*macro, tilt_off, pan_off))) {
             report << QStringLiteral("Cannot save the macro file %1: %2.")
                           .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
             QDir::setCurrent(working_directory);
@@ -154,5 +198,6 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
     }
     report << QStringLiteral(
         "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
+    macro_folder = folder.path;
     return true;
 }

@@ -23,6 +23,12 @@ QString macro_command(const MacroLine& line);
 QString reset_command(const MacroLine& line);
 // "1.5": the offset as the macro writes it.
 QString offset_text(const MacroLine& line);
+// "-12.5", or "0" for 0 as in the reset macro: an offset that the console
+// had, as the tool sets it back.
+QString restored_text(double value);
+// "Assign Fixture 111.2 /panoffset=-12.5": sets `line`'s offset back to
+// `value`, the offset the console had.
+QString restore_command(const MacroLine& line, double value);
 
 // Calls `visit(line_nr, line)` for each line of the macro, in its order: the
 // TILT offsets first, then PAN, each in its table's order, zero offsets left
@@ -52,4 +58,13 @@ QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTabl
 // written whole; a failed reset macro leaves an older Brantel.xml untouched.
 // The fixture addresses are plain digits, as the preset reader admits them,
 // so every command is one command and needs no escaping in the file.
-bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report);
+// `macro_folder` is the folder written, as the report names it.
+bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report,
+                        QString& macro_folder);
+
+// Writes "Brantel_restore.xml" into `macro_folder`, as the macros are
+// written: whole, synced, an older one replaced in one step. `commands` are
+// its lines, in order: the restore commands of the offsets about to be sent,
+// so that the console can be set back from the stick should the tool or the
+// connection be lost mid-send. The empty text, or why it was not written.
+QString write_restore_macro(const QString& macro_folder, const QStringList& commands);

@@ -109,7 +109,8 @@ RunOutcome run_offsets()
     if (!judged.checks.isEmpty())
         report << QString() << QStringLiteral("Check before running the macro:") << judged.checks;
 
-    if (!write_offset_macro(judged.tilt_off, judged.pan_off, report))
+    QString macro_folder;
+    if (!write_offset_macro(judged.tilt_off, judged.pan_off, report, macro_folder))
         return not_completed(report, judged.points);
 
     report << QString() << run_texts::credits;
@@ -119,6 +120,7 @@ RunOutcome run_offsets()
     completed.points = judged.points;
     completed.tilt_off = judged.tilt_off;
     completed.pan_off = judged.pan_off;
+    completed.macro_folder = macro_folder;
     for_each_macro_line(judged.tilt_off, judged.pan_off,
                         [&](long long, const MacroLine&) { ++completed.macro_line_count; });
     completed.checked_fixtures = int(std::count_if(judged.points.begin(), judged.points.end(),

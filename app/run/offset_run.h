@@ -25,6 +25,8 @@ struct RunOutcome {
     // the macro:", after a completed run.
     int macro_line_count = 0;
     int checked_fixtures = 0;
+    // Where the macros went, as the report names it, after a completed run.
+    QString macro_folder;
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected

@@ -6,6 +6,9 @@
 // shortens the product's own time for it instead of racing a clock.
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QtTest>
 
 namespace event_wait {
@@ -17,7 +20,28 @@ inline constexpr int deadline_ms = 120'000;
 inline constexpr int deadline_ms = 60'000;
 #endif
 
+// Handles events as they come until `done()` holds; false once the deadline
+// has passed. QTRY_VERIFY's polling sleeps 10 ms between rounds of events,
+// and a peer that answers in many small pieces would take seconds.
+template <typename Done>
+bool until(Done done)
+{
+    const QDeadlineTimer deadline(deadline_ms);
+    QTimer wake; // the loop looks at the deadline now and then
+    wake.start(50);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
 } // namespace event_wait
 
-#define WAIT_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, event_wait::deadline_ms)
-#define WAIT_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, event_wait::deadline_ms)
+#define WAIT_VERIFY(expr) QVERIFY2(event_wait::until([&] { return bool(expr); }), "never came: " #expr)
+#define WAIT_COMPARE(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        event_wait::until([&] { return (actual) == (expected); });                                                     \
+        QCOMPARE(actual, expected);                                                                                    \
+    } while (false)

@@ -34,11 +34,6 @@ QString export_command(const PresetNumber& preset, const char* name)
     return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
 }
 
-QString attribute_word(const MacroLine& line)
-{
-    return line.pan ? QStringLiteral("pan") : QStringLiteral("tilt");
-}
-
 QString question(int lines, const QString& host, int checked)
 {
     QString text = QStringLiteral("Send %1 offsets to the console at %2? Every cue of these fixtures will move with "
@@ -139,9 +134,14 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     QObject::connect(takePresetsButton, &QPushButton::clicked, this, [this] { take_presets(); });
     QObject::connect(stopButton, &QPushButton::clicked, this, [this] { stop(); });
     QObject::connect(&link_, &ConsoleLink::line_answered, this,
-                     [this](int index, const QString& error) { line_answered(index, error); });
+                     [this](int index, const QString& error) { export_answered(index, error); });
     QObject::connect(&link_, &ConsoleLink::ended, this,
-                     [this](const QString& ending, bool whole) { session_ended(ending, whole); });
+                     [this](const QString& ending, bool whole) { exports_ended(ending, whole); });
+    sender_.ask = [this](const QString& text) { return ask(text); };
+    QObject::connect(&sender_, &OffsetSender::logged, this, [this](const QString& line) { append_log(line); });
+    QObject::connect(&sender_, &OffsetSender::progressed, this,
+                     [this](int done, int total) { show_progress(done, total); });
+    QObject::connect(&sender_, &OffsetSender::ended, this, [this] { update_controls(); });
     update_controls();
 }
 
@@ -166,6 +166,7 @@ void ConsolePanel::offer(const RunOutcome& outcome)
     pan_off_ = completed ? outcome.pan_off : PositionTable();
     offered_lines_ = completed ? outcome.macro_line_count : 0;
     checked_fixtures_ = completed ? outcome.checked_fixtures : 0;
+    macro_folder_ = completed ? outcome.macro_folder : QString();
     update_controls();
 }
 
@@ -173,14 +174,24 @@ void ConsolePanel::send_offsets()
 {
     if (running() || offered_lines_ == 0)
         return;
-    start(macro_lines(tilt_off_, pan_off_), ConsoleLink::Purpose::Set);
+    const std::optional<OffsetSender::Console> console = usable_console();
+    if (!console || !ask(question(offered_lines_, console->host_text, checked_fixtures_)))
+        return;
+    remember_fields();
+    sender_.send(*console, macro_lines(tilt_off_, pan_off_), macro_folder_);
+    update_controls();
 }
 
 void ConsolePanel::take_back()
 {
-    if (running() || set_by_last_send_.isEmpty())
+    if (running() || !sender_.can_take_back())
         return;
-    start(set_by_last_send_, ConsoleLink::Purpose::TakeBack);
+    const std::optional<OffsetSender::Console> console = usable_console();
+    if (!console)
+        return;
+    remember_fields();
+    sender_.take_back(*console);
+    update_controls();
 }
 
 std::optional<ConsoleHost> ConsolePanel::usable_host()
@@ -200,29 +211,18 @@ bool ConsolePanel::credentials_usable()
     return refusal.isEmpty();
 }
 
-void ConsolePanel::start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose)
+std::optional<OffsetSender::Console> ConsolePanel::usable_console()
 {
-    const QString host_text = consoleHost->text().trimmed();
     const std::optional<ConsoleHost> host = usable_host();
     if (!host || !credentials_usable())
-        return;
-    if (purpose == ConsoleLink::Purpose::Set && !ask(question(int(lines.size()), host_text, checked_fixtures_)))
-        return;
-    remember_fields();
+        return std::nullopt;
+    return OffsetSender::Console{*host, consoleHost->text().trimmed(), consoleUser->text(), consolePassword->text()};
+}
 
-    // The console gets the very lines of the macro files, made by the same
-    // code.
-    QStringList commands;
-    commands.reserve(lines.size());
-    for (const MacroLine& line : lines)
-        commands << (purpose == ConsoleLink::Purpose::Set ? macro_command(line) : reset_command(line));
-    session_lines_ = lines;
-    taken_ = QVector<bool>(lines.size(), false);
-    purpose_ = purpose;
-    consoleProgress->setRange(0, std::max(1, int(lines.size())));
-    consoleProgress->setValue(0);
-    link_.start({*host, host_text, consoleUser->text(), consolePassword->text(), commands, purpose});
-    update_controls();
+void ConsolePanel::show_progress(int done, int total)
+{
+    consoleProgress->setRange(0, std::max(1, total));
+    consoleProgress->setValue(done);
 }
 
 void ConsolePanel::take_presets()
@@ -267,9 +267,6 @@ void ConsolePanel::take_presets()
         return;
     remember_fields();
 
-    purpose_ = ConsoleLink::Purpose::Export;
-    session_lines_.clear();
-    taken_.clear();
     exported_ = 0;
     export_sent_[0] = QDateTime::currentDateTimeUtc();
     export_sent_[1] = export_sent_[0];
@@ -280,7 +277,8 @@ void ConsolePanel::take_presets()
                  consoleUser->text(),
                  consolePassword->text(),
                  {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")},
-                 ConsoleLink::Purpose::Export});
+                 ConsoleLink::Purpose::Export,
+                 {}});
     update_controls();
 }
 
@@ -293,51 +291,19 @@ void ConsolePanel::stop()
         return;
     }
     link_.stop();
+    sender_.stop();
 }
 
-void ConsolePanel::line_answered(int index, const QString& error)
+void ConsolePanel::export_answered(int index, const QString& error)
 {
     consoleProgress->setValue(index + 1);
-    if (purpose_ == ConsoleLink::Purpose::Export) {
-        // The corrected preset's Export goes out as this returns.
-        if (index == 0)
-            export_sent_[1] = QDateTime::currentDateTimeUtc();
-        if (error.isEmpty())
-            ++exported_;
-        else
-            append_log(QStringLiteral("Preset %1 not exported: %2").arg(take_[index].text(), error));
-        return;
-    }
-    if (error.isEmpty()) {
-        taken_[index] = true;
-        return;
-    }
-    const MacroLine& line = session_lines_.at(index);
-    const QString name = line.fixture.console_name();
-    append_log(
-        purpose_ == ConsoleLink::Purpose::Set
-            ? QStringLiteral("%1: %2 offset %3 not set: %4").arg(name, attribute_word(line), offset_text(line), error)
-            : QStringLiteral("%1: %2 offset not taken back: %3").arg(name, attribute_word(line), error));
-}
-
-void ConsolePanel::session_ended(const QString& ending, bool whole)
-{
-    if (purpose_ == ConsoleLink::Purpose::Export) {
-        exports_ended(ending, whole);
-        return;
-    }
-    append_log(ending);
-    // A send that set nothing (no console answered, say) leaves the offsets
-    // of the send before it to be taken back.
-    if (purpose_ == ConsoleLink::Purpose::Set && taken_.contains(true)) {
-        set_by_last_send_.clear();
-        for (int i = 0; i < session_lines_.size(); ++i)
-            if (taken_.at(i))
-                set_by_last_send_ << session_lines_.at(i);
-    }
-    session_lines_.clear();
-    taken_.clear();
-    update_controls();
+    // The corrected preset's Export goes out as this returns.
+    if (index == 0)
+        export_sent_[1] = QDateTime::currentDateTimeUtc();
+    if (error.isEmpty())
+        ++exported_;
+    else
+        append_log(QStringLiteral("Preset %1 not exported: %2").arg(take_[index].text(), error));
 }
 
 void ConsolePanel::exports_ended(const QString& ending, bool whole)
@@ -378,7 +344,7 @@ void ConsolePanel::update_controls()
 {
     const bool busy = running();
     sendButton->setEnabled(!busy && offered_lines_ > 0);
-    takeBackButton->setEnabled(!busy && !set_by_last_send_.isEmpty());
+    takeBackButton->setEnabled(!busy && sender_.can_take_back());
     takePresetsButton->setEnabled(!busy);
     stopButton->setEnabled(busy);
     for (QLineEdit* field : {consoleHost, consoleUser, consolePassword, referencePreset, correctedPreset})

@@ -6,6 +6,7 @@
 #include "console_link.h"
 #include "export_wait.h"
 #include "offset_macro.h"
+#include "offset_sender.h"
 #include "position_table.h"
 #include "preset_number.h"
 
@@ -60,34 +61,30 @@ private:
     // Has onPC export the two presets, waits for their files and runs them.
     void take_presets();
     void stop();
-    bool running() const { return link_.running() || export_wait_.waiting(); }
+    bool running() const { return link_.running() || sender_.running() || export_wait_.waiting(); }
     // The host typed, if it can be used; else logs why not.
     std::optional<ConsoleHost> usable_host();
     bool credentials_usable();
     void exports_ended(const QString& ending, bool whole);
     void exports_arrived(const ExportWait::Result& result);
-    // Starts a session of `lines` after checking the fields (a field that
-    // cannot be used is logged, and nothing is sent) and, for a send,
-    // asking the user.
-    void start(const QVector<MacroLine>& lines, ConsoleLink::Purpose purpose);
+    // The console in the fields, if they can be used; else logs why not.
+    std::optional<OffsetSender::Console> usable_console();
     void remember_fields() const;
-    void line_answered(int index, const QString& error);
-    void session_ended(const QString& ending, bool whole);
+    void show_progress(int done, int total);
+    void export_answered(int index, const QString& error);
     void append_log(const QString& line);
     void update_controls();
 
+    // The link that has onPC export presets; offsets go through the sender.
     ConsoleLink link_;
-    // The offer: what the last completed run's macro sets.
+    OffsetSender sender_;
+    // The offer: what the last completed run's macro sets, and where its
+    // macros went.
     PositionTable tilt_off_;
     PositionTable pan_off_;
     int offered_lines_ = 0;
     int checked_fixtures_ = 0;
-    // The running session's lines and which of them the console took.
-    QVector<MacroLine> session_lines_;
-    QVector<bool> taken_;
-    ConsoleLink::Purpose purpose_ = ConsoleLink::Purpose::Set;
-    // The offsets the last send set: what Take back sets to 0.
-    QVector<MacroLine> set_by_last_send_;
+    QString macro_folder_;
     QStringList log_;
     // The Take running: its presets, the onPC folder and when each Export
     // line went out.

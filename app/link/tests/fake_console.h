@@ -19,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 class FakeConsole : public QObject {
@@ -60,6 +61,38 @@ public:
     // of 0 or more, the first half of the file is written before the prompt
     // and the rest this many milliseconds after it.
     int export_rest_after_ms = -1;
+
+    // Each fixture's pan and tilt offsets, by its sub-fixture ("Fixture
+    // 101.1", "Fixture 111.2", "Channel 31.1"): Assign changes them, List
+    // shows them. A fixture the show has (not `missing`) that is not here
+    // has 0 and 0.
+    struct Offsets {
+        double pan = 0;
+        double tilt = 0;
+        friend bool operator==(const Offsets& a, const Offsets& b) { return a.pan == b.pan && a.tilt == b.tilt; }
+    };
+    QMap<QString, Offsets> offsets;
+    // The column layout of a listing: 0 as grandMA2 3.9.60 writes it, 1 as
+    // another version might (names with blanks and dots, other columns,
+    // another order), 2 without offset columns.
+    int layout = 0;
+    // Fixtures that take an Assign without an error and keep their offsets,
+    // and fixtures that list something other than a number as offsets.
+    QSet<QString> ignores_assign;
+    QSet<QString> unreadable;
+
+    // "Fixture 101" and "Fixture 101.1" alike: the sub-fixture an Assign or
+    // a List reaches.
+    static QString sub_fixture(const QString& keyword, const QString& number)
+    {
+        return keyword + QLatin1Char(' ')
+               + (number.contains(QLatin1Char('.')) ? number : number + QStringLiteral(".1"));
+    }
+    static QString sub_fixture(const QString& name)
+    {
+        const qsizetype blank = name.indexOf(QLatin1Char(' '));
+        return sub_fixture(name.left(blank), name.mid(blank + 1));
+    }
 
     // Everything each connection sent, line by line (the login included).
     QList<QStringList> sessions;
@@ -111,6 +144,10 @@ private:
         auto peer = std::make_shared<Peer>();
         peer->socket = socket;
         peer->session = int(sessions.size()) - 1;
+        // Each piece goes out at once: Nagle's algorithm would hold a small
+        // piece until the one before is acknowledged, which a delayed
+        // acknowledgement stretches to tens of milliseconds.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, this, [this, peer] { read(*peer); });
         if (behaviour == Behaviour::Silent)
@@ -187,12 +224,23 @@ private:
         QByteArray reply = echo;
         if (garbage)
             reply += QByteArray("\0\0\x07\x1b[0m", 7) + "\x1b[1;31m\n\r\r";
-        static const QRegularExpression target(QStringLiteral("^Assign (\\w+ [0-9.]+) "));
+        static const QRegularExpression assign(
+            QStringLiteral("^Assign (Fixture|Channel) ([0-9]+(?:\\.[0-9]+)?) /(pan|tilt)offset=(\\S+)$"));
+        static const QRegularExpression list(QStringLiteral("^List (Fixture|Channel) ([0-9]+\\.[0-9]+)$"));
+        const QRegularExpressionMatch a = assign.match(line);
+        const QRegularExpressionMatch l = list.match(line);
         if (!peer.logged_in) {
             reply += "\x1b[31mError #5: NO USER LOGGED IN\x1b[37m\r\n";
-        } else if (const QRegularExpressionMatch m = target.match(line);
-                   m.hasMatch() && missing.contains(m.captured(1))) {
+        } else if (a.hasMatch() && lacks(sub_fixture(a.captured(1), a.captured(2)))) {
             reply += "\x1b[31mError : " + line.toUtf8() + "\r\nError #14: OBJECT DOES NOT EXIST\x1b[37m\r\n";
+        } else if (a.hasMatch()) {
+            const QString key = sub_fixture(a.captured(1), a.captured(2));
+            if (!ignores_assign.contains(key)) {
+                Offsets& set = offsets[key];
+                (a.captured(3) == QLatin1String("pan") ? set.pan : set.tilt) = a.captured(4).toDouble();
+            }
+        } else if (l.hasMatch() && !lacks(sub_fixture(l.captured(1), l.captured(2)))) {
+            reply += listing(l.captured(1), l.captured(2));
         } else if (const QRegularExpressionMatch e = export_line().match(line); e.hasMatch()) {
             if (presets.contains(e.captured(1)))
                 write_export(e.captured(2) + QStringLiteral(".xml"), presets.value(e.captured(1)));
@@ -202,6 +250,58 @@ private:
             reply += "WARNING, NO OBJECTS FOUND FOR LIST\r\n";
         }
         send(peer, reply + prompt());
+    }
+
+    bool lacks(const QString& key) const
+    {
+        return std::any_of(missing.begin(), missing.end(),
+                           [&key](const QString& name) { return sub_fixture(name) == key; });
+    }
+
+    // The table of "List Fixture 101.1": a header in colour and one row, each
+    // column as wide as its widest entry plus two blanks.
+    QByteArray listing(const QString& keyword, const QString& number) const
+    {
+        const QString key = sub_fixture(keyword, number);
+        const Offsets held = offsets.value(key);
+        const bool odd = unreadable.contains(key);
+        const QString pan = odd ? QStringLiteral("-") : QString::number(held.pan, 'f', 2);
+        const QString tilt = odd ? QStringLiteral("-") : QString::number(held.tilt, 'f', 2);
+        const bool fixture = keyword == QLatin1String("Fixture");
+        const QString id = number.section(QLatin1Char('.'), 0, 0);
+        QList<std::pair<QString, QString>> columns;
+        if (layout == 1) {
+            columns = {{"Type", "SubFixture"},      {"Fix ID", fixture ? number : QStringLiteral("-")},
+                       {"Name", "Wash left " + id}, {"Tilt Offset", tilt},
+                       {"Pan. Offset", pan},        {"Fixture Type", "Generic LED Wash 16 bit"},
+                       {"Pan Enc. Invert", "No"}};
+        } else {
+            columns = {{"", "SubFixture"},
+                       {"FixID", fixture ? id : QStringLiteral("-")},
+                       {"ChaID", fixture ? QStringLiteral("-") : id},
+                       {"Name", "Spot " + id},
+                       {"FixtureType", "Mac 700 Profile Extended"},
+                       {"Patch", "1.001"},
+                       {"ReactToMaster", "On"},
+                       {"PanDMXInvert", "Off"},
+                       {"TiltDMXInvert", "Off"},
+                       {"PanEncInvert", "Off"},
+                       {"TiltEncInvert", "Off"},
+                       {"PanOffset", pan},
+                       {"TiltOffset", tilt},
+                       {"Swap", "Off"},
+                       {"IndivStartValue", "-"}};
+            if (layout == 2)
+                columns.erase(columns.begin() + 11, columns.begin() + 13);
+        }
+        QString header;
+        QString row;
+        for (const auto& [name, value] : columns) {
+            const qsizetype width = std::max(name.size(), value.size()) + 2;
+            header += name.leftJustified(width);
+            row += value.leftJustified(width);
+        }
+        return "\x1b[33m" + header.toUtf8() + "\x1b[37m\r\n" + row.toUtf8() + "\r\n";
     }
 
     static const QRegularExpression& export_line()

@@ -40,7 +40,7 @@ void listen(ConsoleLink& link, Heard& heard)
 ConsoleLink::Session session(const QString& name, quint16 port, const QStringList& lines)
 {
     const QString host_text = (name.contains(':') ? "[" + name + "]" : name) + ":" + QString::number(port);
-    return {*parse_console_host(host_text), host_text, "administrator", "admin", lines, ConsoleLink::Purpose::Set};
+    return {*parse_console_host(host_text), host_text, "administrator", "admin", lines, ConsoleLink::Purpose::Set, {}};
 }
 
 } // namespace

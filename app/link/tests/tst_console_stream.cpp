@@ -63,6 +63,9 @@ void TestConsoleStream::read_whole_and_cut_anywhere_data()
     QTest::newRow("a prompt followed by text is no prompt")
         << QByteArray("[Fixture]>Please login !\r\n[Fixture]>") << QStringList{"[Fixture]>Please login !"} << 1
         << QByteArray();
+    QTest::newRow("a listing's header keeps the blanks it starts with")
+        << QByteArray("\x1b[33m            FixID  Name   \x1b[37m\r\nSubFixture  101    Spot 1  \r\n")
+        << QStringList{"            FixID  Name", "SubFixture  101    Spot 1"} << 0 << QByteArray();
     QTest::newRow("blank lines left out")
         << QByteArray("\r\n\r\n  \t \r\nx\r\n") << QStringList{"x"} << 0 << QByteArray();
 }

@@ -384,7 +384,9 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     const PositionTable tilt_off({fixture("101"), fixture("102"), fixture("103")}, {0.0, -1.5, 0.25});
     const PositionTable pan_off({fixture("101"), fixture("102"), fixture("103")}, {2.25, 0.0, -0.0});
     QStringList report;
-    QVERIFY(write_offset_macro(tilt_off, pan_off, report));
+    QString folder;
+    QVERIFY(write_offset_macro(tilt_off, pan_off, report, folder));
+    QCOMPARE(folder, QDir::toNativeSeparators(stick.macros()));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
                                                         + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));

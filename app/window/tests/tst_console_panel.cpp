@@ -69,6 +69,7 @@ private slots:
     void init();
     void offered_only_after_a_completed_run();
     void send_and_take_back();
+    void unread_offsets_asked_in_the_send_box();
     void no_means_nothing_is_sent();
     void question_names_the_checks();
     void fields_refused_before_anything_is_sent_data();
@@ -155,28 +156,67 @@ void TestConsolePanel::send_and_take_back()
     QVERIFY(!panel->consoleHost->isEnabled());
     WAIT_VERIFY(panel->sendButton->isEnabled());
 
+    const QString macros = QDir::toNativeSeparators(stick.macros());
     QCOMPARE(panel->consoleLog->lines(),
-             QStringList({"Fixture 2: pan offset -0.25 not set: Error #14: OBJECT DOES NOT EXIST",
-                          "Fixture 4.2: pan offset 2.0 not set: Error #14: OBJECT DOES NOT EXIST",
+             QStringList({"Fixture 2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
+                          "Fixture 4.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
+                          "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in " + macros + ".",
                           "Sent to " + host + ": 3 of 5 offsets set."}));
-    QCOMPARE(panel->consoleProgress->value(), 5);
-    QCOMPARE(panel->consoleProgress->maximum(), 5);
+    // Four fixtures read, three offsets set, two fixtures checked.
+    QCOMPARE(panel->consoleProgress->value(), 9);
+    QCOMPARE(panel->consoleProgress->maximum(), 9);
     QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(panel->takeBackButton->isEnabled());
-    // Exactly the macro file's lines, in its order.
+    // The console had no offsets: it got the macro file's own lines, in its
+    // order, for the fixtures it has.
     const QStringList macro = macro_texts(stick.macro_file());
     QCOMPARE(macro.size(), 5);
-    WAIT_COMPARE(console.commands(), QStringList(macro) << "Exit");
+    const QStringList reads = {"List Fixture 1.1", "List Fixture 2.1", "List Fixture 3.1", "List Fixture 4.2"};
+    const QStringList checks = {"List Fixture 1.1", "List Fixture 3.1"};
+    WAIT_COMPARE(console.commands(), QStringList(reads)
+                                         << macro.at(0) << macro.at(1) << macro.at(3) << checks << "Exit");
+    QCOMPARE(console.offsets.value("Fixture 1.1"), (FakeConsole::Offsets{1.5, -1.0}));
+    QCOMPARE(macro_texts(stick.macros() + "/Brantel_restore.xml"),
+             QStringList(
+                 {"Assign Fixture 1 /tiltoffset=0", "Assign Fixture 1 /panoffset=0", "Assign Fixture 3 /panoffset=0"}));
 
     panel->takeBackButton->click();
     WAIT_VERIFY(panel->takeBackButton->isEnabled());
-    QCOMPARE(panel->consoleLog->lines().mid(3), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
+    QCOMPARE(panel->consoleLog->lines().mid(4), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
     // The reset macro's lines of the three offsets that were set, and
     // nothing for the two that failed.
     const QStringList reset = macro_texts(stick.macros() + "/Brantel_reset.xml");
-    WAIT_COMPARE(console.commands().mid(6), QStringList({reset.at(0), reset.at(1), reset.at(3), "Exit"}));
+    WAIT_COMPARE(console.commands().mid(10), QStringList({reset.at(0), reset.at(1), reset.at(3)}) << checks << "Exit");
+    QCOMPARE(console.offsets.value("Fixture 1.1"), (FakeConsole::Offsets{0, 0}));
     QCOMPARE(asked.questions.size(), 1);
     QVERIFY(!panel->consoleLog->toPlainText().contains("admin\""));
+}
+
+// A console that lists no offset columns: the Send offsets question box asks
+// again, and No sends nothing.
+void TestConsolePanel::unread_offsets_asked_in_the_send_box()
+{
+    Stick stick;
+    put_five_offsets(stick);
+    FakeConsole console;
+    console.layout = 2;
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    QStringList questions;
+    panel->ask = [&questions](const QString& question) {
+        questions << question;
+        return questions.size() == 1;
+    };
+    window.pushButton->click();
+    panel->consoleHost->setText("127.0.0.1:" + QString::number(console.port()));
+    panel->consolePassword->setText("admin");
+    panel->sendButton->click();
+    WAIT_VERIFY(panel->sendButton->isEnabled());
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(questions.at(1).startsWith("The console's offsets could not be read: "));
+    QCOMPARE(panel->consoleLog->lines(), QStringList{"Nothing sent: the console's offsets could not be read."});
+    QVERIFY(!panel->takeBackButton->isEnabled());
+    QVERIFY(!QFile::exists(stick.macros() + "/Brantel_restore.xml"));
 }
 
 void TestConsolePanel::no_means_nothing_is_sent()
@@ -275,16 +315,18 @@ void TestConsolePanel::stop_while_sending()
     window.pushButton->click();
     panel->consoleHost->setText("127.0.0.1:" + QString::number(console.port()));
     panel->consolePassword->setText("admin");
-    // Stop pressed as the first line is confirmed: nothing more is sent.
+    // Stop pressed as the first offset is confirmed, after the four
+    // fixtures were read: nothing more is sent.
     QObject::connect(panel->consoleProgress, &QProgressBar::valueChanged, panel, [panel](int value) {
-        if (value == 1)
+        if (value == 5)
             panel->stopButton->click();
     });
     panel->sendButton->click();
     WAIT_VERIFY(!panel->stopButton->isEnabled());
-    QCOMPARE(panel->consoleLog->lines(), QStringList{"Stopped: 1 of 5 offsets set."});
+    QCOMPARE(panel->consoleLog->lines().last(), QString("Stopped: 1 of 5 offsets set."));
     QVERIFY(panel->takeBackButton->isEnabled());
-    WAIT_COMPARE(console.commands().size(), 2); // one line and Exit
+    WAIT_COMPARE(console.commands().size(), 6); // four reads, one offset and Exit
+    QCOMPARE(console.commands().at(4), QString("Assign Fixture 1 /tiltoffset=-1.0"));
     QCOMPARE(console.commands().last(), QString("Exit"));
 }
 
@@ -380,14 +422,18 @@ void TestConsolePanel::take_presets_then_send()
     const QStringList macro = macro_texts(onpc.macros() + "/Brantel.xml");
     QCOMPARE(macro, QStringList({"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=2.5"}));
-    WAIT_COMPARE(console.commands().mid(3), QStringList(macro) << "Exit");
-    QCOMPARE(panel->consoleLog->lines().last(),
-             "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 3 of 3 offsets set.");
+    const QStringList lists = {"List Fixture 101.1", "List Fixture 103.2"};
+    WAIT_COMPARE(console.commands().mid(3), QStringList(lists) << macro << lists << "Exit");
+    QCOMPARE(panel->consoleLog->lines().mid(1),
+             QStringList({"Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
+                              + QDir::toNativeSeparators(onpc.macros()) + ".",
+                          "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 3 of 3 offsets set."}));
+    QVERIFY(QFile::exists(onpc.macros() + "/Brantel_restore.xml"));
 
     // A later Take runs again on fresh exports.
     console.presets["2.7"] = onpc_wyg;
     panel->takePresetsButton->click();
-    WAIT_COMPARE(panel->consoleLog->lines().size(), 3);
+    WAIT_COMPARE(panel->consoleLog->lines().size(), 4);
     WAIT_VERIFY(panel->takePresetsButton->isEnabled());
     QVERIFY(window.textBrowser->lines().contains("Offset PAN for:"));
     QVERIFY(!panel->sendButton->isEnabled()); // all offsets 0: nothing to send

@@ -1,0 +1,139 @@
+#include "offset_listing.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// "PanOffset", "Pan Offset" and "pan.offset" alike.
+QString column_key(QStringView name)
+{
+    QString key;
+    for (const QChar c : name)
+        if (!c.isSpace() && c != QLatin1Char('.'))
+            key += c.toLower();
+    return key;
+}
+
+struct Column {
+    qsizetype start = 0;
+    qsizetype end = -1; // -1: to the end of the row
+};
+
+// The columns of a header line: a name starts after two blanks or more (one
+// blank stays inside a name such as "Pan Offset").
+std::optional<Column> find_column(const QString& header, const QString& key)
+{
+    qsizetype i = 0;
+    const qsizetype size = header.size();
+    while (i < size) {
+        while (i < size && header.at(i).isSpace())
+            ++i;
+        if (i == size)
+            break;
+        const qsizetype start = i;
+        qsizetype name_end = i;
+        while (i < size) {
+            if (!header.at(i).isSpace()) {
+                name_end = ++i;
+                continue;
+            }
+            if (i + 1 < size && !header.at(i + 1).isSpace()) {
+                i += 1; // a single blank inside the name
+                continue;
+            }
+            break;
+        }
+        if (column_key(QStringView(header).mid(start, name_end - start)) == key) {
+            qsizetype next = i;
+            while (next < size && header.at(next).isSpace())
+                ++next;
+            return Column{start, next < size ? next : -1};
+        }
+    }
+    return std::nullopt;
+}
+
+QString value_under(const QString& row, const Column& column)
+{
+    if (column.start >= row.size())
+        return QString();
+    return (column.end < 0 ? row.mid(column.start) : row.mid(column.start, column.end - column.start)).trimmed();
+}
+
+// A plain decimal number as the console shows an offset: a sign, digits and
+// at most one dot; nothing that the tool would not write itself.
+std::optional<double> plain_number(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool starts_with(const QString& line, const char* text)
+{
+    return QStringView(line).trimmed().startsWith(QLatin1String(text), Qt::CaseInsensitive);
+}
+
+ListedOffsets not_read(const QString& why)
+{
+    ListedOffsets listed;
+    listed.why = why;
+    return listed;
+}
+
+} // namespace
+
+ListedOffsets read_listed_offsets(const QStringList& answer)
+{
+    qsizetype row_at = -1;
+    for (qsizetype i = 0; i < answer.size(); ++i)
+        if (starts_with(answer.at(i), "SubFixture")) {
+            row_at = i;
+            break;
+        }
+    if (row_at < 0) {
+        // The console's own words: its numbered error before any other.
+        for (const char* first : {"Error #", "Error", "WARNING"})
+            for (const QString& line : answer)
+                if (starts_with(line, first))
+                    return not_read(line.trimmed());
+        return not_read(answer.isEmpty() ? QStringLiteral("the console listed nothing") : answer.last().trimmed());
+    }
+    const QString& row = answer.at(row_at);
+    // The header is the line before the row.
+    const QString header = row_at > 0 ? answer.at(row_at - 1) : QString();
+    const std::optional<Column> pan = find_column(header, QStringLiteral("panoffset"));
+    const std::optional<Column> tilt = find_column(header, QStringLiteral("tiltoffset"));
+    if (!pan || !tilt) {
+        ListedOffsets listed;
+        listed.outcome = ListedOffsets::Outcome::NoColumns;
+        listed.why = QStringLiteral("its listing has no %1 column")
+                         .arg(!pan && !tilt ? QStringLiteral("PanOffset and TiltOffset")
+                              : !pan        ? QStringLiteral("PanOffset")
+                                            : QStringLiteral("TiltOffset"));
+        return listed;
+    }
+    ListedOffsets listed;
+    listed.pan_shown = value_under(row, *pan);
+    listed.tilt_shown = value_under(row, *tilt);
+    const std::optional<double> pan_value = plain_number(listed.pan_shown);
+    const std::optional<double> tilt_value = plain_number(listed.tilt_shown);
+    if (!pan_value || !tilt_value)
+        return not_read(row.trimmed());
+    listed.outcome = ListedOffsets::Outcome::Read;
+    listed.pan = *pan_value;
+    listed.tilt = *tilt_value;
+    return listed;
+}
+
+QString offset_listing_command(const QString& keyword, const QString& number)
+{
+    // The main head of a fixture is its sub-fixture 1.
+    return QStringLiteral("List %1 %2")
+        .arg(keyword, number.contains(QLatin1Char('.')) ? number : number + QStringLiteral(".1"));
+}

@@ -1,0 +1,321 @@
+#include "offset_sender.h"
+
+#include "console_xml/value_text.h"
+
+#include <QMap>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace {
+
+// The console shows an offset with two decimals: a sum such as -0.195 shows
+// as -0.20. Farther apart than that, it holds another value than was sent.
+constexpr double shown_tolerance = 0.0051;
+
+QString attribute_word(const MacroLine& line)
+{
+    return line.pan ? QStringLiteral("pan") : QStringLiteral("tilt");
+}
+
+// The offset the console is to have: what it had plus the run's, rounded to
+// 10 places as the run's offsets are.
+double sum(double before, double offset)
+{
+    const double total = console_xml::decimal_round(before + offset, 10);
+    return total == 0 ? 0.0 : total; // never "-0.0" on a command line
+}
+
+} // namespace
+
+OffsetSender::OffsetSender(QObject* parent) : QObject(parent)
+{
+    connect(
+        &link_, &ConsoleLink::line_answered, this,
+        [this](int index, const QString& error, const QStringList& answer) { line_answered(index, error, answer); });
+    connect(&link_, &ConsoleLink::ended, this,
+            [this](const QString& ending, bool whole) { session_ended(ending, whole); });
+}
+
+void OffsetSender::send(const Console& console, const QVector<MacroLine>& lines, const QString& macro_folder)
+{
+    if (running())
+        return;
+    offsets_.clear();
+    offsets_.reserve(lines.size());
+    for (const MacroLine& line : lines)
+        offsets_ << Offset(line);
+    macro_folder_ = macro_folder;
+    start(console, Mode::Add);
+}
+
+void OffsetSender::take_back(const Console& console)
+{
+    if (running() || last_send_.isEmpty())
+        return;
+    offsets_ = last_send_;
+    for (Offset& offset : offsets_) {
+        offset.target = offset.before;
+        offset.target_text = restored_text(offset.before);
+        offset.taken = false;
+        offset.differs = false;
+    }
+    start(console, Mode::TakeBack);
+}
+
+void OffsetSender::stop()
+{
+    link_.stop();
+}
+
+void OffsetSender::build_fixtures()
+{
+    fixtures_.clear();
+    QMap<FixtureAddress, int> index;
+    for (int i = 0; i < offsets_.size(); ++i) {
+        const FixtureAddress& address = offsets_.at(i).line.fixture;
+        auto found = index.find(address);
+        if (found == index.end()) {
+            found = index.insert(address, int(fixtures_.size()));
+            fixtures_ << Fixture{address, {-1, -1}};
+        }
+        fixtures_[found.value()].offsets[offsets_.at(i).line.pan ? 1 : 0] = i;
+        offsets_[i].fixture = found.value();
+    }
+}
+
+void OffsetSender::start(const Console& console, Mode mode)
+{
+    console_ = console;
+    mode_ = mode;
+    unreadable_.clear();
+    nothing_sent_.clear();
+    steps_.clear();
+    build_fixtures();
+    read_ = QVector<ListedOffsets>(fixtures_.size());
+
+    QStringList lines;
+    switch (mode) {
+    case Mode::Add:
+        for (int f = 0; f < fixtures_.size(); ++f) {
+            const FixtureAddress& address = fixtures_.at(f).address;
+            lines << offset_listing_command(address.keyword(), address.number());
+            steps_.append({Step::Read, f});
+        }
+        planned_ = int(2 * fixtures_.size() + offsets_.size());
+        break;
+    case Mode::Replace:
+        for (int i = 0; i < offsets_.size(); ++i) {
+            Offset& offset = offsets_[i];
+            offset.target = offset.line.offset;
+            offset.target_text = offset_text(offset.line);
+            lines << macro_command(offset.line);
+            steps_.append({Step::Set, i});
+        }
+        planned_ = int(lines.size());
+        break;
+    case Mode::TakeBack:
+        for (int f = 0; f < fixtures_.size(); ++f)
+            read_[f].outcome = ListedOffsets::Outcome::Read; // known from the send
+        lines = assign_and_check_lines();
+        planned_ = int(lines.size());
+        break;
+    }
+    link_.start({console.host, console.host_text, console.user, console.password, lines,
+                 mode == Mode::TakeBack ? ConsoleLink::Purpose::TakeBack : ConsoleLink::Purpose::Set,
+                 [this] { return tally(); }});
+    emit progressed(0, planned_);
+}
+
+// The Assign line of every offset whose fixture was read, then a List of
+// each such fixture to check what the console took.
+QStringList OffsetSender::assign_and_check_lines()
+{
+    QStringList lines;
+    QVector<bool> sent(fixtures_.size(), false);
+    for (int i = 0; i < offsets_.size(); ++i) {
+        const Offset& offset = offsets_.at(i);
+        if (read_.at(offset.fixture).outcome != ListedOffsets::Outcome::Read)
+            continue;
+        lines << (mode_ == Mode::TakeBack
+                      ? restore_command(offset.line, offset.target)
+                      : macro_command(MacroLine{offset.line.fixture, offset.line.pan, offset.target}));
+        steps_.append({Step::Set, i});
+        sent[offset.fixture] = true;
+    }
+    for (int f = 0; f < fixtures_.size(); ++f) {
+        if (!sent.at(f))
+            continue;
+        const FixtureAddress& address = fixtures_.at(f).address;
+        lines << offset_listing_command(address.keyword(), address.number());
+        steps_.append({Step::Check, f});
+    }
+    return lines;
+}
+
+void OffsetSender::line_answered(int index, const QString& error, const QStringList& answer)
+{
+    emit progressed(index + 1, planned_);
+    const auto [step, which] = steps_.at(index);
+    switch (step) {
+    case Step::Read:
+        read_[which] = read_listed_offsets(answer);
+        if (which == fixtures_.size() - 1)
+            plan_assigns();
+        return;
+    case Step::Set: {
+        Offset& offset = offsets_[which];
+        if (error.isEmpty()) {
+            offset.taken = true;
+            return;
+        }
+        const QString name = offset.line.fixture.console_name();
+        emit logged(
+            mode_ == Mode::TakeBack
+                ? QStringLiteral("%1: %2 offset not taken back: %3").arg(name, attribute_word(offset.line), error)
+                : QStringLiteral("%1: %2 offset %3 not set: %4")
+                      .arg(name, attribute_word(offset.line), offset.target_text, error));
+        return;
+    }
+    case Step::Check:
+        check(which, answer);
+        return;
+    }
+}
+
+void OffsetSender::plan_assigns()
+{
+    for (const ListedOffsets& listed : read_)
+        if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
+            // The session ends here, nothing sent; the user is asked.
+            unreadable_ = listed.why;
+            return;
+        }
+    int read = 0;
+    int with_offsets = 0;
+    for (int f = 0; f < fixtures_.size(); ++f) {
+        const ListedOffsets& listed = read_.at(f);
+        if (listed.outcome != ListedOffsets::Outcome::Read) {
+            emit logged(
+                QStringLiteral("%1: offsets not read: %2").arg(fixtures_.at(f).address.console_name(), listed.why));
+            continue;
+        }
+        ++read;
+        if (listed.pan != 0 || listed.tilt != 0)
+            ++with_offsets;
+        for (const int i : fixtures_.at(f).offsets) {
+            if (i < 0)
+                continue;
+            Offset& offset = offsets_[i];
+            offset.before = offset.line.pan ? listed.pan : listed.tilt;
+            offset.target = sum(offset.before, offset.line.offset);
+            offset.target_text = QString::fromStdString(console_xml::value_text(offset.target));
+        }
+    }
+    if (with_offsets > 0)
+        emit logged(QStringLiteral("%1 of %2 fixtures already have offsets on the console: the offsets sent add to "
+                                   "them.")
+                        .arg(with_offsets)
+                        .arg(read));
+    const QStringList lines = assign_and_check_lines();
+    planned_ = int(fixtures_.size() + lines.size());
+    if (lines.isEmpty())
+        return;
+
+    // The way back first: should the tool or the connection be lost from
+    // here on, the stick holds what the console had.
+    QStringList restore;
+    for (const auto& [step, which] : steps_)
+        if (step == Step::Set)
+            restore << restore_command(offsets_.at(which).line, offsets_.at(which).before);
+    const QString failure = macro_folder_.isEmpty() ? QStringLiteral("No macro folder is known for this run.")
+                                                    : write_restore_macro(macro_folder_, restore);
+    if (!failure.isEmpty()) {
+        emit logged(failure);
+        nothing_sent_ = QStringLiteral("Nothing sent to %1: the offsets are sent only once the macro that sets them "
+                                       "back is written.")
+                            .arg(console_.host_text);
+        steps_.resize(fixtures_.size());
+        planned_ = int(fixtures_.size());
+        return;
+    }
+    emit logged(QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")
+                    .arg(macro_folder_));
+    link_.append_lines(lines);
+}
+
+void OffsetSender::check(int fixture, const QStringList& answer)
+{
+    const ListedOffsets listed = read_listed_offsets(answer);
+    // Offsets sent unread, to a console that lists none, cannot be checked.
+    if (listed.outcome == ListedOffsets::Outcome::NoColumns)
+        return;
+    const QString name = fixtures_.at(fixture).address.console_name();
+    if (listed.outcome == ListedOffsets::Outcome::NotRead) {
+        emit logged(QStringLiteral("%1: offsets not read: %2").arg(name, listed.why));
+        return;
+    }
+    for (const int i : fixtures_.at(fixture).offsets) {
+        if (i < 0 || !offsets_.at(i).taken)
+            continue;
+        Offset& offset = offsets_[i];
+        const double shown = offset.line.pan ? listed.pan : listed.tilt;
+        if (std::abs(shown - offset.target) <= shown_tolerance)
+            continue;
+        offset.differs = true;
+        emit logged(QStringLiteral("%1: the console shows %2 offset %3, not %4.")
+                        .arg(name, attribute_word(offset.line), offset.line.pan ? listed.pan_shown : listed.tilt_shown,
+                             offset.target_text));
+    }
+}
+
+void OffsetSender::session_ended(const QString& ending, bool whole)
+{
+    if (whole && !unreadable_.isEmpty()) {
+        // The question comes between two sessions, with the first closed.
+        asking_ = true;
+        QMetaObject::invokeMethod(this, &OffsetSender::ask_to_replace, Qt::QueuedConnection);
+        return;
+    }
+    emit logged(whole && !nothing_sent_.isEmpty() ? nothing_sent_ : ending);
+    if (mode_ != Mode::TakeBack) {
+        QVector<Offset> set;
+        for (const Offset& offset : offsets_)
+            if (offset.taken && !offset.differs)
+                set << offset;
+        // A send that set nothing leaves the send before it to be taken back.
+        if (!set.isEmpty())
+            last_send_ = set;
+    }
+    console_.password.clear();
+    emit ended();
+}
+
+void OffsetSender::ask_to_replace()
+{
+    const bool yes = ask
+                     && ask(QStringLiteral("The console's offsets could not be read: %1. Send the offsets as they are, "
+                                           "replacing the offsets set on the console?")
+                                .arg(unreadable_));
+    asking_ = false;
+    if (yes) {
+        start(console_, Mode::Replace);
+        return;
+    }
+    emit logged(QStringLiteral("Nothing sent: the console's offsets could not be read."));
+    console_.password.clear();
+    emit ended();
+}
+
+QString OffsetSender::tally() const
+{
+    const auto set = std::count_if(offsets_.begin(), offsets_.end(),
+                                   [](const Offset& offset) { return offset.taken && !offset.differs; });
+    const QString counted = QStringLiteral("%1 of %2 offsets ").arg(set).arg(offsets_.size());
+    if (mode_ != Mode::TakeBack)
+        return counted + QStringLiteral("set.");
+    const bool to_zero =
+        std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.before == 0; });
+    return counted + (to_zero ? QStringLiteral("set to 0.") : QStringLiteral("set back to what the console had."));
+}

@@ -1,0 +1,307 @@
+// Offsets sent on top of what the console has, against a fake console that
+// keeps each fixture's offsets, lists them in the console's table form and
+// changes them on Assign: what the console holds at the end, the lines it
+// heard, the log, the restore macro, and take back.
+#include "event_wait.h"
+#include "fake_console.h"
+#include "offset_sender.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Offsets = FakeConsole::Offsets;
+
+MacroLine line(FixtureAddress::Kind kind, const char* id, const char* head, bool pan, double offset)
+{
+    const QString head_text = QString::fromLatin1(head);
+    return {FixtureAddress(kind, QString::fromLatin1(id),
+                           head_text.isEmpty() ? std::nullopt : std::optional<QStringView>(head_text)),
+            pan, offset};
+}
+
+// A run's macro lines, in the macro's order: tilt first, then pan. Channel
+// 31's pan sum (-0.195) shows as -0.20 on the console.
+const QVector<MacroLine> run_lines = {
+    line(FixtureAddress::Kind::Fixture, "101", "", false, -1.0),
+    line(FixtureAddress::Kind::Fixture, "103", "2", false, 0.25),
+    line(FixtureAddress::Kind::Fixture, "101", "", true, 2.5),
+    line(FixtureAddress::Kind::Channel, "31", "", true, -0.195),
+};
+
+const QStringList reads = {"List Fixture 101.1", "List Fixture 103.2", "List Channel 31.1"};
+
+// The commands of a macro file, in order.
+QStringList macro_texts(const QString& path)
+{
+    QStringList texts;
+    const QString xml = QString::fromUtf8(test_support::read_bytes(path));
+    static const QRegularExpression text(QStringLiteral("<text>([^<]*)</text>"));
+    for (auto match = text.globalMatch(xml); match.hasNext();)
+        texts << match.next().captured(1);
+    return texts;
+}
+
+// A send or a take back against the fake console, with everything it said.
+struct Bench {
+    FakeConsole console;
+    OffsetSender sender;
+    QTemporaryDir macros;
+    QStringList log;
+    QStringList questions;
+    bool answer = false;
+    int ended = 0;
+
+    Bench()
+    {
+        QObject::connect(&sender, &OffsetSender::logged, &sender, [this](const QString& line) { log << line; });
+        QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
+        sender.ask = [this](const QString& question) {
+            questions << question;
+            return answer;
+        };
+        // Fixture 101 carries the last venue's offsets.
+        console.offsets["Fixture 101.1"] = {10, -2.5};
+    }
+    QString host() const { return "127.0.0.1:" + QString::number(console.port()); }
+    OffsetSender::Console target() const { return {*parse_console_host(host()), host(), "administrator", "admin"}; }
+    QString restore_file() const { return macros.path() + "/Brantel_restore.xml"; }
+    // Sends and waits for the end; false when it never came.
+    bool send(const QVector<MacroLine>& lines = run_lines)
+    {
+        const int before = ended;
+        sender.send(target(), lines, QDir::toNativeSeparators(macros.path()));
+        return event_wait::until([&] { return ended > before; });
+    }
+    bool take_back()
+    {
+        const int before = ended;
+        sender.take_back(target());
+        return event_wait::until([&] { return ended > before; });
+    }
+    QString text(QString line) const
+    {
+        return line.replace("{host}", host()).replace("{folder}", QDir::toNativeSeparators(macros.path()));
+    }
+};
+
+} // namespace
+
+class TestOffsetSender : public QObject {
+    Q_OBJECT
+
+private slots:
+    void adds_checks_and_takes_back_data();
+    void adds_checks_and_takes_back();
+    void fixtures_that_cannot_be_read();
+    void console_shows_another_value();
+    void no_offset_columns_data();
+    void no_offset_columns();
+    void nothing_sent_without_the_restore_macro();
+    void ends_early_in_every_phase_data();
+    void ends_early_in_every_phase();
+};
+
+void TestOffsetSender::adds_checks_and_takes_back_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("3.9.60's columns, whole replies") << 0 << 0;
+    QTest::newRow("3.9.60's columns, replies in pieces") << 0 << 5;
+    QTest::newRow("another version's columns") << 1 << 3;
+}
+
+void TestOffsetSender::adds_checks_and_takes_back()
+{
+    QFETCH(int, layout);
+    QFETCH(int, piece);
+    Bench bench;
+    bench.console.layout = layout;
+    bench.console.piece = piece;
+    bench.console.offer_options = bench.console.garbage = piece > 0;
+    QVERIFY(bench.send());
+    QCOMPARE(bench.log,
+             QStringList({"1 of 3 fixtures already have offsets on the console: the offsets sent add to them.",
+                          bench.text("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
+                                     "{folder}."),
+                          bench.text("Sent to {host}: 4 of 4 offsets set.")}));
+    const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
+                                 "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
+    WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{12.5, -3.5}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0.25}));
+    QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{-0.195, 0}));
+    // One line for each line sent, in the same order, setting what was there.
+    const QStringList restore = {"Assign Fixture 101 /tiltoffset=-2.5", "Assign Fixture 103.2 /tiltoffset=0",
+                                 "Assign Fixture 101 /panoffset=10.0", "Assign Channel 31 /panoffset=0"};
+    QCOMPARE(macro_texts(bench.restore_file()), restore);
+    QVERIFY(test_support::read_bytes(bench.restore_file()).contains("name=\"RESTORE OFFSETS - BRANTEL 2.4\""));
+
+    QVERIFY(bench.sender.can_take_back());
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.mid(3),
+             QStringList{bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had.")});
+    WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
+    QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{0, 0}));
+}
+
+// A fixture the console lacks, and one whose row shows no number: nothing is
+// sent for them, their offsets count as not set, the others go.
+void TestOffsetSender::fixtures_that_cannot_be_read()
+{
+    Bench bench;
+    bench.console.missing = {"Fixture 103.2"};
+    bench.console.unreadable = {"Channel 31.1"};
+    bench.console.offsets.clear();
+    QVERIFY(bench.send());
+    QCOMPARE(bench.log.size(), 4);
+    QCOMPARE(bench.log.at(0), QString("Fixture 103.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST"));
+    QVERIFY2(bench.log.at(1).startsWith("Channel 31: offsets not read: SubFixture  -      31     Spot 31"),
+             qPrintable(bench.log.at(1)));
+    QCOMPARE(bench.log.mid(2), QStringList({bench.text("Before this send: Brantel_restore.xml sets these fixtures' "
+                                                       "offsets back, in {folder}."),
+                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Assign Fixture 101 /tiltoffset=-1.0"
+                                                              << "Assign Fixture 101 /panoffset=2.5"
+                                                              << "List Fixture 101.1"
+                                                              << "Exit");
+    QCOMPARE(macro_texts(bench.restore_file()),
+             QStringList({"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"}));
+    // Take back names the offsets the send set, and no others.
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
+}
+
+// A console that takes an Assign without an error yet shows another value:
+// that offset does not count as set, and take back leaves it alone.
+void TestOffsetSender::console_shows_another_value()
+{
+    Bench bench;
+    bench.console.ignores_assign = {"Fixture 101.1"};
+    QVERIFY(bench.send());
+    QCOMPARE(bench.log.mid(2), QStringList({"Fixture 101: the console shows tilt offset -2.50, not -3.5.",
+                                            "Fixture 101: the console shows pan offset 10.00, not 12.5.",
+                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    WAIT_COMPARE(bench.console.commands().mid(11),
+                 QStringList({"Assign Fixture 103.2 /tiltoffset=0", "Assign Channel 31 /panoffset=0",
+                              "List Fixture 103.2", "List Channel 31.1", "Exit"}));
+}
+
+void TestOffsetSender::no_offset_columns_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// A console whose listing names no offset columns: nothing is known of what
+// it has, so the user decides, with nothing sent yet.
+void TestOffsetSender::no_offset_columns()
+{
+    QFETCH(bool, answer);
+    Bench bench;
+    bench.console.layout = 2;
+    bench.answer = answer;
+    QVERIFY(bench.send());
+    QCOMPARE(bench.questions,
+             QStringList{"The console's offsets could not be read: its listing has no PanOffset and TiltOffset "
+                         "column. Send the offsets as they are, replacing the offsets set on the console?"});
+    QVERIFY(!QFile::exists(bench.restore_file()));
+    if (!answer) {
+        QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
+        QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
+        QVERIFY(!bench.sender.can_take_back());
+        return;
+    }
+    const QStringList macro = {"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
+                               "Assign Fixture 101 /panoffset=2.5", "Assign Channel 31 /panoffset=-0.195"};
+    QCOMPARE(bench.log, QStringList{bench.text("Sent to {host}: 4 of 4 offsets set.")});
+    WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit" << macro << "Exit");
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{2.5, -1.0}));
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set to 0."));
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
+}
+
+// The offsets go only once the way back is on the disk.
+void TestOffsetSender::nothing_sent_without_the_restore_macro()
+{
+    Bench bench;
+    const QString gone = bench.macros.path() + "/gone";
+    const int before = bench.ended;
+    bench.sender.send(bench.target(), run_lines, QDir::toNativeSeparators(gone));
+    WAIT_VERIFY(bench.ended > before);
+    QCOMPARE(bench.log.size(), 3);
+    QVERIFY2(bench.log.at(1).startsWith("Cannot enter the macro folder " + QDir::toNativeSeparators(gone) + ": "),
+             qPrintable(bench.log.at(1)));
+    QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
+                                         "sets them back is written."));
+    WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
+    QVERIFY(!bench.sender.can_take_back());
+}
+
+void TestOffsetSender::ends_early_in_every_phase_data()
+{
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("restore");
+    const int drop = int(FakeConsole::Behaviour::DropAtLine);
+    const int silent = int(FakeConsole::Behaviour::NoPromptAfterLine);
+    QTest::newRow("dropped while reading")
+        << drop << 1 << "The connection to {host} ended: 0 of 4 offsets set." << false;
+    QTest::newRow("dropped while setting")
+        << drop << 4 << "The connection to {host} ended: 1 of 4 offsets set." << true;
+    QTest::newRow("dropped while checking")
+        << drop << 8 << "The connection to {host} ended: 4 of 4 offsets set." << true;
+    QTest::newRow("silent while setting")
+        << silent << 5 << "The console at {host} did not answer within 1 s: 2 of 4 offsets set." << true;
+    QTest::newRow("stopped while reading") << -1 << 1 << "Stopped: 0 of 4 offsets set." << false;
+    QTest::newRow("stopped while setting") << -1 << 4 << "Stopped: 2 of 4 offsets set." << true;
+}
+
+// Wherever the session ends, it ends once, saying so and counting what the
+// console took; once an Assign has gone, the restore macro is on the disk.
+void TestOffsetSender::ends_early_in_every_phase()
+{
+    QFETCH(int, behaviour);
+    QFETCH(int, at);
+    QFETCH(QString, ending);
+    QFETCH(bool, restore);
+    Bench bench;
+    bench.console.piece = 3;
+    if (behaviour >= 0) {
+        bench.console.behaviour = FakeConsole::Behaviour(behaviour);
+        bench.console.at = at;
+    }
+    int answered = 0;
+    QObject::connect(&bench.sender, &OffsetSender::progressed, &bench.sender, [&](int done) {
+        answered = done;
+        if (behaviour < 0 && done == at + 1)
+            bench.sender.stop();
+    });
+    // Silence is shown with a short reply timeout, set once the console has
+    // nothing more to say.
+    if (behaviour == int(FakeConsole::Behaviour::NoPromptAfterLine))
+        bench.console.on_command = [&bench, at, heard = 0](const QString&) mutable {
+            if (heard++ == at)
+                bench.sender.link().set_reply_timeout_ms(1000);
+        };
+    QVERIFY(bench.send());
+    QCOMPARE(bench.log.last(), bench.text(ending));
+    QCOMPARE(bench.ended, 1);
+    QCOMPARE(QFile::exists(bench.restore_file()), restore);
+    QVERIFY(!bench.sender.running());
+    QVERIFY(answered <= at + 1);
+}
+
+QTEST_GUILESS_MAIN(TestOffsetSender)
+#include "tst_offset_sender.moc"
