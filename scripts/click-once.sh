@@ -4,7 +4,9 @@
 # REPORT, it waits for the run to end and also saves the report's text there,
 # copied out of the window (scripts/window-reading.sh). With console_port and
 # console_log set (scripts/fake-console.sh), it then sends the offsets from
-# the console panel to that fake console before the screenshot; with
+# the console panel to that fake console before the screenshot (with
+# take_back_after_send=1, then takes them back, the console's state after
+# the send kept as $console_state.sent); with
 # take_presets_numbers="2.1 2.2" as well, the run comes from Take presets
 # with those presets instead of the button.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
@@ -49,6 +51,11 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     if [ -n "${console_log:-}" ]; then
         send_offsets "$window" "127.0.0.1:$console_port" admin "$console_log" || { kill "$pid"; exit 1; }
         sleep 0.5
+        if [ -n "${take_back_after_send:-}" ]; then
+            cp "$console_state" "$console_state.sent"
+            take_back "$window" "127.0.0.1:$console_port" admin "$console_log" || { kill "$pid"; exit 1; }
+            sleep 0.5
+        fi
     fi
     import -window root -crop 1128x556+0+0 +repage "$screenshot"
     kill "$pid"

@@ -39,7 +39,7 @@ cp app/window/dialog.ui "$work/console-send/show/"
 start_fake_console build/app/link/tests/fake_console "$work" "Fixture 103"
 scripts/click-once.sh build/app/brantel "$work/console-send/show" docs/console-send.png
 stop_fake_console
-heard_the_macro "$work/console-send/gma2/macros/Brantel.xml"
+heard_the_macro "$work/console-send/gma2/macros/Brantel.xml" "Fixture 103"
 mogrify -strip -colors 128 docs/console-send.png
 unset console_log console_port
 

@@ -128,6 +128,16 @@ send_offsets() {
     heard_exit "$log" "$exits"
 }
 
+# Take back, after a send, as a user would: Tab from the password field past
+# the presets, Take presets and Send offsets.
+take_back() {
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} exits
+    exits=$(exits_in "$log")
+    type_session "$window" "$host" "$password" "$width" "$height"
+    xdotool key Tab Tab Tab Tab Tab space
+    heard_exit "$log" "$exits"
+}
+
 take_presets() {
     local window=$1 host=$2 password=$3 reference=$4 corrected=$5 log=$6 width=${7:-1128} height=${8:-556} exits
     exits=$(exits_in "$log")

@@ -17,6 +17,10 @@
 # pieces, the second after its prompt), runs them, writes both macros into
 # that version's macros, equal to the Linux build's, and sends them.
 # Screenshot: BUILD/brantel-windows-take.png.
+# Last, a send onto offsets a fake console already holds, then Take back,
+# from the Linux program and from brantel.exe: the console's offsets after
+# each, and Brantel_restore.xml equal byte for byte. Screenshot:
+# BUILD/brantel-windows-held.png.
 # Usage: scripts/windows/click-bundle.sh BUILD LINUX_PROGRAM FAKE_CONSOLE   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -45,8 +49,8 @@ start_fake_console "$fake_console" "$PWD/$build" "Fixture 103"
 scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report.txt"
 stop_fake_console
 [ -f "$macro" ] || { echo "brantel.exe wrote no macro to D:\\gma2\\macros; see $screenshot" >&2; exit 1; }
-heard_the_macro "$macro"
-echo "brantel.exe sent its $(($(wc -l <"$console_log") - 1)) macro lines to a fake console at 127.0.0.1:$console_port, then Exit"
+heard_the_macro "$macro" "Fixture 103"
+echo "brantel.exe sent its macro's lines for the fixtures the fake console at 127.0.0.1:$console_port has, between reading and checking them, then Exit"
 unset console_log console_port
 # Both macros of a run in FOLDER must equal the Linux build's; $2 names the place.
 same_as_linux() {
@@ -87,12 +91,42 @@ stop_fake_console
 grep -F 'Macro directory: C:\ProgramData\MA Lighting Technologies\grandma\gma2_V_3.9.60\macros' "$work/report-take.txt" \
     || { echo "the run of the presets taken from onPC names another macro folder:" >&2; cat "$work/report-take.txt" >&2; exit 1; }
 same_as_linux "$version_folder/macros" 'the onPC version folder, after Take presets'
-expected=$(printf '%s\n' 'Export Preset 2.1 "wyg" /overwrite /noconfirm' 'Export Preset 2.2 "corrected" /overwrite /noconfirm' Exit
-    sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$version_folder/macros/Brantel.xml" | tr -d '\r'; echo Exit)
-if [ "$expected" != "$(cat "$console_log")" ]; then
-    echo "after Take presets and Send offsets the console heard other lines than expected:" >&2
-    diff <(echo "$expected") "$console_log" >&2 || true
+expected=$(printf '%s\n' 'Export Preset 2.1 "wyg" /overwrite /noconfirm' 'Export Preset 2.2 "corrected" /overwrite /noconfirm' Exit)
+if [ "$expected" != "$(sed -n 1,3p "$console_log")" ]; then
+    echo "Take presets had the console hear other lines than expected:" >&2
+    diff <(echo "$expected") <(sed -n 1,3p "$console_log") >&2 || true
     exit 1
 fi
+heard_the_macro "$version_folder/macros/Brantel.xml" "Fixture 103"
 echo "brantel.exe took presets 2.1 and 2.2 from a fake onPC, ran them into gma2_V_3.9.60\\macros (equal to the Linux build's) and sent the macro's lines"
+echo "Screenshot: $screenshot"
+
+# A send onto offsets the console already holds, then Take back, from the
+# Linux program and from brantel.exe alike: the console ends with what it
+# held plus the run's offsets, then with what it held again, and both write
+# the same Brantel_restore.xml.
+held=$work/held-offsets.txt
+printf '%s\n' 'Fixture 101.1 1.5 -2.25' 'Fixture 102.1 -10 0' 'Fixture 104.1 0.25 3' >"$held"
+export take_back_after_send=1
+for side in linux windows; do
+    rm -f "$work/$side/gma2/macros/"*
+    mkdir -p "$work/$side-held"
+    FAKE_CONSOLE_OFFSETS=$held start_fake_console "$fake_console" "$work/$side-held" "Fixture 103"
+    if [ "$side" = linux ]; then
+        scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux-held.png"
+    else
+        screenshot=$PWD/$build/brantel-windows-held.png
+        scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report-held.txt"
+    fi
+    stop_fake_console
+    offsets_are "$console_state.sent" "$held" "$work/$side/gma2/macros/Brantel.xml" "Fixture 103" \
+        || { echo "after the $side program's send the console holds other offsets" >&2; exit 1; }
+    offsets_are "$console_state" "$held" \
+        || { echo "after the $side program's take back the console holds other offsets" >&2; exit 1; }
+done
+unset take_back_after_send
+cmp "$work/windows/gma2/macros/Brantel_restore.xml" "$work/linux/gma2/macros/Brantel_restore.xml" \
+    || { echo "the Windows Brantel_restore.xml differs from the Linux one" >&2; exit 1; }
+echo "brantel.exe sent onto offsets the console held and took them back: the console's offsets as expected after each,"
+echo "and D:\\gma2\\macros\\Brantel_restore.xml, $(wc -c <"$work/windows/gma2/macros/Brantel_restore.xml") bytes, equal to the Linux one"
 echo "Screenshot: $screenshot"

@@ -6,7 +6,9 @@
 # of the window, scripts/window-reading.sh); then closes the window. Prints the
 # window's size and place in device pixels as "window: WIDTHxHEIGHT at X,Y".
 # With console_port and console_log set (scripts/fake-console.sh), it then
-# sends the offsets from the console panel to that fake console, as a user
+# sends the offsets from the console panel to that fake console (with
+# take_back_after_send=1, then takes them back, the console's state after
+# the send kept as $console_state.sent), as a user
 # would, before the screenshot. With take_presets_numbers="2.1 2.2" as
 # well, the run comes from Take presets with those presets instead of the
 # button.
@@ -59,6 +61,10 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
     copy_report "$window" "$report" "$WIDTH" "$HEIGHT" || exit 1
     if [ -n "${console_log:-}" ]; then
         send_offsets "$window" "127.0.0.1:$console_port" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+        if [ -n "${take_back_after_send:-}" ]; then
+            cp "$console_state" "$console_state.sent"
+            take_back "$window" "127.0.0.1:$console_port" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+        fi
     fi
     sleep 1
     import -window "$window" "$screenshot"

@@ -49,7 +49,7 @@ for dpi in 96 120 144 192; do
     start_fake_console build/app/link/tests/fake_console "$PWD/$build" "Fixture 103"
     size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
     stop_fake_console
-    heard_the_macro "$stick/gma2/macros/Brantel.xml"
+    heard_the_macro "$stick/gma2/macros/Brantel.xml" "Fixture 103"
     echo "brantel.exe's console panel sent the macro's $(($(wc -l <"$console_log") - 1)) lines to a fake console, then Exit"
     button=$(button_text "$screenshot" "$scale")
     echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"

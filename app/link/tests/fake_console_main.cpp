@@ -10,6 +10,9 @@
 //   "2.1=wyg.xml" gives the show preset 2.1, whose Export writes that file's
 //   bytes into FAKE_CONSOLE_EXPORT_FOLDER, half before its prompt and the
 //   rest FAKE_CONSOLE_EXPORT_REST_MS milliseconds after it when that is set.
+//   FAKE_CONSOLE_OFFSETS names a file of offsets the show's fixtures hold at
+//   the start, a line "Fixture 101.1 PAN TILT" each; FAKE_CONSOLE_STATE a
+//   file that holds every fixture's offsets in that form after each command.
 #include "fake_console.h"
 
 #include <QCoreApplication>
@@ -47,6 +50,23 @@ int main(int argc, char* argv[])
     console.export_folder = qEnvironmentVariable("FAKE_CONSOLE_EXPORT_FOLDER");
     if (qEnvironmentVariableIsSet("FAKE_CONSOLE_EXPORT_REST_MS"))
         console.export_rest_after_ms = qEnvironmentVariableIntValue("FAKE_CONSOLE_EXPORT_REST_MS");
+    if (qEnvironmentVariableIsSet("FAKE_CONSOLE_OFFSETS")) {
+        QFile held(qEnvironmentVariable("FAKE_CONSOLE_OFFSETS"));
+        if (!held.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "fake_console: cannot read %s\n", qPrintable(held.fileName()));
+            return 1;
+        }
+        while (!held.atEnd()) {
+            const QStringList words = QString::fromUtf8(held.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() != 4) {
+                std::fprintf(stderr, "fake_console: %s: not \"Fixture 101.1 PAN TILT\"\n", qPrintable(held.fileName()));
+                return 1;
+            }
+            console.offsets[words.at(0) + QLatin1Char(' ') + words.at(1)] = {words.at(2).toDouble(),
+                                                                             words.at(3).toDouble()};
+        }
+    }
+    const QString state_file = qEnvironmentVariable("FAKE_CONSOLE_STATE");
     console.piece = qEnvironmentVariableIntValue("FAKE_CONSOLE_PIECE");
     console.offer_options = console.garbage = console.piece > 0;
     QFile log(arguments.at(2));
@@ -54,9 +74,25 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "fake_console: cannot write %s\n", qPrintable(arguments.at(2)));
         return 1;
     }
-    console.on_command = [&log](const QString& line) {
+    // The state is written once the command has been answered, on the
+    // event loop's next turn.
+    console.on_command = [&log, &console, &state_file](const QString& line) {
         log.write(line.toUtf8() + '\n');
         log.flush();
+        if (state_file.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            &console,
+            [&console, &state_file] {
+                QSaveFile state(state_file);
+                QByteArray text;
+                for (auto held = console.offsets.cbegin(); held != console.offsets.cend(); ++held)
+                    text += held.key().toUtf8() + ' ' + QByteArray::number(held.value().pan, 'g', 17) + ' '
+                            + QByteArray::number(held.value().tilt, 'g', 17) + '\n';
+                if (!state.open(QIODevice::WriteOnly) || state.write(text) < 0 || !state.commit())
+                    std::fprintf(stderr, "fake_console: cannot write %s\n", qPrintable(state_file));
+            },
+            Qt::QueuedConnection);
     };
     QSaveFile port(arguments.at(1));
     if (!port.open(QIODevice::WriteOnly) || port.write(QByteArray::number(console.port()) + '\n') < 0
