@@ -2,7 +2,9 @@
 # Builds and runs the benchmarks: the whole click and its parts at 1,000,
 # 10,000 and 100,000 fixtures, against xmllint on the same files; then ~4,000
 # offsets sent to a fake console on loopback that answers at once, by the
-# console link and by a minimal blocking client doing the same exchange.
+# console link and by a minimal blocking client doing the same exchange, and
+# a whole send of as many offsets on top of what the console has (reads,
+# restore macro, read-back) beside the minimal client sending its lines.
 # Usage: ./bench.sh [fixture counts...]
 set -euo pipefail
 cd "$(dirname "$0")"

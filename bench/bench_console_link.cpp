@@ -1,12 +1,20 @@
 // What the console link costs beside the console itself: ~4,000 offset lines
 // sent in lockstep to a fake console on loopback that answers at once, by the
 // link on the event loop and by a minimal blocking client doing the same
-// exchange (greeting, login, a line after each prompt, Exit). Prints the
-// medians of several sessions and their ratio.
+// exchange (greeting, login, a line after each prompt, Exit). Then a whole
+// send of as many offsets (two per fixture) on top of what the console has:
+// every fixture's listing read and parsed, the sums sent, the restore macro
+// written and synced, the listings read back and checked; beside the minimal
+// client sending the same lines. Prints the medians of several sessions and
+// their ratios.
 //
 // Usage: bench_console_link [lines] [sessions]   (default 4000 7)
 #include "console_link.h"
 #include "fake_console.h"
+#include "offset_listing.h"
+#include "offset_sender.h"
+
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,6 +123,48 @@ bool link_session(quint16 port, const QStringList& lines)
     return ok;
 }
 
+// `count` offsets, a pan and a tilt for each of count / 2 fixtures, in the
+// macro's order: tilt first.
+QVector<MacroLine> run_lines(int count)
+{
+    QVector<MacroLine> lines;
+    for (const bool pan : {false, true})
+        for (int i = 0; i < count / 2; ++i)
+            lines << MacroLine{FixtureAddress(FixtureAddress::Kind::Fixture, QString::number(101 + i)), pan,
+                               (i % 7 - 3) + 0.25};
+    return lines;
+}
+
+// The lines a send of `lines` has the console hear: a List of every
+// fixture, the Assigns, the Lists again.
+QStringList send_lines(const QVector<MacroLine>& lines)
+{
+    QStringList lists;
+    for (int i = 0; i < lines.size() / 2; ++i)
+        lists << offset_listing_command(QStringLiteral("Fixture"), QString::number(101 + i));
+    QStringList all = lists;
+    for (const MacroLine& line : lines)
+        all << macro_command(line);
+    return all << lists;
+}
+
+bool sender_session(quint16 port, const QVector<MacroLine>& lines, const QString& folder)
+{
+    OffsetSender sender;
+    QEventLoop loop;
+    QString ending;
+    QObject::connect(&sender, &OffsetSender::logged, &loop, [&](const QString& line) { ending = line; });
+    QObject::connect(&sender, &OffsetSender::ended, &loop, &QEventLoop::quit);
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    sender.send({*parse_console_host(host), host, QStringLiteral("administrator"), QStringLiteral("admin")}, lines,
+                folder);
+    loop.exec();
+    const bool ok = ending == QStringLiteral("Sent to %1: %2 of %2 offsets set.").arg(host).arg(lines.size());
+    if (!ok)
+        std::fprintf(stderr, "the send ended: %s\n", qPrintable(ending));
+    return ok;
+}
+
 double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -147,18 +197,31 @@ int main(int argc, char* argv[])
         minimal_times.push_back(seconds_of([&] { return minimal_client(console.port, lines); }));
         link_times.push_back(seconds_of([&] { return link_session(console.port, lines); }));
     }
+    const QVector<MacroLine> offsets = run_lines(count);
+    const QStringList sent = send_lines(offsets);
+    QTemporaryDir macros;
+    std::vector<double> minimal_send_times;
+    std::vector<double> send_times;
+    for (int i = 0; i < sessions; ++i) {
+        minimal_send_times.push_back(seconds_of([&] { return minimal_client(console.port, sent); }));
+        send_times.push_back(seconds_of([&] { return sender_session(console.port, offsets, macros.path()); }));
+    }
     console.quit();
     console.wait();
-    if (std::min(*std::min_element(minimal_times.begin(), minimal_times.end()),
-                 *std::min_element(link_times.begin(), link_times.end()))
-        < 0) {
-        std::fprintf(stderr, "a session to the fake console failed\n");
-        return 1;
-    }
+    for (const auto* times : {&minimal_times, &link_times, &minimal_send_times, &send_times})
+        if (*std::min_element(times->begin(), times->end()) < 0) {
+            std::fprintf(stderr, "a session to the fake console failed\n");
+            return 1;
+        }
     const double minimal = median(minimal_times);
     const double link = median(link_times);
     std::printf("console link, %d lines to a console answering at once: minimal client %.3f s | link %.3f s "
                 "(%.2f x the minimal client; target 1.5)\n",
                 count, minimal, link, link / minimal);
+    const double minimal_send = median(minimal_send_times);
+    const double send = median(send_times);
+    std::printf("a send of %d offsets (%d fixtures read, set, read back; the restore macro written): minimal "
+                "client %.3f s | send %.3f s (%.2f x the minimal client; target 1.5)\n",
+                int(offsets.size()), int(offsets.size() / 2), minimal_send, send, send / minimal_send);
     return 0;
 }

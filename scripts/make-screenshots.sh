@@ -10,7 +10,8 @@
 # offsets sent from the console panel to a fake console on loopback that
 # lacks one fixture) and docs/console-take.png (the demo presets taken from
 # a fake onPC in a Wine prefix of its own, their second halves written 3 s
-# after each prompt, then sent).
+# after each prompt, then sent) and docs/console-held.png (a send onto
+# offsets a fake console already holds, then Take back).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -43,6 +44,20 @@ heard_the_macro "$work/console-send/gma2/macros/Brantel.xml" "Fixture 103"
 mogrify -strip -colors 128 docs/console-send.png
 unset console_log console_port
 
+# A send onto offsets the console already holds, then Take back.
+mkdir -p "$work/console-held/gma2/macros" "$work/console-held-console"
+cp -r examples/show "$work/console-held/show"
+cp app/window/dialog.ui "$work/console-held/show/"
+printf '%s\n' 'Fixture 101.1 1.5 -2.25' 'Fixture 102.1 -10 0' 'Fixture 104.1 0.25 3' >"$work/held-offsets.txt"
+FAKE_CONSOLE_OFFSETS=$work/held-offsets.txt start_fake_console build/app/link/tests/fake_console \
+    "$work/console-held-console" "Fixture 103"
+take_back_after_send=1 scripts/click-once.sh build/app/brantel "$work/console-held/show" docs/console-held.png
+stop_fake_console
+offsets_are "$console_state.sent" "$work/held-offsets.txt" "$work/console-held/gma2/macros/Brantel.xml" "Fixture 103"
+offsets_are "$console_state" "$work/held-offsets.txt"
+mogrify -strip -colors 128 docs/console-held.png
+unset console_log console_port console_state
+
 mkdir -p "$work/console-take/tool"
 cp app/window/dialog.ui "$work/console-take/tool/"
 export WINEPREFIX=$work/console-take/wine
@@ -55,4 +70,4 @@ take_presets_numbers="2.1 2.2" scripts/click-once.sh build/app/brantel "$work/co
 stop_fake_console
 mogrify -strip -colors 128 docs/console-take.png
 echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
-    "docs/checks.png, docs/flip.png, docs/console-send.png and docs/console-take.png"
+    "docs/checks.png, docs/flip.png, docs/console-send.png, docs/console-held.png and docs/console-take.png"
