@@ -50,7 +50,7 @@ for dpi in 96 120 144 192; do
     size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
     stop_fake_console
     heard_the_macro "$stick/gma2/macros/Brantel.xml" "Fixture 103"
-    echo "brantel.exe's console panel sent the macro's $(($(wc -l <"$console_log") - 1)) lines to a fake console, then Exit"
+    echo "brantel.exe's console panel sent the macro's $(grep -c '^Assign ' "$console_log") lines for the fixtures the fake console has, then Exit"
     button=$(button_text "$screenshot" "$scale")
     echo "brantel.exe: window $size device pixels; button \"$button\"; screenshot $screenshot"
     awk -v size="$size" -v s="$scale" 'BEGIN {

@@ -102,6 +102,7 @@ private slots:
     void nothing_sent_without_the_restore_macro();
     void ends_early_in_every_phase_data();
     void ends_early_in_every_phase();
+    void dropped_at_any_byte();
 };
 
 void TestOffsetSender::adds_checks_and_takes_back_data()
@@ -301,6 +302,37 @@ void TestOffsetSender::ends_early_in_every_phase()
     QCOMPARE(QFile::exists(bench.restore_file()), restore);
     QVERIFY(!bench.sender.running());
     QVERIFY(answered <= at + 1);
+}
+
+// A fixture's two offsets read, set and checked, the connection dropped
+// after every byte the console sends: each send ends once, saying so, with
+// the offsets the console took counted, in order, and none counted before
+// the restore macro was written.
+void TestOffsetSender::dropped_at_any_byte()
+{
+    const QVector<MacroLine> two = {run_lines.at(0), run_lines.at(2)};
+    Bench bench;
+    bench.console.behaviour = FakeConsole::Behaviour::DropAfterBytes;
+    QStringList counts;
+    for (int at = 0;; ++at) {
+        bench.console.at = at;
+        bench.log.clear();
+        QFile::remove(bench.restore_file());
+        QVERIFY(bench.send(two));
+        QCOMPARE(bench.ended, at + 1);
+        const QString& ending = bench.log.last();
+        if (ending.startsWith("Sent to "))
+            break; // the whole exchange fits in `at` bytes
+        QVERIFY2(ending.startsWith(bench.text("The connection to {host} ended: ")), qPrintable(ending));
+        const QString count = ending.mid(ending.lastIndexOf(": ") + 2);
+        if (count != "0 of 2 offsets set.")
+            QVERIFY(QFile::exists(bench.restore_file()));
+        counts << count;
+    }
+    QVERIFY(counts.size() > 500);
+    QCOMPARE(counts.first(), QString("0 of 2 offsets set."));
+    QCOMPARE(counts.last(), QString("2 of 2 offsets set."));
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
 }
 
 QTEST_GUILESS_MAIN(TestOffsetSender)
