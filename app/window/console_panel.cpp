@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 
 #include <iterator>
 #include <optional>
@@ -45,6 +46,16 @@ QString question(int lines, const QString& host, int checked)
     else if (checked > 1)
         text += QStringLiteral(" %1 fixtures were named under \"Check before running the macro:\".").arg(checked);
     return text;
+}
+
+// The width a line edit needs to show `text` whole: the text, the edit's
+// inner margins and its frame, in the edit's own font and style.
+int field_width_for(const QLineEdit* edit, const QString& text)
+{
+    const QMargins margins = edit->textMargins();
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    // QLineEdit keeps 2 pixels and the cursor's width on either side.
+    return edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * frame + 2 * 2 + 4;
 }
 
 } // namespace
@@ -95,39 +106,25 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleLog = new ReportView(this);
     consoleLog->setObjectName(QStringLiteral("consoleLog"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 4, 8, 8);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(new QLabel(QStringLiteral("Host"), this), 0, 0);
-    grid->addWidget(consoleHost, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("User"), this), 0, 2);
-    grid->addWidget(consoleUser, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 0, 4);
-    grid->addWidget(consolePassword, 0, 5);
-    auto* presets = new QHBoxLayout;
-    presets->addWidget(new QLabel(QStringLiteral("Reference preset"), this));
-    presets->addWidget(referencePreset, 1);
-    presets->addSpacing(6);
-    presets->addWidget(new QLabel(QStringLiteral("Corrected preset"), this));
-    presets->addWidget(correctedPreset, 1);
-    presets->addWidget(takePresetsButton);
-    grid->addLayout(presets, 1, 0, 1, 6);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(sendButton);
-    buttons->addWidget(takeBackButton);
-    buttons->addWidget(stopButton);
-    buttons->addWidget(consoleProgress, 1);
-    grid->addLayout(buttons, 2, 0, 1, 6);
-    grid->addWidget(consoleLog, 3, 0, 1, 6);
+    consoleProgress->setFormat(QStringLiteral("%v / %m"));
+    consoleProgress->setTextVisible(false); // no count before a session
+    for (const char* text : {"Host", "User", "Password", "Reference preset", "Corrected preset"})
+        labels_ << new QLabel(QLatin1String(text), this);
+    // Each field is wide enough for what it usually holds.
+    const std::pair<QLineEdit*, const char*> usual[] = {{consoleHost, "127.0.0.1:30000"},
+                                                        {consoleUser, "administrator"},
+                                                        {consolePassword, "admin"},
+                                                        {referencePreset, "2.150"},
+                                                        {correctedPreset, "2.150"}};
+    for (const auto& [edit, text] : usual)
+        edit->setMinimumWidth(field_width_for(edit, QLatin1String(text)));
+    arrange();
     // Tab goes as the eye reads: the session's fields, the presets and Take
     // presets, then the buttons beneath.
     QWidget* const tab_order[] = {consoleHost,       consoleUser, consolePassword, referencePreset, correctedPreset,
                                   takePresetsButton, sendButton,  takeBackButton,  stopButton};
     for (size_t i = 1; i < std::size(tab_order); ++i)
         QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 2);
-    grid->setColumnStretch(5, 2);
 
     QObject::connect(sendButton, &QPushButton::clicked, this, [this] { send_offsets(); });
     QObject::connect(takeBackButton, &QPushButton::clicked, this, [this] { take_back(); });
@@ -143,6 +140,91 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
                      [this](int done, int total) { show_progress(done, total); });
     QObject::connect(&sender_, &OffsetSender::ended, this, [this] { update_controls(); });
     update_controls();
+}
+
+void ConsolePanel::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    if (fits_in_three_rows() != three_rows_)
+        arrange();
+}
+
+// The width a row of widgets takes at their sizes, with the style's spacing
+// between them and the panel's margins.
+int ConsolePanel::row_width(std::initializer_list<const QWidget*> widgets) const
+{
+    int total = 2 * row_margin;
+    for (const QWidget* widget : widgets)
+        total += std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
+    return total + int(widgets.size() - 1) * spacing();
+}
+
+// The style's own spacing between a label and its field, or between two
+// controls; some styles leave it to the layout, which then puts none.
+int ConsolePanel::spacing() const
+{
+    const int label_to_field =
+        style()->layoutSpacing(QSizePolicy::Label, QSizePolicy::LineEdit, Qt::Horizontal, nullptr, nullptr);
+    if (label_to_field >= 0)
+        return label_to_field;
+    const int between = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this);
+    return between >= 0 ? between : 6; // Qt's own spacing where a style names none
+}
+
+// The session's three fields on one row, the presets with Take presets on
+// the next: as the panel is laid out at the usual text size.
+bool ConsolePanel::fits_in_three_rows() const
+{
+    return row_width({labels_.at(0), consoleHost, labels_.at(1), consoleUser, labels_.at(2), consolePassword})
+               <= width()
+           && row_width({labels_.at(3), referencePreset, labels_.at(4), correctedPreset, takePresetsButton}) <= width();
+}
+
+// Lays the panel out in three rows of fields and buttons above the log
+// where they fit the panel's width, else (larger text) in four, the
+// password and Take presets on a row of their own: a field is never
+// squeezed under its text, nor a label onto its field.
+void ConsolePanel::arrange()
+{
+    three_rows_ = fits_in_three_rows();
+    delete layout();
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(row_margin, 4, row_margin, row_margin);
+    grid->setVerticalSpacing(4);
+    auto* session = new QHBoxLayout;
+    auto* presets = new QHBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    for (QHBoxLayout* line : {session, presets, buttons})
+        line->setSpacing(spacing());
+    auto pair = [](QHBoxLayout* row, QLabel* label, QLineEdit* field, int stretch) {
+        row->addWidget(label);
+        row->addWidget(field, stretch);
+    };
+    pair(session, labels_.at(0), consoleHost, 3);
+    pair(session, labels_.at(1), consoleUser, 2);
+    pair(presets, labels_.at(3), referencePreset, 1);
+    pair(presets, labels_.at(4), correctedPreset, 1);
+    int row = 0;
+    grid->addLayout(session, row++, 0);
+    if (three_rows_) {
+        pair(session, labels_.at(2), consolePassword, 2);
+        presets->addWidget(takePresetsButton);
+    } else {
+        auto* password = new QHBoxLayout;
+        password->setSpacing(spacing());
+        pair(password, labels_.at(2), consolePassword, 1);
+        password->addStretch(1);
+        password->addWidget(takePresetsButton);
+        grid->addLayout(password, row++, 0);
+    }
+    grid->addLayout(presets, row++, 0);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(takeBackButton);
+    buttons->addWidget(stopButton);
+    buttons->addWidget(consoleProgress, 1);
+    grid->addLayout(buttons, row++, 0);
+    grid->addWidget(consoleLog, row, 0);
+    grid->setRowStretch(row, 1);
 }
 
 ConsolePanel::~ConsolePanel()
@@ -221,6 +303,7 @@ std::optional<OffsetSender::Console> ConsolePanel::usable_console()
 
 void ConsolePanel::show_progress(int done, int total)
 {
+    consoleProgress->setTextVisible(true);
     consoleProgress->setRange(0, std::max(1, total));
     consoleProgress->setValue(done);
 }
@@ -268,6 +351,7 @@ void ConsolePanel::take_presets()
     remember_fields();
 
     exported_ = 0;
+    consoleProgress->setTextVisible(true);
     export_sent_[0] = QDateTime::currentDateTimeUtc();
     export_sent_[1] = export_sent_[0];
     consoleProgress->setRange(0, 2);

@@ -15,7 +15,9 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -55,7 +57,15 @@ public:
     QProgressBar* consoleProgress = nullptr;
     ReportView* consoleLog = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    static constexpr int row_margin = 8;
+    int row_width(std::initializer_list<const QWidget*> widgets) const;
+    int spacing() const;
+    bool fits_in_three_rows() const;
+    void arrange();
     void send_offsets();
     void take_back();
     // Has onPC export the two presets, waits for their files and runs them.
@@ -86,6 +96,8 @@ private:
     int checked_fixtures_ = 0;
     QString macro_folder_;
     QStringList log_;
+    QVector<QLabel*> labels_; // Host, User, Password, Reference preset, Corrected preset
+    bool three_rows_ = true;
     // The Take running: its presets, the onPC folder and when each Export
     // line went out.
     PresetNumber take_[2];

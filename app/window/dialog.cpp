@@ -40,6 +40,30 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     offsetPicture = new OffsetPicture(centralwidget);
     offsetPicture->setGeometry(QRect(591, 10, 531, 300));
     offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
+    // A dot names its fixture's check from the report, and a click on it
+    // finds the fixture's offset lines there, one after the other.
+    offsetPicture->check_of = [this](const FixtureAddress& fixture) {
+        const QString name = fixture.console_name();
+        for (const QString& line : textBrowser->lines())
+            if (line.startsWith(name + QStringLiteral(": ")) || line.startsWith(name + QStringLiteral(" was focused")))
+                return line;
+        return QString();
+    };
+    offsetPicture->dot_clicked = [this, last = -1](const FixtureAddress& fixture) mutable {
+        const QString label = fixture.offset_label() + QStringLiteral(" = ");
+        const QStringList& lines = textBrowser->lines();
+        QVector<int> found;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(label))
+                found << i;
+        if (found.isEmpty())
+            return;
+        // The line after the one this fixture's last click selected, or the
+        // first again.
+        const qsizetype at = found.indexOf(last);
+        last = found.at(at < 0 ? 0 : (at + 1) % found.size());
+        textBrowser->select_line(last);
+    };
 
     consolePanel = new ConsolePanel(centralwidget);
     // Ends above the status bar, which covers the window's last 20 or so

@@ -1,7 +1,12 @@
 #include "offset_picture.h"
 
+#include "console_xml/value_text.h"
+
 #include <QBitArray>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -9,17 +14,18 @@
 
 namespace {
 
-// The plot's square inside the widget: room on the left for the tilt labels,
-// below for the pan labels and the axis name, above for the other axis name;
-// measured in the widget's font, which grows with the system's.
+// The plot's square, centred in the widget: as much room on either side as
+// the tilt numbers need on the left, above and below as the pan numbers need
+// beneath it; the axis names and the note on unnamed fixtures go where the
+// square leaves room (above it, and in the column to its right). Measured in
+// the widget's font, which grows with the system's.
 QRectF plot_area(const QRect& widget, const QFontMetrics& metrics, int widest_label)
 {
-    const double left = widest_label + 12;
-    const double top = metrics.height() + 12;
-    const double right = widest_label / 2.0 + 6;
-    const double bottom = 2 * metrics.height() + 10;
-    const double side = std::min(widget.width() - left - right, widget.height() - top - bottom);
-    return {left, top, std::max(side, 1.0), std::max(side, 1.0)};
+    const double beside = widest_label + 8;
+    const double above_below = metrics.height() + 3;
+    const double side = std::max(
+        1.0, std::min(widget.width() - 2 * beside, widget.height() - 2 * above_below));
+    return {(widget.width() - side) / 2, (widget.height() - side) / 2, side, side};
 }
 
 QString grid_label(double value)
@@ -126,6 +132,101 @@ QString OffsetPicture::waiting_text()
                           "offset up, in degrees. Fixtures the report asks you to check stand out in orange.");
 }
 
+namespace {
+
+int widest_grid_label(const PlotScale& scale, const QFontMetrics& metrics)
+{
+    const int lines = int(std::lround(scale.extent / scale.step));
+    int widest = 0;
+    for (int i = -lines; i <= lines; ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(grid_label(i * scale.step)));
+    return widest;
+}
+
+// How close to a dot the pointer must be to name it: the dot's own radius
+// and a little more.
+constexpr double reach = 6;
+
+} // namespace
+
+QRectF OffsetPicture::plot_rect() const
+{
+    return plot_area(rect(), fontMetrics(), widest_grid_label(scale_, fontMetrics()));
+}
+
+QPointF OffsetPicture::dot_at(int index) const
+{
+    const QRectF area = plot_rect();
+    const double half = area.width() / 2;
+    const OffsetPoint& point = points_.at(index);
+    // Divided first: an extent near the largest double must not overflow.
+    return {area.center().x() + point.pan / scale_.extent * half,
+            area.center().y() - point.tilt / scale_.extent * half};
+}
+
+QVector<int> OffsetPicture::points_near(const QPointF& place) const
+{
+    QVector<std::pair<double, int>> near;
+    for (int i = 0; i < points_.size(); ++i) {
+        const OffsetPoint& point = points_.at(i);
+        if (!std::isfinite(point.pan) || !std::isfinite(point.tilt))
+            continue;
+        const QPointF dot = dot_at(i);
+        const double apart = std::hypot(dot.x() - place.x(), dot.y() - place.y());
+        if (apart <= reach)
+            near.append({apart, i});
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<int> indexes;
+    indexes.reserve(near.size());
+    for (const auto& [apart, index] : near)
+        indexes << index;
+    return indexes;
+}
+
+QString OffsetPicture::tooltip_at(const QPointF& place) const
+{
+    constexpr int named_at_most = 5;
+    const QVector<int> near = points_near(place);
+    QStringList lines;
+    for (int i = 0; i < std::min(int(near.size()), named_at_most); ++i) {
+        const OffsetPoint& point = points_.at(near.at(i));
+        lines << QStringLiteral("%1: pan offset %2, tilt offset %3")
+                     .arg(point.fixture.console_name(), QString::fromStdString(console_xml::value_text(point.pan)),
+                          QString::fromStdString(console_xml::value_text(point.tilt)));
+        if (point.flagged && check_of) {
+            const QString check = check_of(point.fixture);
+            if (!check.isEmpty())
+                lines << QStringLiteral("  ") + check;
+        }
+    }
+    if (near.size() > named_at_most)
+        lines << QStringLiteral("and %1 more").arg(near.size() - named_at_most);
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool OffsetPicture::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = tooltip_at(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, this);
+    return true;
+}
+
+void OffsetPicture::mousePressEvent(QMouseEvent* event)
+{
+    const QVector<int> near = points_near(event->position());
+    if (!near.isEmpty() && dot_clicked)
+        dot_clicked(points_.at(near.first()).fixture);
+    QWidget::mousePressEvent(event);
+}
+
 void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -141,9 +242,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
 
     const QFontMetrics metrics = painter.fontMetrics();
     const int lines = int(std::lround(scale_.extent / scale_.step));
-    int widest_label = 0;
-    for (int i = -lines; i <= lines; ++i)
-        widest_label = std::max(widest_label, metrics.horizontalAdvance(grid_label(i * scale_.step)));
+    const int widest_label = widest_grid_label(scale_, metrics);
     const QRectF area = plot_area(rect(), metrics, widest_label);
     const double half = area.width() / 2;
     const QPointF middle = area.center();
@@ -186,11 +285,15 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
             }))
             painter.drawText(tilt_label, Qt::AlignRight | Qt::AlignVCenter, label);
     }
+    // The tilt axis's name above the square; the pan axis's name in the
+    // column right of the square, at the height of the pan numbers, and on
+    // two lines where one does not fit.
     painter.setPen(QColor(60, 60, 60));
-    painter.drawText(QRectF(area.left(), area.bottom() + metrics.height() + 6, area.width(), metrics.height()),
-                     Qt::AlignRight, QStringLiteral("pan offset, degrees"));
-    painter.drawText(QRectF(area.left(), 4, area.width(), metrics.height()), Qt::AlignLeft,
-                     QStringLiteral("tilt offset, degrees"));
+    painter.drawText(QRectF(area.left(), area.top() - metrics.height() - 2, area.width(), metrics.height()),
+                     Qt::AlignLeft, QStringLiteral("tilt offset, degrees"));
+    const double column_left = area.right() + widest_label / 2.0 + 8;
+    const QRectF column(column_left, 4, std::max(1.0, width() - 4 - column_left), height() - 6);
+    painter.drawText(column, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, QStringLiteral("pan offset, degrees"));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area);
 
@@ -237,6 +340,6 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
             painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));
     painter.setClipping(false);
     if (named.unnamed > 0)
-        painter.drawText(QRectF(0, 4, width() - 8, metrics.height()), Qt::AlignRight,
+        painter.drawText(column, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          QStringLiteral("%1 more flagged, named in the report").arg(named.unnamed));
 }

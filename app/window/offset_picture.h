@@ -8,6 +8,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 // The axes of the picture, the same for pan and tilt so that a degree is as
 // long either way: from -extent to +extent, a labelled gridline every step.
 struct PlotScale {
@@ -48,10 +50,30 @@ public:
     // What the picture says while it has no points.
     static QString waiting_text();
 
+    // The plot's square, centred in the picture, with room around it for
+    // the numbers and the axis names in the picture's font.
+    QRectF plot_rect() const;
+    // Where point `index`'s dot is drawn.
+    QPointF dot_at(int index) const;
+    // What hovering at `place` shows: each fixture whose dot lies there, its
+    // offsets in the report's number text and the check it falls under; up
+    // to five, then how many more. Empty where there is no dot.
+    QString tooltip_at(const QPointF& place) const;
+
+    // The line the report gives a flagged fixture under its checks, for the
+    // tooltip; and what a click on a fixture's dot does.
+    std::function<QString(const FixtureAddress&)> check_of;
+    std::function<void(const FixtureAddress&)> dot_clicked;
+
 protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The points whose dots lie within reach of `place`, nearest first.
+    QVector<int> points_near(const QPointF& place) const;
+
     QVector<OffsetPoint> points_;
     PlotScale scale_;
 };

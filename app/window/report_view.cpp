@@ -256,6 +256,19 @@ void ReportView::selectAll()
     viewport()->update();
 }
 
+void ReportView::select_line(int line)
+{
+    if (line < 0 || line >= lines_.size())
+        return;
+    anchor_ = Place{line, 0};
+    cursor_ = Place{line, int(lines_.at(line).size())};
+    QScrollBar* scroll = verticalScrollBar();
+    if (line < scroll->value() || line >= scroll->value() + scroll->pageStep())
+        scroll->setValue(std::max(0, line - scroll->pageStep() / 3));
+    offer_selection();
+    viewport()->update();
+}
+
 void ReportView::copy() const
 {
     if (has_selection())

@@ -33,6 +33,9 @@ public:
 
     QString selectedText() const;
     void selectAll();
+    // Selects line `line` whole and scrolls it into view, a third of the way
+    // down where the report runs on beyond it.
+    void select_line(int line);
     // Copies the selection to the clipboard.
     void copy() const;
 
