@@ -148,6 +148,7 @@ void TestConsolePanel::send_and_take_back()
     panel->consoleHost->setText("  " + host + " ");
     panel->consolePassword->setText("admin");
 
+    QVERIFY(!panel->consoleProgress->isTextVisible()); // no count before a session
     panel->sendButton->click();
     QCOMPARE(asked.questions, QStringList{"Send 5 offsets to the console at " + host
                                           + "? Every cue of these fixtures will move with them."});
@@ -165,6 +166,7 @@ void TestConsolePanel::send_and_take_back()
     // Four fixtures read, three offsets set, two fixtures checked.
     QCOMPARE(panel->consoleProgress->value(), 9);
     QCOMPARE(panel->consoleProgress->maximum(), 9);
+    QCOMPARE(panel->consoleProgress->text(), QString("9 / 9"));
     QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(panel->takeBackButton->isEnabled());
     // The console had no offsets: it got the macro file's own lines, in its

@@ -1,14 +1,19 @@
 // The window at the display's scaling: the same layout as at 100 %, in a
 // window that grows with the scale. BRANTEL_DISPLAY_SCALE names the scale the
-// display is set to: CTest sets the offscreen display's to 100 and 150 %
-// (QT_FONT_DPI 96 and 144), the Windows stage runs this under Wine on the
+// display is set to: CTest sets the offscreen display's to 100, 125, 150 and
+// 200 % (QT_FONT_DPI 96 to 192), and larger text at 100 % (fonts at 144 dpi,
+// the display unscaled); the Windows stage runs this under Wine on the
 // windows platform at 96, 144 and 192 dpi.
+#include "console_panel.h"
 #include "dialog.h"
 #include "event_wait.h"
+#include "offset_picture.h"
 #include "report_view.h"
 #include "stick.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QtTest>
@@ -19,6 +24,8 @@ class TestDisplayScaling : public QObject {
 private slots:
     void window_grows_with_the_display();
     void report_lines_as_designed();
+    void picture_fills_its_frame();
+    void fields_never_crowd_their_labels();
 };
 
 namespace {
@@ -72,6 +79,71 @@ void TestDisplayScaling::report_lines_as_designed()
         QCOMPARE(report->rows_of(line), 1);
     }
     QCOMPARE(separators, 3); // above the macro folder, and around the credits
+}
+
+// The plot's square in the middle of its frame, as large as the numbers and
+// axis names around it allow.
+void TestDisplayScaling::picture_fills_its_frame()
+{
+    stick::Stick stick;
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"101", "TILT", "20"}}),
+                              stick::preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "19"}})));
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    window.pushButton->click();
+    const OffsetPicture* picture = window.offsetPicture;
+    QVERIFY(!picture->points().isEmpty());
+    const double device = window.devicePixelRatioF();
+    const QRectF plot = picture->plot_rect();
+    const QRectF frame = picture->rect();
+    const QPointF off = (plot.center() - frame.center()) * device;
+    QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
+             qPrintable(QStringLiteral("the square is %1, %2 device pixels off the middle").arg(off.x()).arg(off.y())));
+    QCOMPARE(plot.width(), plot.height());
+    const double smaller = std::min(frame.width(), frame.height());
+    QVERIFY2(plot.width() >= 0.8 * smaller,
+             qPrintable(QStringLiteral("the square's side is %1 of the frame's %2").arg(plot.width()).arg(smaller)));
+}
+
+// Each label beside its field and whole, each field as wide as what it
+// usually holds, in its own font.
+void TestDisplayScaling::fields_never_crowd_their_labels()
+{
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    const ConsolePanel* panel = window.consolePanel;
+    const std::tuple<const char*, QLineEdit*, const char*> fields[] = {
+        {"Host", panel->consoleHost, "127.0.0.1:36259"},
+        {"User", panel->consoleUser, "administrator"},
+        {"Reference preset", panel->referencePreset, "2.150"},
+        {"Corrected preset", panel->correctedPreset, "2.150"},
+        {"Password", panel->consolePassword, ""},
+    };
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    for (const auto& [text, field, usual] : fields) {
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [&](const QLabel* l) { return l->text() == QLatin1String(text); });
+        QVERIFY2(label != labels.end(), text);
+        const QRect label_place = (*label)->geometry();
+        QVERIFY2(!label_place.intersects(field->geometry()), text);
+        QVERIFY2(label_place.width() >= (*label)->fontMetrics().horizontalAdvance(QLatin1String(text)), text);
+        const int needed = field->fontMetrics().horizontalAdvance(QLatin1String(usual));
+        QVERIFY2(field->width() - 8 >= needed,
+                 qPrintable(QStringLiteral("%1: %2 wide for %3").arg(text).arg(field->width()).arg(needed)));
+    }
+    // Every control of the panel inside it, none on another.
+    QList<QWidget*> controls;
+    for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            controls << child;
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY(panel->rect().contains(controls.at(i)->geometry()));
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls.at(i)->geometry().intersects(controls.at(j)->geometry()),
+                     qPrintable(controls.at(i)->objectName() + " / " + controls.at(j)->objectName()));
+    }
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,7 @@
 // each kind of run, and that it paints anything a run can return.
 #include "dialog.h"
 #include "offset_picture.h"
+#include "report_view.h"
 #include "stick.h"
 
 #include <QImage>
@@ -40,6 +41,7 @@ private slots:
     void names_never_overlap_data();
     void names_never_overlap();
     void follows_the_runs();
+    void dots_named_and_clicked();
     void paints_whatever_a_run_returns();
 };
 
@@ -136,6 +138,45 @@ void TestOffsetPicture::follows_the_runs()
     QCOMPARE(points[1].flagged, true);
     QCOMPARE(points[1].fixture.console_name(), QString("Fixture 2"));
     QCOMPARE(window.offsetPicture->scale().extent, 60.0);
+}
+
+// Hovering a dot names its fixture, its offsets and its check; dots on one
+// another are named together, up to five; a click selects the fixture's
+// offset lines in the report, one after the other.
+void TestOffsetPicture::dots_named_and_clicked()
+{
+    Stick stick;
+    QList<stick::Entry> wyg = {{"1", "PAN", "10"}, {"1", "TILT", "5"}};
+    QList<stick::Entry> corrected = {{"1", "PAN", "50"}, {"1", "TILT", "5.5"}};
+    // Fixtures 2 to 8 share one offset: their dots lie on one another.
+    for (int id = 2; id <= 8; ++id) {
+        const QByteArray fixture = QByteArray::number(id);
+        wyg << stick::Entry{fixture, "PAN", "10"};
+        corrected << stick::Entry{fixture, "PAN", "10.25"};
+    }
+    QVERIFY(stick.put_exports(preset_export(wyg), preset_export(corrected)));
+    MyApp window;
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    OffsetPicture* picture = window.offsetPicture;
+    const QPointF stray = picture->dot_at(0);
+    QCOMPARE(picture->tooltip_at(stray), QString("Fixture 1: pan offset 40.0, tilt offset 0.5\n"
+                                                 "  Fixture 1: pan offset 40.0, more than a focus correction."));
+    QCOMPARE(picture->tooltip_at(stray + QPointF(3, -2)), picture->tooltip_at(stray));
+    QCOMPARE(picture->tooltip_at(picture->dot_at(1)),
+             QString("Fixture 2: pan offset 0.25, tilt offset 0.0\nFixture 3: pan offset 0.25, tilt offset 0.0\n"
+                     "Fixture 4: pan offset 0.25, tilt offset 0.0\nFixture 5: pan offset 0.25, tilt offset 0.0\n"
+                     "Fixture 6: pan offset 0.25, tilt offset 0.0\nand 2 more"));
+    QCOMPARE(picture->tooltip_at(picture->plot_rect().topLeft() + QPointF(3, 3)), QString());
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
+    QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 40.0"));
+    const int pan_line = int(window.textBrowser->lines().indexOf("Fix ID: 1 = 40.0"));
+    QVERIFY(window.textBrowser->first_line() <= pan_line);
+    QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
+    QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 0.5"));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
+    QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 40.0"));
 }
 
 // Ten thousand points, flagged ones near every edge, points beyond any
