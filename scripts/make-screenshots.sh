@@ -11,7 +11,12 @@
 # lacks one fixture) and docs/console-take.png (the demo presets taken from
 # a fake onPC in a Wine prefix of its own, their second halves written 3 s
 # after each prompt, then sent) and docs/console-held.png (a send onto
-# offsets a fake console already holds, then Take back).
+# offsets a fake console already holds, then Take back) and
+# docs/larger-text.png (the checks demo with fonts at 144 dpi on a display
+# at 100 %). With "windows", also the Windows pictures that the last
+# scripts/windows-build.sh took: docs/windows-run.png, docs/windows-150.png
+# and docs/windows-text-150.png.
+# Usage: scripts/make-screenshots.sh [windows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -69,5 +74,27 @@ FAKE_CONSOLE_EXPORT_FOLDER=$take_folder FAKE_CONSOLE_EXPORT_REST_MS=3000 \
 take_presets_numbers="2.1 2.2" scripts/click-once.sh build/app/brantel "$work/console-take/tool" docs/console-take.png
 stop_fake_console
 mogrify -strip -colors 128 docs/console-take.png
+unset console_log console_port console_state take_presets_numbers
+
+# Larger text on a display at 100 %: fonts at 144 dpi, Qt's scaling off.
+mkdir -p "$work/larger-text/gma2/macros"
+cp -r examples/checks "$work/larger-text/show"
+cp app/window/dialog.ui "$work/larger-text/show/"
+QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=144 scripts/click-once.sh build/app/brantel "$work/larger-text/show" \
+    docs/larger-text.png
+mogrify -strip -colors 128 docs/larger-text.png
+
+# The Windows pictures come from the last Windows stage's clicks
+# (scripts/windows-build.sh): at 100 % with a send, at 150 %, and with
+# larger text at 100 %.
+if [ "${1:-}" = windows ]; then
+    for pair in brantel-windows.png:windows-run.png brantel-windows-144dpi.png:windows-150.png \
+        brantel-windows-text150.png:windows-text-150.png; do
+        from=build-windows/${pair%%:*}
+        [ -f "$from" ] || { echo "no $from: run scripts/windows-build.sh first" >&2; exit 1; }
+        convert "$from" -strip -colors 128 "docs/${pair##*:}"
+    done
+fi
 echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
-    "docs/checks.png, docs/flip.png, docs/console-send.png, docs/console-held.png and docs/console-take.png"
+    "docs/checks.png, docs/flip.png, docs/console-send.png, docs/console-held.png, docs/console-take.png" \
+    "and docs/larger-text.png${1:+, and the Windows pictures}"

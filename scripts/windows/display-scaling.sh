@@ -10,6 +10,9 @@
 #     the offsets to a fake console on loopback (the Linux build's
 #     build/app/link/tests/fake_console), which must hear the macro's lines.
 #     The screenshots stay in BUILD/brantel-windows-DPIdpi.png.
+# Then larger text on a display at 100 %: fonts at 144 dpi with Qt's
+# scaling off, the test and the bundle's brantel.exe clicked again (the
+# screenshot BUILD/brantel-windows-text150.png).
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -60,3 +63,25 @@ for dpi in 96 120 144 192; do
     [ "$button" = "Processing Completed. You can close the app" ] \
         || { echo "at $dpi dpi the button does not read as after a completed run" >&2; exit 1; }
 done
+
+echo "-- larger text: fonts at 144 dpi, the display at 100 %"
+set_dpi 144
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+(unset QT_QPA_PLATFORM && QT_ENABLE_HIGHDPI_SCALING=0 BRANTEL_DISPLAY_SCALE=1 on_virtual_display "-screen 0 2400x1400x24" \
+    scripts/windows/wine-run.sh "$build/app/window/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
+    >"$work/test-text.log" 2>&1 || { cat "$work/test-text.log" >&2; exit 1; }
+grep -E '^Totals' "$work/test-text.log" | tr -d '\r'
+stick=$work/stick-text
+mkdir -p "$stick/show" "$stick/gma2/macros"
+cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
+unzip -q "$bundle" -d "$stick/show"
+screenshot=$PWD/$build/brantel-windows-text150.png
+# Wine hands QT_ variables to a program only as WINEQT_.
+size=$(WINEQT_ENABLE_HIGHDPI_SCALING=0 scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-text.txt" \
+    | sed -n 's/^window: \([0-9x]*\).*/\1/p')
+button=$(button_text "$screenshot")
+echo "brantel.exe with larger text: window $size device pixels; button \"$button\"; screenshot $screenshot"
+[ "$size" = 1128x556 ] || { echo "with larger text the window should still cover 1128x556" >&2; exit 1; }
+[ "$button" = "Processing Completed. You can close the app" ] \
+    || { echo "with larger text the button does not read as after a completed run" >&2; exit 1; }
