@@ -5,7 +5,8 @@ fuzz_preset_reader/: small exports shaped like the console's, and the odd
 shapes the reader must survive. fuzz_value_text/: the bit patterns of doubles
 at the edges of the text layout and of rounding. fuzz_console_stream/: a
 console's telnet remote as it speaks (the first byte gives the size of the
-pieces the rest is read in).
+pieces the rest is read in). fuzz_offset_listing/: a fixture's listing in the
+layouts of two console versions, and the answers for a fixture it lacks.
 """
 import os
 import struct
@@ -76,10 +77,19 @@ def console_seeds():
     yield "telnet", b"\x01\xff\xff\xff\xfa\x18\x01\xff\xf0\xff\xfc\x03\xff\xfe\x01\x00\x07x\r\n"
 
 
+def listing_seeds():
+    yield "version_3_9", (b"\x1b[33m            FixID  ChaID  Name     FixtureType               PanOffset  TiltOffset  Swap\x1b[37m\r\n"
+                          b"SubFixture  101    -      Spot 1   Mac 700 Profile Extended  -12.50     3.00        Off\r\n")
+    yield "spaced_names", (b"Type        Fix ID  Tilt Offset  Pan. Offset  Fixture Type\r\n"
+                           b"SubFixture  111.2   +0.25        .5           LED Wash\r\n")
+    yield "missing", b"WARNING, NO OBJECTS FOUND FOR LIST\r\n"
+    yield "error", b"\x1b[31mError : List Fixture 9.1\r\nError #14: OBJECT DOES NOT EXIST\x1b[37m\r\n"
+
+
 def main():
     out = sys.argv[1]
     for target, seeds in (("fuzz_preset_reader", preset_seeds()), ("fuzz_value_text", value_seeds()),
-                          ("fuzz_console_stream", console_seeds())):
+                          ("fuzz_console_stream", console_seeds()), ("fuzz_offset_listing", listing_seeds())):
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds:

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <optional>
 
 namespace {
@@ -71,7 +73,7 @@ std::optional<double> plain_number(const QString& text)
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 bool starts_with(const QString& line, const char* text)

@@ -46,6 +46,10 @@ void TestOffsetListing::listings_read_data()
         << 0.0 << 0.0 << "SubFixture  1; Delete Show 1   0.00";
     QTest::newRow("an exponent") << QStringList{"Type        PanOffset  TiltOffset", "SubFixture  1e3        0.00"}
                                  << not_read << 0.0 << 0.0 << "SubFixture  1e3        0.00";
+    const QString beyond(400, '9');
+    QTest::newRow("a number beyond any double")
+        << QStringList{"Type        PanOffset" + QString(392, ' ') + "  TiltOffset", "SubFixture  " + beyond + "  0.00"}
+        << not_read << 0.0 << 0.0 << "SubFixture  " + beyond + "  0.00";
     QTest::newRow("two dots") << QStringList{"Type        PanOffset  TiltOffset", "SubFixture  1.2.3      0.00"}
                               << not_read << 0.0 << 0.0 << "SubFixture  1.2.3      0.00";
     QTest::newRow("a row shorter than its header")
