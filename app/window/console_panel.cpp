@@ -145,18 +145,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
 void ConsolePanel::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
-    if (fits_in_three_rows() != three_rows_)
+    if (plan_rows() != rows_)
         arrange();
-}
-
-// The width a row of widgets takes at their sizes, with the style's spacing
-// between them and the panel's margins.
-int ConsolePanel::row_width(std::initializer_list<const QWidget*> widgets) const
-{
-    int total = 2 * row_margin;
-    for (const QWidget* widget : widgets)
-        total += std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
-    return total + int(widgets.size() - 1) * spacing();
 }
 
 // The style's own spacing between a label and its field, or between two
@@ -171,53 +161,85 @@ int ConsolePanel::spacing() const
     return between >= 0 ? between : 6; // Qt's own spacing where a style names none
 }
 
-// The session's three fields on one row, the presets with Take presets on
-// the next: as the panel is laid out at the usual text size.
-bool ConsolePanel::fits_in_three_rows() const
+// The fields with their labels, in reading order: the session's, then the
+// presets' with Take presets after them.
+QVector<ConsolePanel::Group> ConsolePanel::groups() const
 {
-    return row_width({labels_.at(0), consoleHost, labels_.at(1), consoleUser, labels_.at(2), consolePassword})
-               <= width()
-           && row_width({labels_.at(3), referencePreset, labels_.at(4), correctedPreset, takePresetsButton}) <= width();
+    return {{labels_.at(0), consoleHost, 3},     {labels_.at(1), consoleUser, 2},
+            {labels_.at(2), consolePassword, 2}, {labels_.at(3), referencePreset, 1},
+            {labels_.at(4), correctedPreset, 1}, {nullptr, takePresetsButton, 0}};
 }
 
-// Lays the panel out in three rows of fields and buttons above the log
-// where they fit the panel's width, else (larger text) in four, the
-// password and Take presets on a row of their own: a field is never
-// squeezed under its text, nor a label onto its field.
+// Which groups share a row: as many as fit the panel's width at their
+// sizes, the session's and the presets' each starting a row of their own;
+// Take presets ends the presets' last row, or else the session's last row,
+// or else stands alone. With the usual text: the session in one row, the
+// presets and Take presets in the next.
+QVector<QVector<int>> ConsolePanel::plan_rows() const
+{
+    const int room = contentsRect().width() - 2 * row_margin; // inside the group box's frame
+    const int gap = spacing();
+    auto width_of = [&](const Group& group) {
+        const auto least = [](const QWidget* widget) {
+            return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
+        };
+        return (group.label ? least(group.label) + gap : 0) + least(group.control);
+    };
+    const QVector<Group> all = groups();
+    QVector<QVector<int>> rows;
+    QVector<int> widths;
+    auto place = [&](int index, bool new_row) {
+        const int width = width_of(all.at(index));
+        if (new_row || rows.isEmpty() || widths.last() + gap + width > room) {
+            rows.append(QVector<int>{index});
+            widths.append(width);
+        } else {
+            rows.last() << index;
+            widths.last() += gap + width;
+        }
+    };
+    for (int i = 0; i < 5; ++i)
+        place(i, i == 3);
+    const int button = 5;
+    const int session_end = rows.size() > 1 && rows.last().first() >= 3 ? int(rows.size()) - 2 : -1;
+    if (widths.last() + gap + width_of(all.at(button)) <= room)
+        place(button, false);
+    else if (session_end >= 0 && widths.at(session_end) + gap + width_of(all.at(button)) <= room)
+        rows[session_end] << button;
+    else
+        place(button, true);
+    return rows;
+}
+
+// Lays the panel out in rows of fields above the buttons and the log: a
+// field is never squeezed under its text, nor a label onto its field.
 void ConsolePanel::arrange()
 {
-    three_rows_ = fits_in_three_rows();
+    rows_ = plan_rows();
     delete layout();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(row_margin, 4, row_margin, row_margin);
     grid->setVerticalSpacing(4);
-    auto* session = new QHBoxLayout;
-    auto* presets = new QHBoxLayout;
-    auto* buttons = new QHBoxLayout;
-    for (QHBoxLayout* line : {session, presets, buttons})
-        line->setSpacing(spacing());
-    auto pair = [](QHBoxLayout* row, QLabel* label, QLineEdit* field, int stretch) {
-        row->addWidget(label);
-        row->addWidget(field, stretch);
-    };
-    pair(session, labels_.at(0), consoleHost, 3);
-    pair(session, labels_.at(1), consoleUser, 2);
-    pair(presets, labels_.at(3), referencePreset, 1);
-    pair(presets, labels_.at(4), correctedPreset, 1);
+    const QVector<Group> all = groups();
     int row = 0;
-    grid->addLayout(session, row++, 0);
-    if (three_rows_) {
-        pair(session, labels_.at(2), consolePassword, 2);
-        presets->addWidget(takePresetsButton);
-    } else {
-        auto* password = new QHBoxLayout;
-        password->setSpacing(spacing());
-        pair(password, labels_.at(2), consolePassword, 1);
-        password->addStretch(1);
-        password->addWidget(takePresetsButton);
-        grid->addLayout(password, row++, 0);
+    for (const QVector<int>& members : rows_) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(spacing());
+        const bool fields = std::any_of(members.begin(), members.end(), [&](int i) { return all.at(i).stretch > 0; });
+        for (const int i : members) {
+            const Group& group = all.at(i);
+            if (!group.label && fields)
+                line->addStretch(0); // a button after fields keeps to the right
+            if (group.label)
+                line->addWidget(group.label);
+            line->addWidget(group.control, group.stretch);
+        }
+        if (!fields)
+            line->insertStretch(0, 1);
+        grid->addLayout(line, row++, 0);
     }
-    grid->addLayout(presets, row++, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(spacing());
     buttons->addWidget(sendButton);
     buttons->addWidget(takeBackButton);
     buttons->addWidget(stopButton);

@@ -15,7 +15,6 @@
 #include <QVector>
 
 #include <functional>
-#include <initializer_list>
 
 class QLabel;
 class QLineEdit;
@@ -61,10 +60,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A field with its label, or a button alone; `stretch` shares out the
+    // room a row has beyond its fields' widths.
+    struct Group {
+        QWidget* label;
+        QWidget* control;
+        int stretch;
+    };
     static constexpr int row_margin = 8;
-    int row_width(std::initializer_list<const QWidget*> widgets) const;
     int spacing() const;
-    bool fits_in_three_rows() const;
+    QVector<Group> groups() const;
+    QVector<QVector<int>> plan_rows() const;
     void arrange();
     void send_offsets();
     void take_back();
@@ -96,8 +102,8 @@ private:
     int checked_fixtures_ = 0;
     QString macro_folder_;
     QStringList log_;
-    QVector<QLabel*> labels_; // Host, User, Password, Reference preset, Corrected preset
-    bool three_rows_ = true;
+    QVector<QLabel*> labels_;    // Host, User, Password, Reference preset, Corrected preset
+    QVector<QVector<int>> rows_; // the groups of each row, as laid out
     // The Take running: its presets, the onPC folder and when each Export
     // line went out.
     PresetNumber take_[2];

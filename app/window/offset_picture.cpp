@@ -23,8 +23,7 @@ QRectF plot_area(const QRect& widget, const QFontMetrics& metrics, int widest_la
 {
     const double beside = widest_label + 8;
     const double above_below = metrics.height() + 3;
-    const double side = std::max(
-        1.0, std::min(widget.width() - 2 * beside, widget.height() - 2 * above_below));
+    const double side = std::max(1.0, std::min(widget.width() - 2 * beside, widget.height() - 2 * above_below));
     return {(widget.width() - side) / 2, (widget.height() - side) / 2, side, side};
 }
 
@@ -176,8 +175,7 @@ QVector<int> OffsetPicture::points_near(const QPointF& place) const
         if (apart <= reach)
             near.append({apart, i});
     }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QVector<int> indexes;
     indexes.reserve(near.size());
     for (const auto& [apart, index] : near)

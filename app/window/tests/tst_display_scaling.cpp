@@ -128,7 +128,13 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         QVERIFY2(label != labels.end(), text);
         const QRect label_place = (*label)->geometry();
         QVERIFY2(!label_place.intersects(field->geometry()), text);
-        QVERIFY2(label_place.width() >= (*label)->fontMetrics().horizontalAdvance(QLatin1String(text)), text);
+        const int text_width = (*label)->fontMetrics().horizontalAdvance(QLatin1String(text));
+        QVERIFY2(label_place.width() >= text_width,
+                 qPrintable(QStringLiteral("%1: %2 wide for its text of %3, in a panel of %4")
+                                .arg(QLatin1String(text))
+                                .arg(label_place.width())
+                                .arg(text_width)
+                                .arg(panel->contentsRect().width())));
         const int needed = field->fontMetrics().horizontalAdvance(QLatin1String(usual));
         QVERIFY2(field->width() - 8 >= needed,
                  qPrintable(QStringLiteral("%1: %2 wide for %3").arg(text).arg(field->width()).arg(needed)));
