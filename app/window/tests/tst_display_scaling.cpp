@@ -123,8 +123,9 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
     };
     const QList<QLabel*> labels = panel->findChildren<QLabel*>();
     for (const auto& [text, field, usual] : fields) {
-        const auto label = std::find_if(labels.begin(), labels.end(),
-                                        [&](const QLabel* l) { return l->text() == QLatin1String(text); });
+        const QLatin1String name(text);
+        const auto label =
+            std::find_if(labels.begin(), labels.end(), [&name](const QLabel* l) { return l->text() == name; });
         QVERIFY2(label != labels.end(), text);
         const QRect label_place = (*label)->geometry();
         QVERIFY2(!label_place.intersects(field->geometry()), text);
