@@ -65,6 +65,7 @@ for dpi in 96 120 144 192; do
 done
 
 echo "-- larger text: fonts at 144 dpi, the display at 100 %"
+unset console_log console_port console_state # a click alone, no send
 set_dpi 144
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
