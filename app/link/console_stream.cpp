@@ -15,6 +15,13 @@ constexpr unsigned char se = 240;
 
 constexpr char esc = 0x1b;
 
+// A byte that stands for itself in a line: printable ASCII or part of a
+// UTF-8 sequence, not the telnet escape.
+bool plain(unsigned char b)
+{
+    return b >= 0x20 && b != 0x7f && b != iac;
+}
+
 bool prompt_text(const QString& text)
 {
     return text.endsWith(QLatin1Char('>'));
@@ -25,11 +32,22 @@ bool prompt_text(const QString& text)
 ConsoleStream::Reading ConsoleStream::read(const QByteArray& bytes)
 {
     Reading reading;
-    for (const char byte : bytes) {
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char byte = data[i];
         const auto b = static_cast<unsigned char>(byte);
         switch (telnet_) {
         case Telnet::Data:
-            if (b == iac)
+            if (escape_ == Escape::None && plain(b)) {
+                // A run of text goes into the line at once: a listing is
+                // hundreds of bytes a line.
+                qsizetype end = i + 1;
+                while (end < size && plain(static_cast<unsigned char>(data[end])))
+                    ++end;
+                line_.append(data + i, end - i);
+                i = end - 1;
+            } else if (b == iac)
                 telnet_ = Telnet::Command;
             else if (byte == '\r' || byte == '\n')
                 end_line(reading);

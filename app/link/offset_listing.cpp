@@ -1,21 +1,24 @@
 #include "offset_listing.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 #include <optional>
 
 namespace {
 
-// "PanOffset", "Pan Offset" and "pan.offset" alike.
-QString column_key(QStringView name)
+// "PanOffset", "Pan Offset" and "pan.offset" alike: `name` is `key` (in
+// lower case) once blanks and dots are left out and case is ignored.
+bool names_column(QStringView name, QLatin1String key)
 {
-    QString key;
-    for (const QChar c : name)
-        if (!c.isSpace() && c != QLatin1Char('.'))
-            key += c.toLower();
-    return key;
+    qsizetype k = 0;
+    for (const QChar c : name) {
+        if (c.isSpace() || c == QLatin1Char('.'))
+            continue;
+        if (k == key.size() || c.toLower() != QLatin1Char(key.at(k)))
+            return false;
+        ++k;
+    }
+    return k == key.size();
 }
 
 struct Column {
@@ -25,7 +28,7 @@ struct Column {
 
 // The columns of a header line: a name starts after two blanks or more (one
 // blank stays inside a name such as "Pan Offset").
-std::optional<Column> find_column(const QString& header, const QString& key)
+std::optional<Column> find_column(const QString& header, QLatin1String key)
 {
     qsizetype i = 0;
     const qsizetype size = header.size();
@@ -47,7 +50,7 @@ std::optional<Column> find_column(const QString& header, const QString& key)
             }
             break;
         }
-        if (column_key(QStringView(header).mid(start, name_end - start)) == key) {
+        if (names_column(QStringView(header).mid(start, name_end - start), key)) {
             qsizetype next = i;
             while (next < size && header.at(next).isSpace())
                 ++next;
@@ -68,8 +71,19 @@ QString value_under(const QString& row, const Column& column)
 // at most one dot; nothing that the tool would not write itself.
 std::optional<double> plain_number(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    if (!form.match(text).hasMatch())
+    qsizetype i = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int digits = 0;
+    int dots = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.' && dots++ == 0)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -109,8 +123,8 @@ ListedOffsets read_listed_offsets(const QStringList& answer)
     const QString& row = answer.at(row_at);
     // The header is the line before the row.
     const QString header = row_at > 0 ? answer.at(row_at - 1) : QString();
-    const std::optional<Column> pan = find_column(header, QStringLiteral("panoffset"));
-    const std::optional<Column> tilt = find_column(header, QStringLiteral("tiltoffset"));
+    const std::optional<Column> pan = find_column(header, QLatin1String("panoffset"));
+    const std::optional<Column> tilt = find_column(header, QLatin1String("tiltoffset"));
     if (!pan || !tilt) {
         ListedOffsets listed;
         listed.outcome = ListedOffsets::Outcome::NoColumns;
