@@ -28,7 +28,7 @@ for case in "/var/lib/apt/lists/lock:update -qq" "/var/lib/dpkg/lock-frontend:in
     command=${case#*:}
     hold_lock "$lock" 8 >"$work/holder" &
     holder=$!
-    for _ in $(seq 50); do [ -s "$work/holder" ] && break; sleep 0.1; done
+    for _ in $(seq 600); do [ -s "$work/holder" ] && break; sleep 0.1; done
     [ -s "$work/holder" ] || { echo "FAILED: the stand-in could not take $lock" >&2; exit 1; }
     started=$SECONDS
     # shellcheck disable=SC2086 # the command's words

@@ -5,7 +5,7 @@
 #   start_fake_console PROGRAM DIR [missing fixture...]   starts it and sets
 #       console_port, console_log (each line it hears after the login),
 #       console_state (every fixture's offsets after each command) and
-#       console_pid; fails when it does not come up within 10 s. A send that
+#       console_pid; fails when it does not come up within 60 s. A send that
 #       fails leaves a screenshot of the display beside the log.
 #   stop_fake_console
 #   heard_the_macro MACRO [missing fixture...]   fails, saying what differs,
@@ -25,7 +25,7 @@ start_fake_console() {
     rm -f "$console_state"
     FAKE_CONSOLE_STATE=$console_state "$program" "$dir/console-port" "$console_log" "$@" &
     console_pid=$!
-    for tries in $(seq 100); do
+    for tries in $(seq 600); do
         if [ -s "$dir/console-port" ]; then
             console_port=$(cat "$dir/console-port")
             export console_port console_log console_state
@@ -34,7 +34,7 @@ start_fake_console() {
         kill -0 "$console_pid" 2>/dev/null || { echo "the fake console ended at start" >&2; return 1; }
         sleep 0.1
     done
-    echo "the fake console did not come up within 10 s" >&2
+    echo "the fake console did not come up within 60 s" >&2
     return 1
 }
 

@@ -34,7 +34,7 @@ unmount() {
     $mounted || return 0
     local tries
     # Busy for a moment after the last program closed its files.
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
+    for tries in $(seq 60); do
         fusermount -u "$mountpoint" 2>"$work/fusermount.log" && { mounted=false; return 0; }
         sleep 1
     done

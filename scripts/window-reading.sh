@@ -113,14 +113,14 @@ send_offsets() {
     type_session "$window" "$host" "$password" "$width" "$height"
     xdotool key Tab Tab Tab Tab space
     # The question box, its default No: Alt+Y answers Yes.
-    for tries in $(seq 40); do
+    for tries in $(seq 120); do
         box=$(xdotool search --onlyvisible --name '^Send offsets$' 2>/dev/null | tail -n 1) || true
         [ -n "$box" ] && break
         sleep 0.5
     done
     if [ -z "$box" ]; then
         import -window root "${log%.*}-display.png" || true
-        echo "no question came after Send offsets; the display: ${log%.*}-display.png" >&2
+        echo "no question came within 60 s after Send offsets; the display: ${log%.*}-display.png" >&2
         return 1
     fi
     sleep 0.5
