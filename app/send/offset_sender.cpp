@@ -186,10 +186,13 @@ void OffsetSender::line_answered(int index, const QString& error, const QStringL
 
 void OffsetSender::plan_assigns()
 {
+    const int reads = int(fixtures_.size());
     for (const ListedOffsets& listed : read_)
         if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
             // The session ends here, nothing sent; the user is asked.
             unreadable_ = listed.why;
+            planned_ = reads;
+            emit progressed(reads, planned_);
             return;
         }
     int read = 0;
@@ -219,7 +222,8 @@ void OffsetSender::plan_assigns()
                         .arg(with_offsets)
                         .arg(read));
     const QStringList lines = assign_and_check_lines();
-    planned_ = int(fixtures_.size() + lines.size());
+    planned_ = reads + int(lines.size());
+    emit progressed(reads, planned_);
     if (lines.isEmpty())
         return;
 
@@ -236,8 +240,9 @@ void OffsetSender::plan_assigns()
         nothing_sent_ = QStringLiteral("Nothing sent to %1: the offsets are sent only once the macro that sets them "
                                        "back is written.")
                             .arg(console_.host_text);
-        steps_.resize(fixtures_.size());
-        planned_ = int(fixtures_.size());
+        steps_.resize(reads);
+        planned_ = reads;
+        emit progressed(reads, planned_);
         return;
     }
     emit logged(QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")

@@ -13,6 +13,8 @@
 //   FAKE_CONSOLE_OFFSETS names a file of offsets the show's fixtures hold at
 //   the start, a line "Fixture 101.1 PAN TILT" each; FAKE_CONSOLE_STATE a
 //   file that holds every fixture's offsets in that form after each command.
+//   FAKE_CONSOLE_LAYOUT=1 lists fixtures in another version's columns, 2
+//   without offset columns.
 #include "fake_console.h"
 
 #include <QCoreApplication>
@@ -68,6 +70,7 @@ int main(int argc, char* argv[])
     }
     const QString state_file = qEnvironmentVariable("FAKE_CONSOLE_STATE");
     console.piece = qEnvironmentVariableIntValue("FAKE_CONSOLE_PIECE");
+    console.layout = qEnvironmentVariableIntValue("FAKE_CONSOLE_LAYOUT");
     console.offer_options = console.garbage = console.piece > 0;
     QFile log(arguments.at(2));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

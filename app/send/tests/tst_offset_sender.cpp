@@ -53,11 +53,15 @@ struct Bench {
     QStringList questions;
     bool answer = false;
     int ended = 0;
+    // The last progress shown: lines answered, of lines planned.
+    std::pair<int, int> progress;
 
     Bench()
     {
         QObject::connect(&sender, &OffsetSender::logged, &sender, [this](const QString& line) { log << line; });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
+        QObject::connect(&sender, &OffsetSender::progressed, &sender,
+                         [this](int answered, int total) { progress = {answered, total}; });
         sender.ask = [this](const QString& question) {
             questions << question;
             return answer;
@@ -131,6 +135,7 @@ void TestOffsetSender::adds_checks_and_takes_back()
     const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
+    QCOMPARE(bench.progress, std::make_pair(10, 10));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{12.5, -3.5}));
     QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0.25}));
     QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{-0.195, 0}));
@@ -145,6 +150,7 @@ void TestOffsetSender::adds_checks_and_takes_back()
     QCOMPARE(bench.log.mid(3),
              QStringList{bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had.")});
     WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
+    QCOMPARE(bench.progress, std::make_pair(7, 7));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
     QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
     QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{0, 0}));
@@ -170,6 +176,7 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
                                                               << "Assign Fixture 101 /panoffset=2.5"
                                                               << "List Fixture 101.1"
                                                               << "Exit");
+    QCOMPARE(bench.progress, std::make_pair(6, 6));
     QCOMPARE(macro_texts(bench.restore_file()),
              QStringList({"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"}));
     // Take back names the offsets the send set, and no others.
@@ -218,6 +225,7 @@ void TestOffsetSender::no_offset_columns()
     if (!answer) {
         QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
         QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
+        QCOMPARE(bench.progress, std::make_pair(3, 3)); // the reads were all there was
         QVERIFY(!bench.sender.can_take_back());
         return;
     }
@@ -245,6 +253,7 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
                                          "sets them back is written."));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
+    QCOMPARE(bench.progress, std::make_pair(3, 3));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
     QVERIFY(!bench.sender.can_take_back());
 }
