@@ -105,6 +105,9 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleProgress->setValue(0);
     consoleLog = new ReportView(this);
     consoleLog->setObjectName(QStringLiteral("consoleLog"));
+    // A send's log runs to four or five lines: with fewer than three on
+    // screen the user scrolls to read any of it.
+    consoleLog->setMinimumHeight(3 * consoleLog->fontMetrics().lineSpacing() + 2 * consoleLog->frameWidth() + 4);
 
     consoleProgress->setFormat(QStringLiteral("%v / %m"));
     consoleProgress->setTextVisible(false); // no count before a session
@@ -247,6 +250,14 @@ void ConsolePanel::arrange()
     grid->addLayout(buttons, row++, 0);
     grid->addWidget(consoleLog, row, 0);
     grid->setRowStretch(row, 1);
+}
+
+int ConsolePanel::least_height(int width)
+{
+    resize(width, height());
+    if (plan_rows() != rows_)
+        arrange();
+    return minimumSizeHint().height();
 }
 
 ConsolePanel::~ConsolePanel()

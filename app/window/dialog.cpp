@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+
 void MyDialog::setupUi(QMainWindow* MainWindow)
 {
     MainWindow->setObjectName(QStringLiteral("MainWindow"));
@@ -38,7 +40,6 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     textBrowser->fit_font_to(run_texts::long_separator);
 
     offsetPicture = new OffsetPicture(centralwidget);
-    offsetPicture->setGeometry(QRect(591, 10, 531, 300));
     offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
     // A dot names its fixture's check from the report, and a click on it
     // finds the fixture's offset lines there, one after the other.
@@ -66,9 +67,14 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     };
 
     consolePanel = new ConsolePanel(centralwidget);
-    // Ends above the status bar, which covers the window's last 20 or so
-    // units (the report runs on beneath it).
-    consolePanel->setGeometry(QRect(591, 312, 531, 214));
+    // The panel ends above the status bar, which covers the window's last
+    // 20 or so units (the report runs on beneath it). Where larger text
+    // needs more rows than its usual height holds, the picture above gives
+    // up the room.
+    const QRect panel_place(591, 312, 531, 214);
+    const int panel_height = std::max(panel_place.height(), consolePanel->least_height(panel_place.width()));
+    consolePanel->setGeometry(QRect(591, panel_place.bottom() + 1 - panel_height, 531, panel_height));
+    offsetPicture->setGeometry(QRect(591, 10, 531, consolePanel->y() - 2 - 10));
     // Presets taken from onPC are run as the files beside the tool are.
     consolePanel->run_exports = [this](const QString& folder) {
         show_run([&folder] { return run_offsets_in(folder); });

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <QtTest>
 
@@ -140,6 +141,15 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         QVERIFY2(field->width() - 8 >= needed,
                  qPrintable(QStringLiteral("%1: %2 wide for %3").arg(text).arg(field->width()).arg(needed)));
     }
+    // The log shows a few lines whole, and the picture stands above the
+    // panel, both above the status bar.
+    const ReportView* log = panel->consoleLog;
+    QVERIFY2(log->viewport()->height() >= 3 * log->fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("the log is %1 high for lines of %2")
+                            .arg(log->viewport()->height())
+                            .arg(log->fontMetrics().lineSpacing())));
+    QVERIFY(window.offsetPicture->geometry().bottom() < panel->geometry().top());
+    QVERIFY(panel->mapTo(&window, QPoint(0, panel->height())).y() <= window.statusbar->mapTo(&window, QPoint()).y());
     // Every control of the panel inside it, none on another.
     QList<QWidget*> controls;
     for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
