@@ -60,8 +60,9 @@ struct Bench {
     {
         QObject::connect(&sender, &OffsetSender::logged, &sender, [this](const QString& line) { log << line; });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
-        QObject::connect(&sender, &OffsetSender::progressed, &sender,
-                         [this](int answered, int total) { progress = {answered, total}; });
+        QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](int answered, int total) {
+            progress = {answered, total};
+        });
         sender.ask = [this](const QString& question) {
             questions << question;
             return answer;
