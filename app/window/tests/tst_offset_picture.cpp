@@ -1,12 +1,14 @@
 // The picture of offsets: its axes for any set of points, what it holds after
 // each kind of run, and that it paints anything a run can return.
 #include "dialog.h"
+#include "event_wait.h"
 #include "offset_picture.h"
 #include "report_view.h"
 #include "stick.h"
 
 #include <QImage>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -168,6 +170,12 @@ void TestOffsetPicture::dots_named_and_clicked()
                      "Fixture 4: pan offset 0.25, tilt offset 0.0\nFixture 5: pan offset 0.25, tilt offset 0.0\n"
                      "Fixture 6: pan offset 0.25, tilt offset 0.0\nand 2 more"));
     QCOMPARE(picture->tooltip_at(picture->plot_rect().topLeft() + QPointF(3, 3)), QString());
+    // The hover itself: the help event the widget gets when the pointer rests.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    QHelpEvent hover(QEvent::ToolTip, stray.toPoint(), picture->mapToGlobal(stray.toPoint()));
+    QCoreApplication::sendEvent(picture, &hover);
+    QCOMPARE(QToolTip::text(), picture->tooltip_at(stray));
 
     QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
     QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 40.0"));
