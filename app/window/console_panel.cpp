@@ -105,9 +105,6 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleProgress->setValue(0);
     consoleLog = new ReportView(this);
     consoleLog->setObjectName(QStringLiteral("consoleLog"));
-    // A send's log runs to four or five lines: with fewer than three on
-    // screen the user scrolls to read any of it.
-    consoleLog->setMinimumHeight(3 * consoleLog->fontMetrics().lineSpacing() + 2 * consoleLog->frameWidth() + 4);
 
     consoleProgress->setFormat(QStringLiteral("%v / %m"));
     consoleProgress->setTextVisible(false); // no count before a session
@@ -252,11 +249,20 @@ void ConsolePanel::arrange()
     grid->setRowStretch(row, 1);
 }
 
-int ConsolePanel::least_height(int width)
+int ConsolePanel::fit_height(int width, int most)
 {
     resize(width, height());
     if (plan_rows() != rows_)
         arrange();
+    // A send's log runs to four or five lines: with fewer than three on
+    // screen the user scrolls to read any of it. Where the rows of fields
+    // leave less room, the log takes what there is.
+    const int three_lines = 3 * consoleLog->fontMetrics().lineSpacing() + 2 * consoleLog->frameWidth() + 4;
+    consoleLog->setMinimumHeight(three_lines);
+    const int least = minimumSizeHint().height();
+    if (least <= most)
+        return least;
+    consoleLog->setMinimumHeight(std::max(1, three_lines - (least - most)));
     return minimumSizeHint().height();
 }
 

@@ -43,9 +43,10 @@ public:
     std::function<void(const QString& folder)> run_exports;
     // How long each of onPC's files may take to appear whole.
     void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
-    // The least height that shows the panel whole at `width`: its rows of
-    // fields, the buttons and a log of a few lines.
-    int least_height(int width);
+    // Lays the panel out for `width` and gives the least height that shows
+    // it whole: its rows of fields, the buttons and a log of three lines, or
+    // of fewer where that would take more than `most`.
+    int fit_height(int width, int most);
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;

@@ -70,9 +70,12 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     // The panel ends above the status bar, which covers the window's last
     // 20 or so units (the report runs on beneath it). Where larger text
     // needs more rows than its usual height holds, the picture above gives
-    // up the room.
+    // up the room, down to a height at which its numbers and names still
+    // leave the square most of the frame; then the log gives up lines. The
+    // fields and buttons are always shown whole.
     const QRect panel_place(591, 312, 531, 214);
-    const int panel_height = std::max(panel_place.height(), consolePanel->least_height(panel_place.width()));
+    const int most = panel_place.bottom() + 1 - 10 - picture_least_height - 2;
+    const int panel_height = std::max(panel_place.height(), consolePanel->fit_height(panel_place.width(), most));
     consolePanel->setGeometry(QRect(591, panel_place.bottom() + 1 - panel_height, 531, panel_height));
     offsetPicture->setGeometry(QRect(591, 10, 531, consolePanel->y() - 2 - 10));
     // Presets taken from onPC are run as the files beside the tool are.

@@ -35,6 +35,9 @@ public:
     // picture and the console panel to their right; it fits a 1366 x 768
     // screen at 100 %.
     static constexpr QSize window_size{1128, 556};
+    // The picture's least height, where larger text gives the console panel
+    // more rows.
+    static constexpr int picture_least_height = 240;
 
 private:
     // Runs `run` as a click does: the report, the picture, the button and

@@ -141,10 +141,13 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         QVERIFY2(field->width() - 8 >= needed,
                  qPrintable(QStringLiteral("%1: %2 wide for %3").arg(text).arg(field->width()).arg(needed)));
     }
-    // The log shows a few lines whole, and the picture stands above the
-    // panel, both above the status bar.
+    // The log shows three lines whole, unless the picture above has already
+    // given up all it can (as where no font is found and each letter is a
+    // box as high as the text); the picture stands above the panel, both
+    // above the status bar.
     const ReportView* log = panel->consoleLog;
-    QVERIFY2(log->viewport()->height() >= 3 * log->fontMetrics().lineSpacing(),
+    QVERIFY2(window.offsetPicture->height() <= MyApp::picture_least_height
+                 || log->viewport()->height() >= 3 * log->fontMetrics().lineSpacing(),
              qPrintable(QStringLiteral("the log is %1 high for lines of %2")
                             .arg(log->viewport()->height())
                             .arg(log->fontMetrics().lineSpacing())));
@@ -156,7 +159,16 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         if (child->isVisible())
             controls << child;
     for (int i = 0; i < controls.size(); ++i) {
-        QVERIFY(panel->rect().contains(controls.at(i)->geometry()));
+        const QRect place = controls.at(i)->geometry();
+        QVERIFY2(panel->rect().contains(place),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4 x %5, out of the panel's %6 x %7")
+                                .arg(controls.at(i)->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(panel->width())
+                                .arg(panel->height())));
         for (int j = i + 1; j < controls.size(); ++j)
             QVERIFY2(!controls.at(i)->geometry().intersects(controls.at(j)->geometry()),
                      qPrintable(controls.at(i)->objectName() + " / " + controls.at(j)->objectName()));
