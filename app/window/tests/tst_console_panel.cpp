@@ -232,7 +232,8 @@ void TestConsolePanel::no_means_nothing_is_sent()
     window.pushButton->click();
     panel->consoleHost->setText("localhost:" + QString::number(console.port()));
     panel->sendButton->click();
-    QTest::qWait(200);
+    // Nothing started, so nothing can reach the console later either.
+    QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(console.sessions.isEmpty());
     QVERIFY(panel->consoleLog->lines().isEmpty());
     QVERIFY(panel->sendButton->isEnabled());
@@ -300,7 +301,8 @@ void TestConsolePanel::fields_refused_before_anything_is_sent()
     panel->sendButton->click();
     QCOMPARE(panel->consoleLog->lines(), QStringList{refusal});
     QVERIFY(!asked);
-    QTest::qWait(100);
+    // Nothing started, so nothing can reach the console later either.
+    QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(console.sessions.isEmpty());
     QVERIFY(!panel->consoleLog->toPlainText().contains("ad\"min"));
 }
@@ -514,7 +516,8 @@ void TestConsolePanel::take_refused_before_anything_connects()
     QCOMPARE(panel->consoleLog->lines(),
              QStringList{refusal.replace("{onpc}", QDir::toNativeSeparators(folder.root()))});
     QVERIFY(panel->takePresetsButton->isEnabled());
-    QTest::qWait(100);
+    // Nothing started, so nothing can reach the console later either.
+    QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(console.sessions.isEmpty());
 }
 
