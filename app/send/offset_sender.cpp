@@ -186,13 +186,18 @@ void OffsetSender::line_answered(int index, const QString& error, const QStringL
 
 void OffsetSender::plan_assigns()
 {
+    // The reads are answered; the lines planned after them follow from
+    // what they said.
     const int reads = int(fixtures_.size());
+    auto plan = [this, reads](int more) {
+        planned_ = reads + more;
+        emit progressed(reads, planned_);
+    };
     for (const ListedOffsets& listed : read_)
         if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
             // The session ends here, nothing sent; the user is asked.
             unreadable_ = listed.why;
-            planned_ = reads;
-            emit progressed(reads, planned_);
+            plan(0);
             return;
         }
     int read = 0;
@@ -222,8 +227,7 @@ void OffsetSender::plan_assigns()
                         .arg(with_offsets)
                         .arg(read));
     const QStringList lines = assign_and_check_lines();
-    planned_ = reads + int(lines.size());
-    emit progressed(reads, planned_);
+    plan(int(lines.size()));
     if (lines.isEmpty())
         return;
 
@@ -241,8 +245,7 @@ void OffsetSender::plan_assigns()
                                        "back is written.")
                             .arg(console_.host_text);
         steps_.resize(reads);
-        planned_ = reads;
-        emit progressed(reads, planned_);
+        plan(0);
         return;
     }
     emit logged(QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")

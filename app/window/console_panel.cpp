@@ -251,6 +251,8 @@ void ConsolePanel::arrange()
 
 int ConsolePanel::fit_height(int width, int most)
 {
+    // Before the window is shown no resize event comes: the rows are
+    // planned here for the width the panel will have.
     resize(width, height());
     if (plan_rows() != rows_)
         arrange();

@@ -73,11 +73,11 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     // up the room, down to a height at which its numbers and names still
     // leave the square most of the frame; then the log gives up lines. The
     // fields and buttons are always shown whole.
-    const QRect panel_place(591, 312, 531, 214);
-    const int most = panel_place.bottom() + 1 - 10 - picture_least_height - 2;
-    const int panel_height = std::max(panel_place.height(), consolePanel->fit_height(panel_place.width(), most));
-    consolePanel->setGeometry(QRect(591, panel_place.bottom() + 1 - panel_height, 531, panel_height));
-    offsetPicture->setGeometry(QRect(591, 10, 531, consolePanel->y() - 2 - 10));
+    const int left = 591, width = 531, top = 10, bottom = 526, gap = 2, usual_panel_height = 214;
+    const int most = bottom - top - picture_least_height - gap;
+    const int panel_height = std::max(usual_panel_height, consolePanel->fit_height(width, most));
+    consolePanel->setGeometry(QRect(left, bottom - panel_height, width, panel_height));
+    offsetPicture->setGeometry(QRect(left, top, width, bottom - panel_height - gap - top));
     // Presets taken from onPC are run as the files beside the tool are.
     consolePanel->run_exports = [this](const QString& folder) {
         show_run([&folder] { return run_offsets_in(folder); });
