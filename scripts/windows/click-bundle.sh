@@ -102,16 +102,20 @@ echo "brantel.exe took presets 2.1 and 2.2 from a fake onPC, ran them into gma2_
 echo "Screenshot: $screenshot"
 
 # A send onto offsets the console already holds, then Take back, from the
-# Linux program and from brantel.exe alike: the console ends with what it
-# held plus the run's offsets, then with what it held again, and both write
-# the same Brantel_restore.xml.
+# Linux program and from brantel.exe alike, to a console that lists another
+# version's columns and answers in pieces with telnet offers and stray codes:
+# the console ends with what it held plus the run's offsets, then with what
+# it held again, heard no Assign before Brantel_restore.xml was on the disk,
+# and both programs write the same Brantel_restore.xml.
 held=$work/held-offsets.txt
 printf '%s\n' 'Fixture 101.1 1.5 -2.25' 'Fixture 102.1 -10 0' 'Fixture 104.1 0.25 3' >"$held"
 export take_back_after_send=1
 for side in linux windows; do
     rm -f "$work/$side/gma2/macros/"*
     mkdir -p "$work/$side-held"
-    FAKE_CONSOLE_OFFSETS=$held start_fake_console "$fake_console" "$work/$side-held" "Fixture 103"
+    FAKE_CONSOLE_OFFSETS=$held FAKE_CONSOLE_LAYOUT=1 FAKE_CONSOLE_PIECE=7 \
+        FAKE_CONSOLE_RESTORE=$work/$side/gma2/macros/Brantel_restore.xml \
+        start_fake_console "$fake_console" "$work/$side-held" "Fixture 103"
     if [ "$side" = linux ]; then
         scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux-held.png"
     else
@@ -119,6 +123,10 @@ for side in linux windows; do
         scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report-held.txt"
     fi
     stop_fake_console
+    if grep -F 'ASSIGN BEFORE' "$console_log" >&2; then
+        echo "the $side program sent an Assign before its restore macro was on the disk" >&2
+        exit 1
+    fi
     offsets_are "$console_state.sent" "$held" "$work/$side/gma2/macros/Brantel.xml" "Fixture 103" \
         || { echo "after the $side program's send the console holds other offsets" >&2; exit 1; }
     offsets_are "$console_state" "$held" \

@@ -14,7 +14,13 @@
 //   the start, a line "Fixture 101.1 PAN TILT" each; FAKE_CONSOLE_STATE a
 //   file that holds every fixture's offsets in that form after each command.
 //   FAKE_CONSOLE_LAYOUT=1 lists fixtures in another version's columns, 2
-//   without offset columns.
+//   without offset columns. FAKE_CONSOLE_IGNORES names sub-fixtures
+//   ("Fixture 101.1,Channel 31.1") that take an Assign and keep their
+//   offsets. FAKE_CONSOLE_MISBEHAVES=drop|silent|flood|telnet-off, with
+//   FAKE_CONSOLE_AT=N, strikes at line N after the login (drop: in the middle
+//   of its answer). FAKE_CONSOLE_RESTORE names the restore macro that must
+//   be on the disk before any Assign: an Assign that comes first is logged
+//   as "ASSIGN BEFORE <file>".
 #include "fake_console.h"
 
 #include <QCoreApplication>
@@ -71,6 +77,23 @@ int main(int argc, char* argv[])
     const QString state_file = qEnvironmentVariable("FAKE_CONSOLE_STATE");
     console.piece = qEnvironmentVariableIntValue("FAKE_CONSOLE_PIECE");
     console.layout = qEnvironmentVariableIntValue("FAKE_CONSOLE_LAYOUT");
+    for (const QString& name : qEnvironmentVariable("FAKE_CONSOLE_IGNORES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        console.ignores_assign.insert(name.trimmed());
+    const QMap<QString, FakeConsole::Behaviour> misbehaviours = {
+        {QStringLiteral("drop"), FakeConsole::Behaviour::DropAtLine},
+        {QStringLiteral("silent"), FakeConsole::Behaviour::NoPromptAfterLine},
+        {QStringLiteral("flood"), FakeConsole::Behaviour::FloodAtLine},
+        {QStringLiteral("telnet-off"), FakeConsole::Behaviour::TelnetOff}};
+    if (qEnvironmentVariableIsSet("FAKE_CONSOLE_MISBEHAVES")) {
+        const QString name = qEnvironmentVariable("FAKE_CONSOLE_MISBEHAVES");
+        if (!misbehaviours.contains(name)) {
+            std::fprintf(stderr, "fake_console: FAKE_CONSOLE_MISBEHAVES is drop, silent, flood or telnet-off\n");
+            return 2;
+        }
+        console.behaviour = misbehaviours.value(name);
+        console.at = qEnvironmentVariableIntValue("FAKE_CONSOLE_AT");
+    }
+    const QString restore = qEnvironmentVariable("FAKE_CONSOLE_RESTORE");
     console.offer_options = console.garbage = console.piece > 0;
     QFile log(arguments.at(2));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -79,7 +102,9 @@ int main(int argc, char* argv[])
     }
     // The state is written once the command has been answered, on the
     // event loop's next turn.
-    console.on_command = [&log, &console, &state_file](const QString& line) {
+    console.on_command = [&log, &console, &state_file, &restore](const QString& line) {
+        if (!restore.isEmpty() && line.startsWith(QLatin1String("Assign ")) && !QFile::exists(restore))
+            log.write("ASSIGN BEFORE " + restore.toUtf8() + '\n');
         log.write(line.toUtf8() + '\n');
         log.flush();
         if (state_file.isEmpty())
