@@ -66,7 +66,9 @@ int main(int argc, char* argv[])
         }
         while (!held.atEnd()) {
             const QStringList words = QString::fromUtf8(held.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (words.size() != 4) {
+            // The offsets belong to a sub-fixture: "Fixture 101" without its
+            // ".1" would be a fixture that no List or Assign ever reaches.
+            if (words.size() != 4 || !words.at(1).contains(QLatin1Char('.'))) {
                 std::fprintf(stderr, "fake_console: %s: not \"Fixture 101.1 PAN TILT\"\n", qPrintable(held.fileName()));
                 return 1;
             }
