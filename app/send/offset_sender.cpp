@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <iterator>
 
 #include <cmath>
 
@@ -26,6 +27,9 @@ double sum(double before, double offset)
     const double total = console_xml::decimal_round(before + offset, 10);
     return total == 0 ? 0.0 : total; // never "-0.0" on a command line
 }
+
+// An offset that the console took without an error and then showed as sent.
+const auto set_as_planned = [](const auto& offset) { return offset.taken && !offset.differs; };
 
 } // namespace
 
@@ -289,12 +293,16 @@ void OffsetSender::session_ended(const QString& ending, bool whole)
     emit logged(whole && !nothing_sent_.isEmpty() ? nothing_sent_ : ending);
     if (mode_ != Mode::TakeBack) {
         QVector<Offset> set;
-        for (const Offset& offset : offsets_)
-            if (offset.taken && !offset.differs)
-                set << offset;
+        std::copy_if(offsets_.begin(), offsets_.end(), std::back_inserter(set), set_as_planned);
         // A send that set nothing leaves the send before it to be taken back.
         if (!set.isEmpty())
             last_send_ = set;
+        // Offsets sent unread replaced the console's: sent again, they
+        // replace them again, and add nothing.
+        if (!set.isEmpty() && mode_ == Mode::Add)
+            added_on_ = console_.host_text;
+    } else if (std::all_of(offsets_.begin(), offsets_.end(), set_as_planned)) {
+        added_on_.clear();
     }
     console_.password.clear();
     emit ended();
@@ -318,8 +326,7 @@ void OffsetSender::ask_to_replace()
 
 QString OffsetSender::tally() const
 {
-    const auto set = std::count_if(offsets_.begin(), offsets_.end(),
-                                   [](const Offset& offset) { return offset.taken && !offset.differs; });
+    const auto set = std::count_if(offsets_.begin(), offsets_.end(), set_as_planned);
     const QString counted = QStringLiteral("%1 of %2 offsets ").arg(set).arg(offsets_.size());
     if (mode_ != Mode::TakeBack)
         return counted + QStringLiteral("set.");

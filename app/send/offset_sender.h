@@ -49,6 +49,10 @@ public:
     void stop();
     bool running() const { return link_.running() || asking_; }
     bool can_take_back() const { return !last_send_.isEmpty(); }
+    // The console (as typed) where the last send added offsets that are not
+    // all taken back yet; empty otherwise. Sent there again, the same run's
+    // offsets would add to the console's a second time.
+    const QString& added_on() const { return added_on_; }
     ConsoleLink& link() { return link_; }
 
 signals:
@@ -106,4 +110,5 @@ private:
     bool asking_ = false;
     // What the last send set, with what the console had before.
     QVector<Offset> last_send_;
+    QString added_on_;
 };

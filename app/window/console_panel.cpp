@@ -35,7 +35,9 @@ QString export_command(const PresetNumber& preset, const char* name)
     return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
 }
 
-QString question(int lines, const QString& host, int checked)
+// A send adds to what the console has: a run sent twice would move its
+// fixtures twice as far, so the question says when one is not taken back.
+QString question(int lines, const QString& host, int checked, const QString& added_on)
 {
     QString text = QStringLiteral("Send %1 offsets to the console at %2? Every cue of these fixtures will move with "
                                   "them.")
@@ -45,6 +47,9 @@ QString question(int lines, const QString& host, int checked)
         text += QStringLiteral(" 1 fixture was named under \"Check before running the macro:\".");
     else if (checked > 1)
         text += QStringLiteral(" %1 fixtures were named under \"Check before running the macro:\".").arg(checked);
+    if (!added_on.isEmpty())
+        text += QStringLiteral(" The offsets already sent to %1 are not taken back: a second send adds them once more.")
+                    .arg(added_on);
     return text;
 }
 
@@ -298,7 +303,7 @@ void ConsolePanel::send_offsets()
     if (running() || offered_lines_ == 0)
         return;
     const std::optional<OffsetSender::Console> console = usable_console();
-    if (!console || !ask(question(offered_lines_, console->host_text, checked_fixtures_)))
+    if (!console || !ask(question(offered_lines_, console->host_text, checked_fixtures_, sender_.added_on())))
         return;
     remember_fields();
     sender_.send(*console, macro_lines(tilt_off_, pan_off_), macro_folder_);

@@ -102,6 +102,7 @@ private slots:
     void adds_checks_and_takes_back();
     void fixtures_that_cannot_be_read();
     void console_shows_another_value();
+    void added_until_taken_back_whole();
     void no_offset_columns_data();
     void no_offset_columns();
     void nothing_sent_without_the_restore_macro();
@@ -203,6 +204,24 @@ void TestOffsetSender::console_shows_another_value()
                               "List Fixture 103.2", "List Channel 31.1", "Exit"}));
 }
 
+// Until every offset a send added is taken back, a second send of the run
+// would add it once more: the sender names the console it added on.
+void TestOffsetSender::added_until_taken_back_whole()
+{
+    Bench bench;
+    QVERIFY(bench.sender.added_on().isEmpty());
+    QVERIFY(bench.send());
+    QCOMPARE(bench.sender.added_on(), bench.host());
+    bench.console.ignores_assign = {"Channel 31.1"};
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 3 of 4 offsets set back to what the console had."));
+    QCOMPARE(bench.sender.added_on(), bench.host());
+    bench.console.ignores_assign.clear();
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had."));
+    QVERIFY(bench.sender.added_on().isEmpty());
+}
+
 void TestOffsetSender::no_offset_columns_data()
 {
     QTest::addColumn<bool>("answer");
@@ -235,6 +254,7 @@ void TestOffsetSender::no_offset_columns()
     QCOMPARE(bench.log, QStringList{bench.text("Sent to {host}: 4 of 4 offsets set.")});
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit" << macro << "Exit");
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{2.5, -1.0}));
+    QVERIFY(bench.sender.added_on().isEmpty()); // sent again, they replace, and add nothing
     QVERIFY(bench.take_back());
     QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set to 0."));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));

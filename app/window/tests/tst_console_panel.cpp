@@ -182,6 +182,13 @@ void TestConsolePanel::send_and_take_back()
              QStringList(
                  {"Assign Fixture 1 /tiltoffset=0", "Assign Fixture 1 /panoffset=0", "Assign Fixture 3 /panoffset=0"}));
 
+    // Sent again, the run would add to what it set: the question says so.
+    asked.answer = false;
+    panel->sendButton->click();
+    const QString twice =
+        " The offsets already sent to " + host + " are not taken back: a second send adds them once more.";
+    QCOMPARE(asked.questions.value(1), asked.questions.at(0) + twice);
+
     panel->takeBackButton->click();
     WAIT_VERIFY(panel->takeBackButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines().mid(4), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
@@ -190,7 +197,10 @@ void TestConsolePanel::send_and_take_back()
     const QStringList reset = macro_texts(stick.macros() + "/Brantel_reset.xml");
     WAIT_COMPARE(console.commands().mid(10), QStringList({reset.at(0), reset.at(1), reset.at(3)}) << checks << "Exit");
     QCOMPARE(console.offsets.value("Fixture 1.1"), (FakeConsole::Offsets{0, 0}));
-    QCOMPARE(asked.questions.size(), 1);
+    // Taken back whole, the run can go again as it went the first time.
+    panel->sendButton->click();
+    QCOMPARE(asked.questions.size(), 3);
+    QCOMPARE(asked.questions.at(2), asked.questions.at(0));
     QVERIFY(!panel->consoleLog->toPlainText().contains("admin\""));
 }
 
