@@ -117,6 +117,7 @@ RunOutcome run_offsets()
     RunOutcome completed;
     completed.report = report;
     completed.button_text = run_texts::completed;
+    completed.completed = true;
     completed.points = judged.points;
     completed.tilt_off = judged.tilt_off;
     completed.pan_off = judged.pan_off;

@@ -14,6 +14,9 @@ struct RunOutcome {
     QStringList report;
     QString button_text;
     bool button_enabled = false;
+    // The run ended with the offset macro written; every other outcome
+    // leaves nothing to send.
+    bool completed = false;
     // Every fixture's offsets, once they have been listed; empty when the run
     // ended before.
     QVector<OffsetPoint> points;

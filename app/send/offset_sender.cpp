@@ -54,18 +54,33 @@ void OffsetSender::send(const Console& console, const QVector<MacroLine>& lines,
     start(console, Mode::Add);
 }
 
-void OffsetSender::take_back(const Console& console)
+void OffsetSender::take_back(const QString& password)
 {
-    if (running() || last_send_.isEmpty())
+    if (running() || open_.offsets.isEmpty())
         return;
-    offsets_ = last_send_;
+    offsets_ = open_.offsets;
     for (Offset& offset : offsets_) {
-        offset.target = offset.before;
-        offset.target_text = restored_text(offset.before);
+        offset.target = offset.first;
+        offset.target_text = restored_text(offset.first);
         offset.taken = false;
         offset.differs = false;
     }
+    Console console = open_.console;
+    console.password = password;
     start(console, Mode::TakeBack);
+}
+
+bool OffsetSender::same_console_as_open(const ConsoleHost& host) const
+{
+    return open_.offsets.isEmpty()
+           || (host.port == open_.console.host.port
+               && host.name.compare(open_.console.host.name, Qt::CaseInsensitive) == 0);
+}
+
+int OffsetSender::open_index(const MacroLine& line) const
+{
+    const auto found = open_.index.find(OffsetKey(line.fixture, line.pan));
+    return found == open_.index.end() ? -1 : found->second;
 }
 
 void OffsetSender::stop()
@@ -112,6 +127,8 @@ void OffsetSender::start(const Console& console, Mode mode)
     case Mode::Replace:
         for (int i = 0; i < offsets_.size(); ++i) {
             Offset& offset = offsets_[i];
+            const int open = open_index(offset.line);
+            offset.first = open < 0 ? 0.0 : open_.offsets.at(open).first;
             offset.target = offset.line.offset;
             offset.target_text = offset_text(offset.line);
             lines << macro_command(offset.line);
@@ -221,6 +238,8 @@ void OffsetSender::plan_assigns()
                 continue;
             Offset& offset = offsets_[i];
             offset.before = offset.line.pan ? listed.pan : listed.tilt;
+            const int open = open_index(offset.line);
+            offset.first = open < 0 ? offset.before : open_.offsets.at(open).first;
             offset.target = sum(offset.before, offset.line.offset);
             offset.target_text = QString::fromStdString(console_xml::value_text(offset.target));
         }
@@ -236,11 +255,15 @@ void OffsetSender::plan_assigns()
         return;
 
     // The way back first: should the tool or the connection be lost from
-    // here on, the stick holds what the console had.
+    // here on, the stick holds what the console had before the first open
+    // send. The file is written anew: it keeps the offsets of earlier sends
+    // that this one does not touch, then this send's own.
     QStringList restore;
+    for (const Offset& open : open_.offsets)
+        restore << restore_command(open.line, open.first);
     for (const auto& [step, which] : steps_)
-        if (step == Step::Set)
-            restore << restore_command(offsets_.at(which).line, offsets_.at(which).before);
+        if (step == Step::Set && open_index(offsets_.at(which).line) < 0)
+            restore << restore_command(offsets_.at(which).line, offsets_.at(which).first);
     const QString failure = macro_folder_.isEmpty() ? QStringLiteral("No macro folder is known for this run.")
                                                     : write_restore_macro(macro_folder_, restore);
     if (!failure.isEmpty()) {
@@ -291,21 +314,46 @@ void OffsetSender::session_ended(const QString& ending, bool whole)
         return;
     }
     emit logged(whole && !nothing_sent_.isEmpty() ? nothing_sent_ : ending);
-    if (mode_ != Mode::TakeBack) {
-        QVector<Offset> set;
-        std::copy_if(offsets_.begin(), offsets_.end(), std::back_inserter(set), set_as_planned);
-        // A send that set nothing leaves the send before it to be taken back.
-        if (!set.isEmpty())
-            last_send_ = set;
-        // Offsets sent unread replaced the console's: sent again, they
-        // replace them again, and add nothing.
-        if (!set.isEmpty() && mode_ == Mode::Add)
-            added_on_ = console_.host_text;
-    } else if (std::all_of(offsets_.begin(), offsets_.end(), set_as_planned)) {
-        added_on_.clear();
-    }
+    keep_open();
     console_.password.clear();
     emit ended();
+}
+
+void OffsetSender::keep_open()
+{
+    if (mode_ == Mode::TakeBack) {
+        // What was set back is closed; what was not stays to be taken back.
+        open_.offsets.clear();
+        open_.index.clear();
+        for (Offset offset : std::as_const(offsets_)) {
+            if (set_as_planned(offset))
+                continue;
+            offset.taken = offset.differs = false;
+            open_.index[OffsetKey(offset.line.fixture, offset.line.pan)] = int(open_.offsets.size());
+            open_.offsets << offset;
+        }
+        if (open_.offsets.isEmpty())
+            open_ = OpenSend();
+        return;
+    }
+    // A send that set nothing leaves the open send as it was.
+    if (std::none_of(offsets_.begin(), offsets_.end(), set_as_planned))
+        return;
+    Console console = console_;
+    console.password.clear();
+    open_.console = console;
+    for (const Offset& offset : std::as_const(offsets_)) {
+        if (!set_as_planned(offset) || open_index(offset.line) >= 0)
+            continue;
+        open_.index[OffsetKey(offset.line.fixture, offset.line.pan)] = int(open_.offsets.size());
+        open_.offsets << offset;
+    }
+    // Offsets sent unread replaced the console's: sent again, they replace
+    // them again, and add nothing; no restore macro was written for them.
+    if (mode_ == Mode::Add) {
+        open_.added = true;
+        open_.restore_folder = macro_folder_;
+    }
 }
 
 void OffsetSender::ask_to_replace()
@@ -331,6 +379,6 @@ QString OffsetSender::tally() const
     if (mode_ != Mode::TakeBack)
         return counted + QStringLiteral("set.");
     const bool to_zero =
-        std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.before == 0; });
+        std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.first == 0; });
     return counted + (to_zero ? QStringLiteral("set to 0.") : QStringLiteral("set back to what the console had."));
 }

@@ -8,9 +8,13 @@
 // Assign lines with the sums; a List of the same fixtures again, checking
 // what the console shows; Exit. Before the first Assign, the restore macro
 // goes into the run's macro folder, so that the console can be set back
-// from the stick even if the tool or the connection is lost mid-send. Take
-// back sets what the last send set to what the console had, and checks it
-// the same way.
+// from the stick even if the tool or the connection is lost mid-send.
+//
+// What the sends leave set on a console stays open until it is taken back:
+// the console they went to, and for each offset the value the console had
+// before the first of these sends reached it. Sends to that console add up,
+// and both the restore macro and take back go back to those first values;
+// take back goes to that console, whatever console a later send names.
 //
 // Nothing from a reply reaches a command line but numbers that the tool
 // parsed and writes itself.
@@ -24,6 +28,8 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
+#include <utility>
 
 class OffsetSender : public QObject {
     Q_OBJECT
@@ -42,17 +48,32 @@ public:
     std::function<bool(const QString& question)> ask;
 
     // Sends `lines` (a completed run's macro lines) on top of what the
-    // console has; the restore macro goes into `macro_folder`.
+    // console has; the restore macro goes into `macro_folder`. While a send
+    // is open, only to its console (same_console_as_open).
     void send(const Console& console, const QVector<MacroLine>& lines, const QString& macro_folder);
-    // Sets every offset the last send set back to what the console had.
-    void take_back(const Console& console);
+    // Sets every offset that is open back to what the console had before
+    // the first send, on the console of the send, logging in there as its
+    // user with `password`.
+    void take_back(const QString& password);
     void stop();
     bool running() const { return link_.running() || asking_; }
-    bool can_take_back() const { return !last_send_.isEmpty(); }
-    // The console (as typed) where the last send added offsets that are not
-    // all taken back yet; empty otherwise. Sent there again, the same run's
-    // offsets would add to the console's a second time.
-    const QString& added_on() const { return added_on_; }
+
+    // What the sends left open: nothing once every offset is taken back.
+    bool can_take_back() const { return !open_.offsets.isEmpty(); }
+    int open_offsets() const { return int(open_.offsets.size()); }
+    // The console of the open send, as the log names it, and its user.
+    const QString& open_host_text() const { return open_.console.host_text; }
+    const QString& open_user() const { return open_.console.user; }
+    // Where the last send of the open ones wrote Brantel_restore.xml, as
+    // the report names the folder.
+    const QString& open_restore_folder() const { return open_.restore_folder; }
+    // Whether `host` is the console of the open send: the same name (in any
+    // case) and port. True when no send is open.
+    bool same_console_as_open(const ConsoleHost& host) const;
+    // The console (as typed) where open sends added offsets; empty otherwise.
+    // Sent there again, the same run's offsets would add to the console's a
+    // second time.
+    const QString& added_on() const { return open_.added ? open_.console.host_text : none_; }
     ConsoleLink& link() { return link_; }
 
 signals:
@@ -68,7 +89,8 @@ private:
         explicit Offset(const MacroLine& run_line) : line(run_line) {}
         MacroLine line;
         int fixture = 0; // index into fixtures_
-        double before = 0;
+        double before = 0; // read before this send
+        double first = 0;  // before the first open send that set it: where take back goes
         double target = 0;
         QString target_text;
         bool taken = false;   // the console took the Assign without an error
@@ -108,7 +130,20 @@ private:
     QString unreadable_;   // why the console's offsets could not be read
     QString nothing_sent_; // the ending when the session sent nothing on purpose
     bool asking_ = false;
-    // What the last send set, with what the console had before.
-    QVector<Offset> last_send_;
-    QString added_on_;
+    // Takes what a send set into the open send.
+    void keep_open();
+    // Where the open offset of `line` stands in open_.offsets, or -1.
+    int open_index(const MacroLine& line) const;
+    using OffsetKey = std::pair<FixtureAddress, bool>; // the fixture, and pan
+
+    // What the sends to one console set there that is not taken back yet.
+    struct OpenSend {
+        Console console; // never with a password
+        QString restore_folder;
+        QVector<Offset> offsets; // in the order they were first set
+        bool added = false;      // some were added to what the console had
+        std::map<OffsetKey, int> index; // into offsets
+    };
+    OpenSend open_;
+    const QString none_;
 };

@@ -1,12 +1,8 @@
 #include "console_panel.h"
 
-#include "offset_run.h"
-#include "platform.h"
 #include "report_view.h"
-#include "run_texts.h"
+#include "session_texts.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,33 +22,6 @@ const QString user_key = QStringLiteral("console/user");
 const QString reference_key = QStringLiteral("console/referencePreset");
 const QString corrected_key = QStringLiteral("console/correctedPreset");
 
-// onPC writes an export into the importexport folder of its selected drive;
-// on its internal drive that is the version's folder on this computer.
-// /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
-// asking. Only digits and one dot of the preset reach the line.
-QString export_command(const PresetNumber& preset, const char* name)
-{
-    return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
-}
-
-// A send adds to what the console has: a run sent twice would move its
-// fixtures twice as far, so the question says when one is not taken back.
-QString question(int lines, const QString& host, int checked, const QString& added_on)
-{
-    QString text = QStringLiteral("Send %1 offsets to the console at %2? Every cue of these fixtures will move with "
-                                  "them.")
-                       .arg(lines)
-                       .arg(host);
-    if (checked == 1)
-        text += QStringLiteral(" 1 fixture was named under \"Check before running the macro:\".");
-    else if (checked > 1)
-        text += QStringLiteral(" %1 fixtures were named under \"Check before running the macro:\".").arg(checked);
-    if (!added_on.isEmpty())
-        text += QStringLiteral(" The offsets already sent to %1 are not taken back: a second send adds them once more.")
-                    .arg(added_on);
-    return text;
-}
-
 // The width a line edit needs to show `text` whole: the text, the edit's
 // inner margins and its frame, in the edit's own font and style.
 int field_width_for(const QLineEdit* edit, const QString& text)
@@ -68,9 +37,8 @@ int field_width_for(const QLineEdit* edit, const QString& text)
 ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"), parent)
 {
     setObjectName(QStringLiteral("consolePanel"));
-    ask = [this](const QString& text) {
-        return QMessageBox::question(this, QStringLiteral("Send offsets"), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
+    ask = [this](const QString& title, const QString& text) {
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
 
@@ -135,15 +103,31 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     QObject::connect(takeBackButton, &QPushButton::clicked, this, [this] { take_back(); });
     QObject::connect(takePresetsButton, &QPushButton::clicked, this, [this] { take_presets(); });
     QObject::connect(stopButton, &QPushButton::clicked, this, [this] { stop(); });
-    QObject::connect(&link_, &ConsoleLink::line_answered, this,
-                     [this](int index, const QString& error) { export_answered(index, error); });
-    QObject::connect(&link_, &ConsoleLink::ended, this,
-                     [this](const QString& ending, bool whole) { exports_ended(ending, whole); });
-    sender_.ask = [this](const QString& text) { return ask(text); };
-    QObject::connect(&sender_, &OffsetSender::logged, this, [this](const QString& line) { append_log(line); });
-    QObject::connect(&sender_, &OffsetSender::progressed, this,
-                     [this](int done, int total) { show_progress(done, total); });
-    QObject::connect(&sender_, &OffsetSender::ended, this, [this] { update_controls(); });
+    session_.ask = [this](ConsoleSession::Question question, const QString& text) {
+        return ask && ask(session_texts::question_title(question), text);
+    };
+    QObject::connect(&session_, &ConsoleSession::logged, this, [this](const QString& line) { append_log(line); });
+    QObject::connect(&session_, &ConsoleSession::progressed, this, [this](int done, int total) {
+        progress_ = {done, total};
+        progress_shown_ = false;
+        if (!view_timer_.isActive())
+            view_timer_.start();
+    });
+    QObject::connect(&session_, &ConsoleSession::ended, this, [this] {
+        show_view();
+        update_controls();
+    });
+    QObject::connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) {
+        if (run_exports)
+            run_exports(folder);
+    });
+    // Every answered line of a send of thousands would otherwise lay out
+    // and paint the progress bar and the log anew.
+    view_timer_.setSingleShot(true);
+    view_timer_.setInterval(view_every_ms);
+    QObject::connect(&view_timer_, &QTimer::timeout, this, [this] { show_view(); });
+    // Whether Send can go depends on the console Host names.
+    QObject::connect(consoleHost, &QLineEdit::textChanged, this, [this] { update_controls(); });
     update_controls();
 }
 
@@ -289,192 +273,80 @@ void ConsolePanel::remember_fields() const
 
 void ConsolePanel::offer(const RunOutcome& outcome)
 {
-    const bool completed = outcome.button_text == run_texts::completed && outcome.macro_line_count > 0;
-    tilt_off_ = completed ? outcome.tilt_off : PositionTable();
-    pan_off_ = completed ? outcome.pan_off : PositionTable();
-    offered_lines_ = completed ? outcome.macro_line_count : 0;
-    checked_fixtures_ = completed ? outcome.checked_fixtures : 0;
-    macro_folder_ = completed ? outcome.macro_folder : QString();
+    session_.offer(outcome);
     update_controls();
+}
+
+ConsoleSession::Typed ConsolePanel::typed() const
+{
+    return {consoleHost->text(), consoleUser->text(), consolePassword->text()};
 }
 
 void ConsolePanel::send_offsets()
 {
-    if (running() || offered_lines_ == 0)
-        return;
-    const std::optional<OffsetSender::Console> console = usable_console();
-    if (!console || !ask(question(offered_lines_, console->host_text, checked_fixtures_, sender_.added_on())))
-        return;
-    remember_fields();
-    sender_.send(*console, macro_lines(tilt_off_, pan_off_), macro_folder_);
+    if (session_.send(typed()))
+        remember_fields();
+    show_view();
     update_controls();
 }
 
 void ConsolePanel::take_back()
 {
-    if (running() || !sender_.can_take_back())
-        return;
-    const std::optional<OffsetSender::Console> console = usable_console();
-    if (!console)
-        return;
-    remember_fields();
-    sender_.take_back(*console);
+    if (session_.take_back(typed()))
+        remember_fields();
+    show_view();
     update_controls();
-}
-
-std::optional<ConsoleHost> ConsolePanel::usable_host()
-{
-    const QString host_text = consoleHost->text().trimmed();
-    std::optional<ConsoleHost> host = parse_console_host(host_text);
-    if (!host)
-        append_log(QStringLiteral("\"%1\" is no console host: type a name, name:port or [IPv6]:port.").arg(host_text));
-    return host;
-}
-
-bool ConsolePanel::credentials_usable()
-{
-    const QString refusal = ConsoleLink::credentials_refusal(consoleUser->text(), consolePassword->text());
-    if (!refusal.isEmpty())
-        append_log(refusal);
-    return refusal.isEmpty();
-}
-
-std::optional<OffsetSender::Console> ConsolePanel::usable_console()
-{
-    const std::optional<ConsoleHost> host = usable_host();
-    if (!host || !credentials_usable())
-        return std::nullopt;
-    return OffsetSender::Console{*host, consoleHost->text().trimmed(), consoleUser->text(), consolePassword->text()};
-}
-
-void ConsolePanel::show_progress(int done, int total)
-{
-    consoleProgress->setTextVisible(true);
-    consoleProgress->setRange(0, std::max(1, total));
-    consoleProgress->setValue(done);
 }
 
 void ConsolePanel::take_presets()
 {
-    if (running())
-        return;
-    QLineEdit* const fields[2] = {referencePreset, correctedPreset};
-    for (int i = 0; i < 2; ++i) {
-        const std::optional<PresetNumber> preset = parse_preset_number(fields[i]->text());
-        if (!preset) {
-            append_log(QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14.")
-                           .arg(fields[i]->text().trimmed()));
-            return;
-        }
-        take_[i] = *preset;
-    }
-    if (take_[0] == take_[1]) {
-        append_log(QStringLiteral("The reference and the corrected preset are both %1: store the corrected "
-                                  "positions into a copy.")
-                       .arg(take_[0].text()));
-        return;
-    }
-    const QString host_text = consoleHost->text().trimmed();
-    const std::optional<ConsoleHost> host = usable_host();
-    if (!host)
-        return;
-    // The exports land on the disk of the computer that runs onPC; only
-    // here can the tool read them.
-    if (!is_this_computer(*host)) {
-        append_log(QStringLiteral("Presets are taken from onPC on this computer only: set the host to 127.0.0.1, "
-                                  "or export them to the stick on the console."));
-        return;
-    }
-    onpc_folder_ = platform::onpc_folder();
-    if (onpc_folder_.isEmpty() || !QFileInfo(onpc_folder_).isDir()) {
-        append_log(QStringLiteral("No grandMA2 onPC folder at %1: install onPC on this computer, or export the "
-                                  "presets to the stick.")
-                       .arg(QDir::toNativeSeparators(onpc_folder_)));
-        return;
-    }
-    if (!credentials_usable())
-        return;
-    remember_fields();
-
-    exported_ = 0;
-    consoleProgress->setTextVisible(true);
-    export_sent_[0] = QDateTime::currentDateTimeUtc();
-    export_sent_[1] = export_sent_[0];
-    consoleProgress->setRange(0, 2);
-    consoleProgress->setValue(0);
-    link_.start({*host,
-                 host_text,
-                 consoleUser->text(),
-                 consolePassword->text(),
-                 {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")},
-                 ConsoleLink::Purpose::Export,
-                 {}});
+    if (session_.take_presets(typed(), referencePreset->text(), correctedPreset->text()))
+        remember_fields();
+    show_view();
     update_controls();
 }
 
 void ConsolePanel::stop()
 {
-    if (export_wait_.waiting()) {
-        export_wait_.stop();
-        append_log(QStringLiteral("Stopped: %1 of 2 presets exported.").arg(exported_));
-        update_controls();
-        return;
-    }
-    link_.stop();
-    sender_.stop();
+    session_.stop();
 }
 
-void ConsolePanel::export_answered(int index, const QString& error)
+bool ConsolePanel::may_close()
 {
-    consoleProgress->setValue(index + 1);
-    // The corrected preset's Export goes out as this returns.
-    if (index == 0)
-        export_sent_[1] = QDateTime::currentDateTimeUtc();
-    if (error.isEmpty())
-        ++exported_;
-    else
-        append_log(QStringLiteral("Preset %1 not exported: %2").arg(take_[index].text(), error));
-}
-
-void ConsolePanel::exports_ended(const QString& ending, bool whole)
-{
-    if (!whole) {
-        append_log(ending);
-    } else if (exported_ < 2) {
-        append_log(QStringLiteral("Nothing run: %1 of 2 presets exported.").arg(exported_));
-    } else {
-        // onPC may still be writing the files when its prompt returns.
-        export_wait_.start(onpc_folder_, export_sent_[0], export_sent_[1],
-                           [this](const ExportWait::Result& result) { exports_arrived(result); });
-    }
-    update_controls();
-}
-
-void ConsolePanel::exports_arrived(const ExportWait::Result& result)
-{
-    if (result.importexport.isEmpty()) {
-        append_log(result.failure);
-        update_controls();
-        return;
-    }
-    append_log(QStringLiteral("Presets %1 and %2 taken from onPC into %3.")
-                   .arg(take_[0].text(), take_[1].text(), result.importexport));
-    update_controls();
-    if (run_exports)
-        run_exports(result.importexport);
+    const std::optional<QString> question = session_.close_question();
+    return !question || (ask && ask(session_texts::question_title(ConsoleSession::Question::Close), *question));
 }
 
 void ConsolePanel::append_log(const QString& line)
 {
     log_ << line;
-    consoleLog->show_report(log_);
+    log_shown_ = false;
+    if (!view_timer_.isActive())
+        view_timer_.start();
+}
+
+void ConsolePanel::show_view()
+{
+    view_timer_.stop();
+    if (!progress_shown_) {
+        consoleProgress->setTextVisible(true);
+        consoleProgress->setRange(0, std::max(1, progress_.second));
+        consoleProgress->setValue(progress_.first);
+        progress_shown_ = true;
+    }
+    if (!log_shown_) {
+        consoleLog->show_report(log_);
+        log_shown_ = true;
+    }
 }
 
 void ConsolePanel::update_controls()
 {
-    const bool busy = running();
-    sendButton->setEnabled(!busy && offered_lines_ > 0);
-    takeBackButton->setEnabled(!busy && sender_.can_take_back());
+    const bool busy = session_.running();
+    const ConsoleSession::SendWait send_wait = session_.send_wait(consoleHost->text());
+    sendButton->setEnabled(send_wait == ConsoleSession::SendWait::Ready);
+    sendButton->setToolTip(session_texts::send_waits(send_wait, session_.open_host_text()));
+    takeBackButton->setEnabled(session_.can_take_back());
     takePresetsButton->setEnabled(!busy);
     stopButton->setEnabled(busy);
     for (QLineEdit* field : {consoleHost, consoleUser, consolePassword, referencePreset, correctedPreset})

@@ -1,17 +1,15 @@
-// The console panel: sends a completed run's offsets straight to the console
-// over its telnet remote, takes them back, takes the two presets from onPC on
-// this computer, and logs what the console said.
+// The console panel: the fields, buttons and log of the console session,
+// which sends a completed run's offsets straight to the console over its
+// telnet remote, takes them back and takes the two presets from onPC on this
+// computer. The panel passes on what the user typed and shows what the
+// session says; the session decides.
 #pragma once
 
-#include "console_link.h"
-#include "export_wait.h"
-#include "offset_macro.h"
-#include "offset_sender.h"
-#include "position_table.h"
-#include "preset_number.h"
+#include "console_session.h"
 
 #include <QGroupBox>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -32,17 +30,23 @@ public:
 
     // Takes the offsets of a completed run whose macro has lines for
     // sending; any other outcome leaves nothing to send. Take back stays
-    // with the last send.
+    // with the open send.
     void offer(const RunOutcome& outcome);
 
-    // Asks the user before anything reaches the console; Yes gives true. A
-    // question box by default.
-    std::function<bool(const QString& question)> ask;
+    // Asks the user before anything reaches the console, or the window
+    // closes with offsets not taken back; Yes gives true. A question box
+    // titled `title`, whose default is No, by default.
+    std::function<bool(const QString& title, const QString& question)> ask;
     // Runs the exports that onPC wrote into `folder` and shows the run, as
     // the button does for the files beside the tool.
     std::function<void(const QString& folder)> run_exports;
+    // Whether the window may close: asks first while offsets sent are not
+    // taken back.
+    bool may_close();
     // How long each of onPC's files may take to appear whole.
-    void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
+    void set_export_limit_ms(int ms) { session_.set_export_limit_ms(ms); }
+    // The log and the progress bar follow the session at most this often.
+    static constexpr int view_every_ms = 33;
     // Lays the panel out for `width` and gives the least height that shows
     // it whole: its rows of fields, the buttons and a log of three lines, or
     // of fewer where that would take more than `most`.
@@ -78,41 +82,22 @@ private:
     void arrange();
     void send_offsets();
     void take_back();
-    // Has onPC export the two presets, waits for their files and runs them.
     void take_presets();
     void stop();
-    bool running() const { return link_.running() || sender_.running() || export_wait_.waiting(); }
-    // The host typed, if it can be used; else logs why not.
-    std::optional<ConsoleHost> usable_host();
-    bool credentials_usable();
-    void exports_ended(const QString& ending, bool whole);
-    void exports_arrived(const ExportWait::Result& result);
-    // The console in the fields, if they can be used; else logs why not.
-    std::optional<OffsetSender::Console> usable_console();
+    ConsoleSession::Typed typed() const;
     void remember_fields() const;
-    void show_progress(int done, int total);
-    void export_answered(int index, const QString& error);
+    // The session's log lines and progress are kept as they come and shown
+    // by show_view: on a timer while a session runs, at once when it ends.
     void append_log(const QString& line);
+    void show_view();
     void update_controls();
 
-    // The link that has onPC export presets; offsets go through the sender.
-    ConsoleLink link_;
-    OffsetSender sender_;
-    // The offer: what the last completed run's macro sets, and where its
-    // macros went.
-    PositionTable tilt_off_;
-    PositionTable pan_off_;
-    int offered_lines_ = 0;
-    int checked_fixtures_ = 0;
-    QString macro_folder_;
+    ConsoleSession session_;
     QStringList log_;
+    bool log_shown_ = true;
+    std::pair<int, int> progress_{-1, 0}; // answered of total; -1 before a session
+    bool progress_shown_ = true;
+    QTimer view_timer_;
     QVector<QLabel*> labels_;    // Host, User, Password, Reference preset, Corrected preset
     QVector<QVector<int>> rows_; // the groups of each row, as laid out
-    // The Take running: its presets, the onPC folder and when each Export
-    // line went out.
-    PresetNumber take_[2];
-    QString onpc_folder_;
-    QDateTime export_sent_[2];
-    int exported_ = 0;
-    ExportWait export_wait_;
 };

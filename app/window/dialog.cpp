@@ -7,6 +7,7 @@
 #include "run_texts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMetaObject>
@@ -135,6 +136,14 @@ MyApp::MyApp() : QMainWindow(nullptr)
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/brantel-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+}
+
+void MyApp::closeEvent(QCloseEvent* event)
+{
+    if (consolePanel->may_close())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void enable_display_scaling()

@@ -50,6 +50,11 @@ class MyApp : public MyDialog, public QMainWindow {
 public:
     // Also gives the window the tool's icon.
     MyApp();
+
+protected:
+    // Offsets sent and not taken back are a console's way back: closing
+    // asks first, and No keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Most Windows laptops run at 125 to 200 % display scaling. Called before the

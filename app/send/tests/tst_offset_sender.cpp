@@ -83,7 +83,7 @@ struct Bench {
     bool take_back()
     {
         const int before = ended;
-        sender.take_back(target());
+        sender.take_back("admin");
         return event_wait::until([&] { return ended > before; });
     }
     QString text(QString line) const
@@ -205,7 +205,8 @@ void TestOffsetSender::console_shows_another_value()
 }
 
 // Until every offset a send added is taken back, a second send of the run
-// would add it once more: the sender names the console it added on.
+// would add it once more: the sender names the console it added on. A
+// partial take back leaves open what it did not set back, and no more.
 void TestOffsetSender::added_until_taken_back_whole()
 {
     Bench bench;
@@ -216,10 +217,14 @@ void TestOffsetSender::added_until_taken_back_whole()
     QVERIFY(bench.take_back());
     QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 3 of 4 offsets set back to what the console had."));
     QCOMPARE(bench.sender.added_on(), bench.host());
+    QCOMPARE(bench.sender.open_offsets(), 1);
     bench.console.ignores_assign.clear();
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had."));
+    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 1 of 1 offsets set to 0."));
+    WAIT_COMPARE(bench.console.sessions.last().mid(1),
+                 QStringList({"Assign Channel 31 /panoffset=0", "List Channel 31.1", "Exit"}));
     QVERIFY(bench.sender.added_on().isEmpty());
+    QVERIFY(!bench.sender.can_take_back());
 }
 
 void TestOffsetSender::no_offset_columns_data()

@@ -139,7 +139,7 @@ void TestConsolePanel::send_and_take_back()
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
     Asked asked;
-    panel->ask = [&asked](const QString& question) {
+    panel->ask = [&asked](const QString&, const QString& question) {
         asked.questions << question;
         return asked.answer;
     };
@@ -189,18 +189,30 @@ void TestConsolePanel::send_and_take_back()
         " The offsets already sent to " + host + " are not taken back: a second send adds them once more.";
     QCOMPARE(asked.questions.value(1), asked.questions.at(0) + twice);
 
+    // Take back asks too; No leaves the offsets set and the take back to do.
     panel->takeBackButton->click();
-    WAIT_VERIFY(panel->takeBackButton->isEnabled());
-    QCOMPARE(panel->consoleLog->lines().mid(4), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
+    QCOMPARE(asked.questions.value(2), "Take back 3 offsets on the console at " + host
+                                           + "? They are set back to what the console had before the send.");
+    QCOMPARE(panel->consoleLog->lines().mid(4),
+             QStringList{"Nothing taken back: the offsets sent to " + host + " stay set."});
+    QVERIFY(panel->takeBackButton->isEnabled());
+    asked.answer = true;
+    panel->takeBackButton->click();
+    QVERIFY(!panel->takeBackButton->isEnabled());
+    WAIT_VERIFY(panel->sendButton->isEnabled());
+    QCOMPARE(panel->consoleLog->lines().mid(5), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
+    // Nothing is left to take back.
+    QVERIFY(!panel->takeBackButton->isEnabled());
     // The reset macro's lines of the three offsets that were set, and
     // nothing for the two that failed.
     const QStringList reset = macro_texts(stick.macros() + "/Brantel_reset.xml");
     WAIT_COMPARE(console.commands().mid(10), QStringList({reset.at(0), reset.at(1), reset.at(3)}) << checks << "Exit");
     QCOMPARE(console.offsets.value("Fixture 1.1"), (FakeConsole::Offsets{0, 0}));
     // Taken back whole, the run can go again as it went the first time.
+    asked.answer = false;
     panel->sendButton->click();
-    QCOMPARE(asked.questions.size(), 3);
-    QCOMPARE(asked.questions.at(2), asked.questions.at(0));
+    QCOMPARE(asked.questions.size(), 5);
+    QCOMPARE(asked.questions.at(4), asked.questions.at(0));
     QVERIFY(!panel->consoleLog->toPlainText().contains("admin\""));
 }
 
@@ -215,7 +227,7 @@ void TestConsolePanel::unread_offsets_asked_in_the_send_box()
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
     QStringList questions;
-    panel->ask = [&questions](const QString& question) {
+    panel->ask = [&questions](const QString&, const QString& question) {
         questions << question;
         return questions.size() == 1;
     };
@@ -238,7 +250,7 @@ void TestConsolePanel::no_means_nothing_is_sent()
     FakeConsole console;
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
-    panel->ask = [](const QString&) { return false; };
+    panel->ask = [](const QString&, const QString&) { return false; };
     window.pushButton->click();
     panel->consoleHost->setText("localhost:" + QString::number(console.port()));
     panel->sendButton->click();
@@ -256,7 +268,7 @@ void TestConsolePanel::question_names_the_checks()
                               preset_export({{"1", "PAN", "40"}, {"2", "PAN", "1"}, {"2", "TILT", "35"}})));
     MyApp window;
     QStringList questions;
-    window.consolePanel->ask = [&questions](const QString& question) {
+    window.consolePanel->ask = [&questions](const QString&, const QString& question) {
         questions << question;
         return false;
     };
@@ -303,7 +315,7 @@ void TestConsolePanel::fields_refused_before_anything_is_sent()
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
     bool asked = false;
-    panel->ask = [&asked](const QString&) { return asked = true; };
+    panel->ask = [&asked](const QString&, const QString&) { return asked = true; };
     window.pushButton->click();
     panel->consoleHost->setText(host.replace("{host}", "127.0.0.1:" + QString::number(console.port())));
     panel->consoleUser->setText(user);
@@ -325,16 +337,16 @@ void TestConsolePanel::stop_while_sending()
     console.piece = 1;
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
-    panel->ask = [](const QString&) { return true; };
+    panel->ask = [](const QString&, const QString&) { return true; };
     window.pushButton->click();
     panel->consoleHost->setText("127.0.0.1:" + QString::number(console.port()));
     panel->consolePassword->setText("admin");
-    // Stop pressed as the first offset is confirmed, after the four
-    // fixtures were read: nothing more is sent.
-    QObject::connect(panel->consoleProgress, &QProgressBar::valueChanged, panel, [panel](int value) {
-        if (value == 5)
+    // Stop pressed as the console hears the first offset, after the four
+    // fixtures were read: that line is finished, nothing more is sent.
+    console.on_command = [panel](const QString& line) {
+        if (line.startsWith("Assign "))
             panel->stopButton->click();
-    });
+    };
     panel->sendButton->click();
     WAIT_VERIFY(!panel->stopButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines().last(), QString("Stopped: 1 of 5 offsets set."));
@@ -407,7 +419,7 @@ void TestConsolePanel::take_presets_then_send()
     hold_presets(console, onpc);
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
-    panel->ask = [](const QString&) { return true; };
+    panel->ask = [](const QString&, const QString&) { return true; };
     fill_take(panel, console, " 1 ", "2.7");
     QVERIFY(panel->takePresetsButton->isEnabled());
 

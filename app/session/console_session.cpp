@@ -1,0 +1,211 @@
+#include "console_session.h"
+
+#include "offset_run.h"
+#include "platform.h"
+#include "session_texts.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// onPC writes an export into the importexport folder of its selected drive;
+// on its internal drive that is the version's folder on this computer.
+// /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
+// asking. Only digits and one dot of the preset reach the line.
+QString export_command(const PresetNumber& preset, const char* name)
+{
+    return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
+}
+
+} // namespace
+
+ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
+{
+    sender_.ask = [this](const QString& text) { return asked(Question::Send, text); };
+    connect(&sender_, &OffsetSender::logged, this, &ConsoleSession::logged);
+    connect(&sender_, &OffsetSender::progressed, this, &ConsoleSession::progressed);
+    connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);
+    connect(&link_, &ConsoleLink::line_answered, this,
+            [this](int index, const QString& error) { export_answered(index, error); });
+    connect(&link_, &ConsoleLink::ended, this,
+            [this](const QString& ending, bool whole) { exports_ended(ending, whole); });
+}
+
+void ConsoleSession::offer(const RunOutcome& outcome)
+{
+    offered_ = outcome.completed ? Offered::Completed : Offered::NotCompleted;
+    lines_ = outcome.completed ? macro_lines(outcome.tilt_off, outcome.pan_off) : QVector<MacroLine>();
+    checked_fixtures_ = outcome.completed ? outcome.checked_fixtures : 0;
+    macro_folder_ = outcome.completed ? outcome.macro_folder : QString();
+}
+
+ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) const
+{
+    if (running())
+        return SendWait::Running;
+    if (offered_ == Offered::Nothing)
+        return SendWait::NoRun;
+    if (offered_ == Offered::NotCompleted)
+        return SendWait::RunNotCompleted;
+    if (lines_.isEmpty())
+        return SendWait::NoOffsets;
+    // A host that is no host at all is refused, and said why, on Send.
+    const std::optional<ConsoleHost> host = parse_console_host(typed_host);
+    if (host && !sender_.same_console_as_open(*host))
+        return SendWait::OtherConsole;
+    return SendWait::Ready;
+}
+
+std::optional<QString> ConsoleSession::close_question() const
+{
+    if (!sender_.can_take_back())
+        return std::nullopt;
+    return session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder());
+}
+
+std::optional<ConsoleHost> ConsoleSession::usable_host(const QString& typed)
+{
+    std::optional<ConsoleHost> host = parse_console_host(typed);
+    if (!host)
+        emit logged(session_texts::no_console_host(typed.trimmed()));
+    return host;
+}
+
+bool ConsoleSession::credentials_usable(const QString& user, const QString& password)
+{
+    const QString refusal = ConsoleLink::credentials_refusal(user, password);
+    if (!refusal.isEmpty())
+        emit logged(refusal);
+    return refusal.isEmpty();
+}
+
+bool ConsoleSession::send(const Typed& typed)
+{
+    if (running() || lines_.isEmpty())
+        return false;
+    const std::optional<ConsoleHost> host = usable_host(typed.host);
+    if (!host)
+        return false;
+    const QString host_text = typed.host.trimmed();
+    if (!sender_.same_console_as_open(*host)) {
+        emit logged(session_texts::other_console(sender_.open_host_text(), host_text));
+        return false;
+    }
+    if (!credentials_usable(typed.user, typed.password)
+        || !asked(Question::Send, session_texts::send_question(int(lines_.size()), host_text, checked_fixtures_,
+                                                               sender_.added_on())))
+        return false;
+    sender_.send({*host, host_text, typed.user, typed.password}, lines_, macro_folder_);
+    return true;
+}
+
+bool ConsoleSession::take_back(const Typed& typed)
+{
+    if (running() || !sender_.can_take_back())
+        return false;
+    const QString& host = sender_.open_host_text();
+    if (!credentials_usable(sender_.open_user(), typed.password))
+        return false;
+    if (!asked(Question::TakeBack, session_texts::take_back_question(sender_.open_offsets(), host))) {
+        emit logged(session_texts::nothing_taken_back(host));
+        return false;
+    }
+    sender_.take_back(typed.password);
+    return true;
+}
+
+bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, const QString& corrected)
+{
+    if (running())
+        return false;
+    const QString* const typed_presets[2] = {&reference, &corrected};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<PresetNumber> preset = parse_preset_number(*typed_presets[i]);
+        if (!preset) {
+            emit logged(session_texts::no_preset_number(typed_presets[i]->trimmed()));
+            return false;
+        }
+        take_[i] = *preset;
+    }
+    if (take_[0] == take_[1]) {
+        emit logged(session_texts::same_preset(take_[0].text()));
+        return false;
+    }
+    const std::optional<ConsoleHost> host = usable_host(typed.host);
+    if (!host)
+        return false;
+    // The exports land on the disk of the computer that runs onPC; only
+    // here can the tool read them.
+    if (!is_this_computer(*host)) {
+        emit logged(session_texts::presets_from_this_computer_only());
+        return false;
+    }
+    onpc_folder_ = platform::onpc_folder();
+    if (onpc_folder_.isEmpty() || !QFileInfo(onpc_folder_).isDir()) {
+        emit logged(session_texts::no_onpc_folder(onpc_folder_));
+        return false;
+    }
+    if (!credentials_usable(typed.user, typed.password))
+        return false;
+
+    exported_ = 0;
+    export_sent_[0] = QDateTime::currentDateTimeUtc();
+    export_sent_[1] = export_sent_[0];
+    link_.start({*host,
+                 typed.host.trimmed(),
+                 typed.user,
+                 typed.password,
+                 {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")},
+                 ConsoleLink::Purpose::Export,
+                 {}});
+    emit progressed(0, 2);
+    return true;
+}
+
+void ConsoleSession::stop()
+{
+    if (export_wait_.waiting()) {
+        export_wait_.stop();
+        emit logged(session_texts::exports_stopped(exported_));
+        emit ended();
+        return;
+    }
+    link_.stop();
+    sender_.stop();
+}
+
+void ConsoleSession::export_answered(int index, const QString& error)
+{
+    emit progressed(index + 1, 2);
+    // The corrected preset's Export goes out as this returns.
+    if (index == 0)
+        export_sent_[1] = QDateTime::currentDateTimeUtc();
+    if (error.isEmpty())
+        ++exported_;
+    else
+        emit logged(session_texts::preset_not_exported(take_[index].text(), error));
+}
+
+void ConsoleSession::exports_ended(const QString& ending, bool whole)
+{
+    if (whole && exported_ == 2) {
+        // onPC may still be writing the files when its prompt returns.
+        export_wait_.start(onpc_folder_, export_sent_[0], export_sent_[1],
+                           [this](const ExportWait::Result& result) { exports_arrived(result); });
+        return;
+    }
+    emit logged(whole ? session_texts::nothing_run(exported_) : ending);
+    emit ended();
+}
+
+void ConsoleSession::exports_arrived(const ExportWait::Result& result)
+{
+    if (result.importexport.isEmpty()) {
+        emit logged(result.failure);
+        emit ended();
+        return;
+    }
+    emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.importexport));
+    emit ended();
+    emit presets_taken(result.importexport);
+}

@@ -1,0 +1,108 @@
+// The whole conversation with the console, below the window: Take presets
+// (onPC exports both presets, the tool waits for its files and hands the run
+// back), the send of a completed run's offsets and their take back. It is
+// given what the user typed, checks it, asks where the user must decide, and
+// says what became of it in log lines; the window only shows them.
+//
+// What a send leaves behind belongs to the console it went to: take back goes
+// there whatever the Host field shows later, and no send goes to another
+// console until it is taken back, so that no console's way back is lost. A
+// password is never kept: each session logs in with the one typed now.
+#pragma once
+
+#include "console_link.h"
+#include "export_wait.h"
+#include "offset_macro.h"
+#include "offset_sender.h"
+#include "preset_number.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+struct RunOutcome;
+
+class ConsoleSession : public QObject {
+    Q_OBJECT
+public:
+    // The console panel's fields as the user typed them.
+    struct Typed {
+        QString host;
+        QString user;
+        QString password;
+    };
+    // What the user is asked before the console is touched, or the window
+    // closed.
+    enum class Question : unsigned char { Send, TakeBack, Close };
+    // Why Send offsets cannot go now; Ready when it can.
+    enum class SendWait : unsigned char { Ready, NoRun, RunNotCompleted, NoOffsets, Running, OtherConsole };
+
+    explicit ConsoleSession(QObject* parent = nullptr);
+
+    // Asks the user; Yes gives true. Without it every question is No.
+    std::function<bool(Question question, const QString& text)> ask;
+
+    // What a run left to send: a completed run's macro lines; nothing after
+    // any other outcome. What is open to take back stays.
+    void offer(const RunOutcome& outcome);
+
+    // Each starts a session and returns true, or logs why not (or that the
+    // user said No) and returns false; nothing connects then.
+    bool send(const Typed& typed);
+    // Goes to the console of the open send, as its user, with the password
+    // typed now; the Host and User typed now are not used.
+    bool take_back(const Typed& typed);
+    // Has onPC on this computer export `reference` and `corrected` as
+    // wyg.xml and corrected.xml, waits for the files, then emits
+    // presets_taken.
+    bool take_presets(const Typed& typed, const QString& reference, const QString& corrected);
+    void stop();
+
+    bool running() const { return link_.running() || sender_.running() || export_wait_.waiting(); }
+    SendWait send_wait(const QString& typed_host) const;
+    bool can_take_back() const { return !running() && sender_.can_take_back(); }
+    const QString& open_host_text() const { return sender_.open_host_text(); }
+    // The question to ask before the window closes, while offsets are open.
+    std::optional<QString> close_question() const;
+
+    // How long each of onPC's files may take to appear whole.
+    void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
+    OffsetSender& sender() { return sender_; }
+
+signals:
+    void logged(const QString& line);
+    // Lines the console has answered, of those the session will send.
+    void progressed(int answered, int total);
+    void ended();
+    // onPC wrote both exports whole into `folder`, to be run.
+    void presets_taken(const QString& folder);
+
+private:
+    enum class Offered : unsigned char { Nothing, NotCompleted, Completed };
+
+    std::optional<ConsoleHost> usable_host(const QString& typed);
+    bool credentials_usable(const QString& user, const QString& password);
+    void export_answered(int index, const QString& error);
+    void exports_ended(const QString& ending, bool whole);
+    void exports_arrived(const ExportWait::Result& result);
+    bool asked(Question question, const QString& text) const { return ask && ask(question, text); }
+
+    OffsetSender sender_;
+    // The offer: the last run's macro lines and where its macros went.
+    Offered offered_ = Offered::Nothing;
+    QVector<MacroLine> lines_;
+    int checked_fixtures_ = 0;
+    QString macro_folder_;
+    // The link that has onPC export presets; offsets go through the sender.
+    ConsoleLink link_;
+    // The Take running: its presets, the onPC folder and when each Export
+    // line went out.
+    PresetNumber take_[2];
+    QString onpc_folder_;
+    QDateTime export_sent_[2];
+    int exported_ = 0;
+    ExportWait export_wait_;
+};

@@ -1,0 +1,133 @@
+#include "session_texts.h"
+
+#include <QDir>
+
+namespace session_texts {
+
+QString question_title(ConsoleSession::Question question)
+{
+    switch (question) {
+    case ConsoleSession::Question::Send:
+        return QStringLiteral("Send offsets");
+    case ConsoleSession::Question::TakeBack:
+        return QStringLiteral("Take back");
+    case ConsoleSession::Question::Close:
+        return QStringLiteral("Close");
+    }
+    return {};
+}
+
+QString send_question(int lines, const QString& host, int checked, const QString& added_on)
+{
+    QString text = QStringLiteral("Send %1 offsets to the console at %2? Every cue of these fixtures will move with "
+                                  "them.")
+                       .arg(lines)
+                       .arg(host);
+    if (checked == 1)
+        text += QStringLiteral(" 1 fixture was named under \"Check before running the macro:\".");
+    else if (checked > 1)
+        text += QStringLiteral(" %1 fixtures were named under \"Check before running the macro:\".").arg(checked);
+    if (!added_on.isEmpty())
+        text += QStringLiteral(" The offsets already sent to %1 are not taken back: a second send adds them once more.")
+                    .arg(added_on);
+    return text;
+}
+
+QString take_back_question(int offsets, const QString& host)
+{
+    return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console had "
+                          "before the send.")
+        .arg(offsets)
+        .arg(host);
+}
+
+QString nothing_taken_back(const QString& host)
+{
+    return QStringLiteral("Nothing taken back: the offsets sent to %1 stay set.").arg(host);
+}
+
+QString other_console(const QString& open_host, const QString& other)
+{
+    return QStringLiteral("The offsets sent to %1 are not taken back: take them back before sending to %2.")
+        .arg(open_host, other);
+}
+
+QString close_question(const QString& host, const QString& folder)
+{
+    return QStringLiteral("The offsets sent to %1 are not taken back. Close anyway? Brantel_restore.xml in %2 sets "
+                          "them back from the console.")
+        .arg(host, folder);
+}
+
+QString send_waits(ConsoleSession::SendWait why, const QString& open_host)
+{
+    switch (why) {
+    case ConsoleSession::SendWait::Ready:
+        return {};
+    case ConsoleSession::SendWait::NoRun:
+        return QStringLiteral("No run yet: Send offsets sends the offsets of a completed run.");
+    case ConsoleSession::SendWait::RunNotCompleted:
+        return QStringLiteral("The last run did not complete: there is no macro to send.");
+    case ConsoleSession::SendWait::NoOffsets:
+        return QStringLiteral("No offset of the last run differs from 0: there is nothing to send.");
+    case ConsoleSession::SendWait::Running:
+        return QStringLiteral("A session with the console is running: wait for its end, or press Stop.");
+    case ConsoleSession::SendWait::OtherConsole:
+        return QStringLiteral("The offsets sent to %1 are not taken back, and Host names another console: take them "
+                              "back first.")
+            .arg(open_host);
+    }
+    return {};
+}
+
+QString no_console_host(const QString& typed)
+{
+    return QStringLiteral("\"%1\" is no console host: type a name, name:port or [IPv6]:port.").arg(typed);
+}
+
+QString no_preset_number(const QString& typed)
+{
+    return QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14.").arg(typed);
+}
+
+QString same_preset(const QString& preset)
+{
+    return QStringLiteral("The reference and the corrected preset are both %1: store the corrected positions into a "
+                          "copy.")
+        .arg(preset);
+}
+
+QString presets_from_this_computer_only()
+{
+    return QStringLiteral("Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export "
+                          "them to the stick on the console.");
+}
+
+QString no_onpc_folder(const QString& folder)
+{
+    return QStringLiteral("No grandMA2 onPC folder at %1: install onPC on this computer, or export the presets to the "
+                          "stick.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString preset_not_exported(const QString& preset, const QString& error)
+{
+    return QStringLiteral("Preset %1 not exported: %2").arg(preset, error);
+}
+
+QString nothing_run(int exported)
+{
+    return QStringLiteral("Nothing run: %1 of 2 presets exported.").arg(exported);
+}
+
+QString exports_stopped(int exported)
+{
+    return QStringLiteral("Stopped: %1 of 2 presets exported.").arg(exported);
+}
+
+QString presets_taken(const QString& reference, const QString& corrected, const QString& folder)
+{
+    return QStringLiteral("Presets %1 and %2 taken from onPC into %3.").arg(reference, corrected, folder);
+}
+
+} // namespace session_texts

@@ -1,0 +1,36 @@
+// The texts of the console session that the user reads: its questions, why
+// it refuses to start, what became of a Take, and why Send offsets waits.
+// The session decides; these words only say what it decided.
+#pragma once
+
+#include "console_session.h"
+
+#include <QString>
+
+namespace session_texts {
+
+// The title of the box that asks `question`.
+QString question_title(ConsoleSession::Question question);
+
+// A send adds to what the console has: a run sent twice would move its
+// fixtures twice as far, so the question says when one is not taken back.
+QString send_question(int lines, const QString& host, int checked, const QString& added_on);
+QString take_back_question(int offsets, const QString& host);
+QString nothing_taken_back(const QString& host);
+QString other_console(const QString& open_host, const QString& other);
+QString close_question(const QString& host, const QString& folder);
+
+// Why Send offsets cannot go now, for its tooltip; empty when it can.
+QString send_waits(ConsoleSession::SendWait why, const QString& open_host);
+
+QString no_console_host(const QString& typed);
+QString no_preset_number(const QString& typed);
+QString same_preset(const QString& preset);
+QString presets_from_this_computer_only();
+QString no_onpc_folder(const QString& folder);
+QString preset_not_exported(const QString& preset, const QString& error);
+QString nothing_run(int exported);
+QString exports_stopped(int exported);
+QString presets_taken(const QString& reference, const QString& corrected, const QString& folder);
+
+} // namespace session_texts

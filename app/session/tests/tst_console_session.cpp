@@ -1,0 +1,399 @@
+// The console session without a screen, against fake consoles on loopback:
+// what a send leaves open belongs to the console it went to; take back goes
+// there, asked first, and only while something is left to take back; a
+// second console waits until the first is taken back; Take presets checks
+// what was typed before anything connects.
+#include "console_session.h"
+#include "event_wait.h"
+#include "fake_console.h"
+#include "offset_run.h"
+#include "onpc.h"
+#include "stick.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+namespace {
+
+using Offsets = FakeConsole::Offsets;
+using Question = ConsoleSession::Question;
+
+// The commands of a macro file, in order.
+QStringList macro_texts(const QString& path)
+{
+    QStringList texts;
+    const QString xml = QString::fromUtf8(test_support::read_bytes(path));
+    static const QRegularExpression text(QStringLiteral("<text>([^<]*)</text>"));
+    for (auto match = text.globalMatch(xml); match.hasNext();)
+        texts << match.next().captured(1);
+    return texts;
+}
+
+// Three offsets: fixture 101's tilt -1 and pan 2.5, fixture 102's pan 0.5.
+// Console X holds offsets on fixture 101 from the last venue; console Y is
+// another console on the same network.
+struct Desk {
+    stick::Stick stick;
+    FakeConsole x;
+    FakeConsole y;
+    ConsoleSession session;
+    QStringList log;
+    QList<std::pair<Question, QString>> asked;
+    bool answer = true;
+    int ended = 0;
+
+    Desk()
+    {
+        stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"101", "TILT", "20"}, {"102", "PAN", "-30"}}),
+                          stick::preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "19"}, {"102", "PAN", "-29.5"}}));
+        session.offer(run_offsets());
+        QDir::setCurrent(stick.show()); // the run went into the macro folder
+        x.offsets["Fixture 101.1"] = {1.5, -2.25};
+        y.offsets["Fixture 101.1"] = {-4, 7};
+        QObject::connect(&session, &ConsoleSession::logged, &session, [this](const QString& line) { log << line; });
+        QObject::connect(&session, &ConsoleSession::ended, &session, [this] { ++ended; });
+        session.ask = [this](Question question, const QString& text) {
+            asked.append({question, text});
+            return answer;
+        };
+    }
+    static QString host(const FakeConsole& console) { return "127.0.0.1:" + QString::number(console.port()); }
+    static ConsoleSession::Typed at(const FakeConsole& console, const QString& user = "administrator")
+    {
+        return {host(console), user, "admin"};
+    }
+    // Starts and waits for the end; false when nothing started or no end came.
+    bool send(const FakeConsole& console)
+    {
+        const int before = ended;
+        return session.send(at(console)) && event_wait::until([&] { return ended > before; });
+    }
+    bool take_back(const ConsoleSession::Typed& typed)
+    {
+        const int before = ended;
+        return session.take_back(typed) && event_wait::until([&] { return ended > before; });
+    }
+    QString restore_file() const { return stick.macros() + "/Brantel_restore.xml"; }
+};
+
+const QStringList x_reads = {"List Fixture 101.1", "List Fixture 102.1"};
+const QStringList x_restore = {"Assign Fixture 101 /tiltoffset=-2.25", "Assign Fixture 101 /panoffset=1.5",
+                               "Assign Fixture 102 /panoffset=0"};
+
+} // namespace
+
+class TestConsoleSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void take_back_goes_to_the_console_of_the_send();
+    void take_back_asked_first();
+    void sends_add_up_and_the_way_back_goes_to_the_start();
+    void another_console_waits_for_the_take_back();
+    void take_back_ends_early_data();
+    void take_back_ends_early();
+    void send_waits_data();
+    void send_waits();
+    void take_presets_hands_the_run_back();
+    void take_refused_before_anything_connects_data();
+    void take_refused_before_anything_connects();
+};
+
+// The user sends to X, then types Y's address and another user, and takes
+// back: X is set back, as the user that sent, and Y hears nothing.
+void TestConsoleSession::take_back_goes_to_the_console_of_the_send()
+{
+    Desk desk;
+    QVERIFY(desk.send(desk.x));
+    QCOMPARE(desk.log.last(), "Sent to " + Desk::host(desk.x) + ": 3 of 3 offsets set.");
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{4.0, -3.25}));
+
+    QVERIFY(desk.take_back(Desk::at(desk.y, "guest")));
+    QCOMPARE(desk.asked.last(),
+             std::make_pair(Question::TakeBack, "Take back 3 offsets on the console at " + Desk::host(desk.x)
+                                                    + "? They are set back to what the console had before the "
+                                                      "send."));
+    QCOMPARE(desk.log.last(),
+             "Taken back on " + Desk::host(desk.x) + ": 3 of 3 offsets set back to what the console had.");
+    QVERIFY(desk.y.sessions.isEmpty());
+    QCOMPARE(desk.x.sessions.last().first(), QString("Login \"administrator\" \"admin\""));
+    WAIT_COMPARE(desk.x.sessions.last().mid(1), QStringList(x_restore) << x_reads << "Exit");
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
+    QCOMPARE(desk.y.offsets.value("Fixture 101.1"), (Offsets{-4, 7}));
+}
+
+// No leaves the offsets set and the take back still to do; once every
+// offset is set back there is nothing left to take back.
+void TestConsoleSession::take_back_asked_first()
+{
+    Desk desk;
+    QVERIFY(desk.send(desk.x));
+    const int sessions = int(desk.x.sessions.size());
+    desk.answer = false;
+    QVERIFY(!desk.session.take_back(Desk::at(desk.x)));
+    QCOMPARE(desk.log.last(), "Nothing taken back: the offsets sent to " + Desk::host(desk.x) + " stay set.");
+    QCOMPARE(desk.x.sessions.size(), sessions);
+    QVERIFY(desk.session.can_take_back());
+
+    desk.answer = true;
+    QVERIFY(desk.take_back(Desk::at(desk.x)));
+    QVERIFY(!desk.session.can_take_back());
+    QVERIFY(!desk.session.close_question());
+    const int questions = int(desk.asked.size());
+    QVERIFY(!desk.session.take_back(Desk::at(desk.x)));
+    QCOMPARE(desk.asked.size(), questions);
+    QCOMPARE(desk.x.sessions.size(), sessions + 1);
+}
+
+// Two sends to the same console add up; the restore macro written before
+// the second and the take back both go to what the console had before the
+// first.
+void TestConsoleSession::sends_add_up_and_the_way_back_goes_to_the_start()
+{
+    Desk desk;
+    QVERIFY(desk.send(desk.x));
+    QVERIFY(desk.send(desk.x));
+    QCOMPARE(desk.asked.last().second,
+             "Send 3 offsets to the console at " + Desk::host(desk.x)
+                 + "? Every cue of these fixtures will move with them. The offsets already sent to "
+                 + Desk::host(desk.x) + " are not taken back: a second send adds them once more.");
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{6.5, -4.25}));
+    QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{1.0, 0}));
+    QCOMPARE(macro_texts(desk.restore_file()), x_restore);
+    QCOMPARE(desk.session.close_question(),
+             "The offsets sent to " + Desk::host(desk.x)
+                 + " are not taken back. Close anyway? Brantel_restore.xml in "
+                 + QDir::toNativeSeparators(desk.stick.macros()) + " sets them back from the console.");
+
+    QVERIFY(desk.take_back(Desk::at(desk.x)));
+    QCOMPARE(desk.asked.last().second, "Take back 3 offsets on the console at " + Desk::host(desk.x)
+                                           + "? They are set back to what the console had before the send.");
+    WAIT_COMPARE(desk.x.sessions.last().mid(1), QStringList(x_restore) << x_reads << "Exit");
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
+    QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{0, 0}));
+}
+
+// While X's offsets are open, a send to Y is refused before anything
+// connects; once they are taken back, Y can have its own.
+void TestConsoleSession::another_console_waits_for_the_take_back()
+{
+    Desk desk;
+    QVERIFY(desk.send(desk.x));
+    const int questions = int(desk.asked.size());
+    QVERIFY(!desk.session.send(Desk::at(desk.y)));
+    QCOMPARE(desk.log.last(), "The offsets sent to " + Desk::host(desk.x)
+                                  + " are not taken back: take them back before sending to " + Desk::host(desk.y)
+                                  + ".");
+    QCOMPARE(desk.asked.size(), questions);
+    QVERIFY(desk.y.sessions.isEmpty());
+    QVERIFY(!desk.session.running());
+
+    QVERIFY(desk.take_back(Desk::at(desk.x)));
+    QVERIFY(desk.send(desk.y));
+    QCOMPARE(desk.y.offsets.value("Fixture 101.1"), (Offsets{-1.5, 6}));
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
+}
+
+void TestConsoleSession::take_back_ends_early_data()
+{
+    QTest::addColumn<int>("behaviour");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("open");
+    const int drop = int(FakeConsole::Behaviour::DropAtLine);
+    const int normal = int(FakeConsole::Behaviour::Normal);
+    QTest::newRow("dropped at the first Assign")
+        << drop << 0 << "admin" << "The connection to {host} ended: 0 of 3 offsets set back to what the console had."
+        << 3;
+    QTest::newRow("dropped at the third Assign")
+        << drop << 2 << "admin" << "The connection to {host} ended: 2 of 3 offsets set back to what the console had."
+        << 1;
+    QTest::newRow("dropped while checking")
+        << drop << 3 << "admin" << "The connection to {host} ended: 3 of 3 offsets set back to what the console had."
+        << 0;
+    QTest::newRow("login refused") << normal << 0 << "wrong"
+                                   << "The console at {host} refused the login of administrator: Error #72: COMMAND "
+                                      "NOT EXECUTED"
+                                   << 3;
+    QTest::newRow("password with a quote")
+        << normal << 0 << "ad\"min"
+        << "The password holds a \" or a control character, which the console's Login command cannot carry; nothing "
+           "was sent."
+        << 3;
+}
+
+// Wherever a take back ends, what it did not set back stays open, and a
+// second take back finishes it.
+void TestConsoleSession::take_back_ends_early()
+{
+    QFETCH(int, behaviour);
+    QFETCH(int, at);
+    QFETCH(QString, password);
+    QFETCH(QString, ending);
+    QFETCH(int, open);
+    Desk desk;
+    QVERIFY(desk.send(desk.x));
+    desk.x.behaviour = FakeConsole::Behaviour(behaviour);
+    desk.x.at = at;
+    ConsoleSession::Typed typed = Desk::at(desk.x);
+    typed.password = password;
+    const int before = desk.ended;
+    if (desk.session.take_back(typed))
+        WAIT_VERIFY(desk.ended > before);
+    QCOMPARE(desk.log.last(), ending.replace("{host}", Desk::host(desk.x)));
+    QCOMPARE(desk.session.sender().open_offsets(), open);
+    QCOMPARE(desk.session.can_take_back(), open > 0);
+    if (open == 0)
+        return;
+    desk.x.behaviour = FakeConsole::Behaviour::Normal;
+    QVERIFY(desk.take_back(Desk::at(desk.x)));
+    QVERIFY(!desk.session.can_take_back());
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
+    QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{0, 0}));
+}
+
+void TestConsoleSession::send_waits_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<int>("wait");
+    using Wait = ConsoleSession::SendWait;
+    QTest::newRow("no run yet") << 0 << int(Wait::NoRun);
+    QTest::newRow("the run did not complete") << 1 << int(Wait::RunNotCompleted);
+    QTest::newRow("every offset 0") << 2 << int(Wait::NoOffsets);
+    QTest::newRow("a session running") << 3 << int(Wait::Running);
+    QTest::newRow("another console in Host") << 4 << int(Wait::OtherConsole);
+    QTest::newRow("the console of the open send in Host") << 5 << int(Wait::Ready);
+}
+
+// Why Send cannot go, as its tooltip says.
+void TestConsoleSession::send_waits()
+{
+    QFETCH(int, scenario);
+    QFETCH(int, wait);
+    Desk desk;
+    QString host = Desk::host(desk.x);
+    ConsoleSession fresh;
+    ConsoleSession& session = scenario == 0 ? fresh : desk.session;
+    if (scenario == 1) {
+        QVERIFY(desk.stick.put_exports(stick::preset_export({{"1", "PAN", "1"}}), QByteArray("<MA>")));
+        desk.session.offer(run_offsets());
+    }
+    if (scenario == 2) {
+        QVERIFY(desk.stick.put_exports(stick::preset_export({{"1", "PAN", "1"}}),
+                                       stick::preset_export({{"1", "PAN", "1"}})));
+        desk.session.offer(run_offsets());
+    }
+    if (scenario == 3)
+        QVERIFY(desk.session.send(Desk::at(desk.x)));
+    if (scenario >= 4) {
+        QVERIFY(desk.send(desk.x));
+        host = scenario == 4 ? Desk::host(desk.y) : " " + Desk::host(desk.x) + " ";
+    }
+    QCOMPARE(int(session.send_wait(host)), wait);
+    if (scenario == 3)
+        WAIT_VERIFY(!desk.session.running());
+}
+
+void TestConsoleSession::take_presets_hands_the_run_back()
+{
+    stick::Stick stick;
+    OnpcFolder onpc;
+    FakeConsole console;
+    console.presets = {{"2.1", stick::preset_export({{"1", "PAN", "1"}})},
+                       {"2.7", stick::preset_export({{"1", "PAN", "2"}})}};
+    console.export_folder = onpc.importexport();
+    console.export_rest_after_ms = 300;
+    ConsoleSession session;
+    QStringList log;
+    QStringList taken;
+    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    QObject::connect(&session, &ConsoleSession::presets_taken, &session,
+                     [&](const QString& folder) { taken << folder; });
+    QVERIFY(session.take_presets(Desk::at(console), " 1 ", "2.7"));
+    QVERIFY(session.running());
+    WAIT_COMPARE(taken.size(), 1);
+    QCOMPARE(taken.first(), QDir::toNativeSeparators(onpc.importexport()));
+    QCOMPARE(log, QStringList{"Presets 2.1 and 2.7 taken from onPC into "
+                              + QDir::toNativeSeparators(onpc.importexport()) + "."});
+    QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
+                                              "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
+    QVERIFY(!session.running());
+}
+
+void TestConsoleSession::take_refused_before_anything_connects_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("onpc");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("not a preset")
+        << " 2.1; Delete Preset 2.1 "
+        << "2.2"
+        << "{host}"
+        << "admin" << true << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
+    QTest::newRow("empty corrected") << "2.1"
+                                     << ""
+                                     << "{host}"
+                                     << "admin" << true
+                                     << "\"\" is no preset number: type 2.14, or 14 for preset 2.14.";
+    QTest::newRow("the same preset twice")
+        << "14"
+        << "2.014"
+        << "{host}"
+        << "admin" << true
+        << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
+    QTest::newRow("a console on the network")
+        << "2.1"
+        << "2.2"
+        << "10.0.0.5"
+        << "admin" << true
+        << "Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export them to the "
+           "stick on the console.";
+    QTest::newRow("no host") << "2.1"
+                             << "2.2"
+                             << "a b"
+                             << "admin" << true << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
+    QTest::newRow("quote in the password")
+        << "2.1"
+        << "2.2"
+        << "{host}"
+        << "ad\"min" << true
+        << "The password holds a \" or a control character, which the console's Login command cannot carry; "
+           "nothing was sent.";
+#ifndef Q_OS_WIN
+    QTest::newRow("no onPC") << "2.1"
+                             << "2.2"
+                             << "{host}"
+                             << "admin" << false
+                             << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
+                                "or export the presets to the stick.";
+#endif
+}
+
+void TestConsoleSession::take_refused_before_anything_connects()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, corrected);
+    QFETCH(QString, host);
+    QFETCH(QString, password);
+    QFETCH(bool, onpc);
+    QFETCH(QString, refusal);
+    OnpcFolder folder(onpc);
+    FakeConsole console;
+    ConsoleSession session;
+    QStringList log;
+    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    const ConsoleSession::Typed typed = {host.replace("{host}", "localhost:" + QString::number(console.port())),
+                                         "administrator", password};
+    QVERIFY(!session.take_presets(typed, reference, corrected));
+    QCOMPARE(log, QStringList{refusal.replace("{onpc}", QDir::toNativeSeparators(folder.root()))});
+    // Nothing started, so nothing can reach the console later either.
+    QVERIFY(!session.running());
+    QVERIFY(console.sessions.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestConsoleSession)
+#include "tst_console_session.moc"
