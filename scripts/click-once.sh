@@ -6,7 +6,8 @@
 # console_log set (scripts/fake-console.sh), it then sends the offsets from
 # the console panel to that fake console before the screenshot (with
 # take_back_after_send=1, then takes them back, the console's state after
-# the send kept as $console_state.sent); with
+# the send kept as $console_state.sent, with take_back_host typed into Host
+# first when it is set); with
 # take_presets_numbers="2.1 2.2" as well, the run comes from Take presets
 # with those presets instead of the button.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
@@ -27,11 +28,15 @@ export program screenshot report reading
 # The window must reach the virtual display, whatever the caller's settings;
 # the display is at 100 % (96 dpi), as the screenshots show the window.
 unset QT_QPA_PLATFORM
+# The tool remembers the console panel's fields: each click starts with
+# settings of its own, never the user's, and types what it needs.
+settings=$(mktemp -d "${TMPDIR:-/tmp}/brantel-settings.XXXXXX")
+export XDG_CONFIG_HOME=$settings
 cd "$2"
 # The program's and the tools' chatter (Qt's notes on the runtime folder, the
 # kill of a program that has ended) is kept in a log, shown when a step fails.
 log=$(mktemp "${TMPDIR:-/tmp}/brantel-click.XXXXXX")
-trap 'rm -f "$log" $temporary_report' EXIT
+trap 'rm -f "$log" $temporary_report; rm -rf "$settings"' EXIT
 status=0
 on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     . "$reading"
@@ -53,7 +58,7 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
         sleep 0.5
         if [ -n "${take_back_after_send:-}" ]; then
             cp "$console_state" "$console_state.sent"
-            take_back "$window" "127.0.0.1:$console_port" admin "$console_log" || { kill "$pid"; exit 1; }
+            take_back "$window" "${take_back_host:-127.0.0.1:$console_port}" admin "$console_log" || { kill "$pid"; exit 1; }
             sleep 0.5
         fi
     fi

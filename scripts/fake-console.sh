@@ -8,6 +8,9 @@
 #       console_pid; fails when it does not come up within 60 s. A send that
 #       fails leaves a screenshot of the display beside the log.
 #   stop_fake_console
+#   start_other_console PROGRAM DIR   a second console beside the first, for
+#       what must not reach it: sets other_port and other_log (empty while it
+#       heard nothing); stop_other_console ends it.
 #   heard_the_macro MACRO [missing fixture...]   fails, saying what differs,
 #       unless the console, which held no offsets, heard the <text> lines of
 #       the macro file MACRO as its Assign lines (but those of the fixtures
@@ -36,6 +39,31 @@ start_fake_console() {
     done
     echo "the fake console did not come up within 60 s" >&2
     return 1
+}
+
+start_other_console() {
+    local program=$1 dir=$2 tries
+    mkdir -p "$dir"
+    rm -f "$dir/console-port"
+    other_log=$dir/console-heard.txt
+    "$program" "$dir/console-port" "$other_log" &
+    other_pid=$!
+    for tries in $(seq 600); do
+        if [ -s "$dir/console-port" ]; then
+            other_port=$(cat "$dir/console-port")
+            export other_port other_log
+            return 0
+        fi
+        kill -0 "$other_pid" 2>/dev/null || { echo "the second fake console ended at start" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "the second fake console did not come up within 60 s" >&2
+    return 1
+}
+
+stop_other_console() {
+    [ -z "${other_pid:-}" ] || kill "$other_pid" 2>/dev/null || true
+    other_pid=
 }
 
 stop_fake_console() {

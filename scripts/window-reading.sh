@@ -14,6 +14,9 @@
 #       the console panel, presses Send offsets, answers Yes and waits until
 #       the console's COMMAND_LOG (scripts' fake_console) ends with one Exit
 #       more; fails after 60 s.
+#   take_back WINDOW HOST PASSWORD COMMAND_LOG [WIDTH HEIGHT]   the same with
+#       Take back: HOST is typed, yet the take back goes to the console of
+#       the send, whose COMMAND_LOG is waited for.
 #   take_presets WINDOW HOST PASSWORD REFERENCE CORRECTED COMMAND_LOG [WIDTH HEIGHT]
 #       types HOST, PASSWORD and the two presets into the console panel,
 #       presses Take presets and waits until the console's COMMAND_LOG ends
@@ -107,34 +110,45 @@ type_session() {
     xdotool type --delay 30 "$password"
 }
 
-send_offsets() {
-    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} tries box='' exits
-    exits=$(exits_in "$log")
-    type_session "$window" "$host" "$password" "$width" "$height"
-    xdotool key Tab Tab Tab Tab space
-    # The question box, its default No: Alt+Y answers Yes.
+# Waits for the question box titled TITLE and answers Yes (its default is
+# No: Alt+Y answers Yes); fails after 60 s, leaving a picture of the display
+# beside LOG.
+answer_yes() {
+    local title=$1 log=$2 tries box=''
     for tries in $(seq 120); do
-        box=$(xdotool search --onlyvisible --name '^Send offsets$' 2>/dev/null | tail -n 1) || true
+        box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | tail -n 1) || true
         [ -n "$box" ] && break
         sleep 0.5
     done
     if [ -z "$box" ]; then
         import -window root "${log%.*}-display.png" || true
-        echo "no question came within 60 s after Send offsets; the display: ${log%.*}-display.png" >&2
+        echo "no question came within 60 s after $title; the display: ${log%.*}-display.png" >&2
         return 1
     fi
     sleep 0.5
     xdotool mousemove --window "$box" 20 20 key alt+y
+}
+
+send_offsets() {
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} exits
+    exits=$(exits_in "$log")
+    type_session "$window" "$host" "$password" "$width" "$height"
+    xdotool key Tab Tab Tab Tab space
+    answer_yes 'Send offsets' "$log"
     heard_exit "$log" "$exits"
 }
 
 # Take back, after a send, as a user would: Tab from the password field past
-# the presets, Take presets and Send offsets.
+# the presets, Take presets and Send offsets, then Yes to its question. With
+# take_back_host set, HOST names another console than the send's: Send
+# offsets is then disabled, and Tab passes it by.
 take_back() {
-    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} exits
+    local window=$1 host=$2 password=$3 log=$4 width=${5:-1128} height=${6:-556} exits tabs=(Tab Tab Tab Tab Tab)
+    [ -z "${take_back_host:-}" ] || tabs=(Tab Tab Tab Tab)
     exits=$(exits_in "$log")
     type_session "$window" "$host" "$password" "$width" "$height"
-    xdotool key Tab Tab Tab Tab Tab space
+    xdotool key "${tabs[@]}" space
+    answer_yes 'Take back' "$log"
     heard_exit "$log" "$exits"
 }
 

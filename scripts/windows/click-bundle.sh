@@ -19,7 +19,9 @@
 # Screenshot: BUILD/brantel-windows-take.png.
 # Last, a send onto offsets a fake console already holds, then Take back,
 # from the Linux program and from brantel.exe: the console's offsets after
-# each, and Brantel_restore.xml equal byte for byte. Screenshot:
+# each, and Brantel_restore.xml equal byte for byte. Before the take back,
+# Host names a second fake console: the take back goes to the console of the
+# send, and the second hears nothing. Screenshot:
 # BUILD/brantel-windows-held.png.
 # Usage: scripts/windows/click-bundle.sh BUILD LINUX_PROGRAM FAKE_CONSOLE   (WINEPREFIX booted)
 set -euo pipefail
@@ -32,7 +34,7 @@ fake_console=$3
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 bundle=$PWD/$build/packages/brantel-$version-windows-x64.zip
 work=$(mktemp -d)
-trap 'stop_fake_console; rm -rf "$work"' EXIT
+trap 'stop_fake_console; stop_other_console; rm -rf "$work"' EXIT
 
 # The same exports on two sticks: one for Windows, one for Linux.
 for stick in windows linux; do
@@ -106,7 +108,8 @@ echo "Screenshot: $screenshot"
 # version's columns and answers in pieces with telnet offers and stray codes:
 # the console ends with what it held plus the run's offsets, then with what
 # it held again, heard no Assign before Brantel_restore.xml was on the disk,
-# and both programs write the same Brantel_restore.xml.
+# and both programs write the same Brantel_restore.xml. Host names a second
+# console when Take back is pressed: it must hear nothing.
 held=$work/held-offsets.txt
 printf '%s\n' 'Fixture 101.1 1.5 -2.25' 'Fixture 102.1 -10 0' 'Fixture 104.1 0.25 3' >"$held"
 export take_back_after_send=1
@@ -116,6 +119,8 @@ for side in linux windows; do
     FAKE_CONSOLE_OFFSETS=$held FAKE_CONSOLE_LAYOUT=1 FAKE_CONSOLE_PIECE=7 \
         FAKE_CONSOLE_RESTORE=$work/$side/gma2/macros/Brantel_restore.xml \
         start_fake_console "$fake_console" "$work/$side-held" "Fixture 103"
+    start_other_console "$fake_console" "$work/$side-other"
+    export take_back_host=127.0.0.1:$other_port
     if [ "$side" = linux ]; then
         scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux-held.png"
     else
@@ -123,6 +128,12 @@ for side in linux windows; do
         scripts/windows/click-exe.sh "$work/windows" "$screenshot" "$work/report-held.txt"
     fi
     stop_fake_console
+    stop_other_console
+    if [ -s "$other_log" ]; then
+        echo "the $side program's take back reached the console Host named then, not the console of the send:" >&2
+        cat "$other_log" >&2
+        exit 1
+    fi
     if grep -F 'ASSIGN BEFORE' "$console_log" >&2; then
         echo "the $side program sent an Assign before its restore macro was on the disk" >&2
         exit 1
@@ -132,9 +143,10 @@ for side in linux windows; do
     offsets_are "$console_state" "$held" \
         || { echo "after the $side program's take back the console holds other offsets" >&2; exit 1; }
 done
-unset take_back_after_send
+unset take_back_after_send take_back_host
 cmp "$work/windows/gma2/macros/Brantel_restore.xml" "$work/linux/gma2/macros/Brantel_restore.xml" \
     || { echo "the Windows Brantel_restore.xml differs from the Linux one" >&2; exit 1; }
-echo "brantel.exe sent onto offsets the console held and took them back: the console's offsets as expected after each,"
+echo "brantel.exe sent onto offsets the console held and took them back there while Host named a second console, which heard nothing:"
+echo "the console's offsets as expected after each,"
 echo "and D:\\gma2\\macros\\Brantel_restore.xml, $(wc -c <"$work/windows/gma2/macros/Brantel_restore.xml") bytes, equal to the Linux one"
 echo "Screenshot: $screenshot"

@@ -8,7 +8,8 @@
 # With console_port and console_log set (scripts/fake-console.sh), it then
 # sends the offsets from the console panel to that fake console (with
 # take_back_after_send=1, then takes them back, the console's state after
-# the send kept as $console_state.sent), as a user
+# the send kept as $console_state.sent, with take_back_host typed into Host
+# first when it is set), as a user
 # would, before the screenshot. With take_presets_numbers="2.1 2.2" as
 # well, the run comes from Take presets with those presets instead of the
 # button.
@@ -63,7 +64,7 @@ on_virtual_display "-screen 0 2400x2000x24" bash -c '
         send_offsets "$window" "127.0.0.1:$console_port" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
         if [ -n "${take_back_after_send:-}" ]; then
             cp "$console_state" "$console_state.sent"
-            take_back "$window" "127.0.0.1:$console_port" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+            take_back "$window" "${take_back_host:-127.0.0.1:$console_port}" admin "$console_log" "$WIDTH" "$HEIGHT" || exit 1
         fi
     fi
     sleep 1

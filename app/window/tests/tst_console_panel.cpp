@@ -6,6 +6,7 @@
 #include "event_wait.h"
 #include "fake_console.h"
 #include "onpc.h"
+#include "own_settings.h"
 #include "report_view.h"
 #include "stick.h"
 #include "test_support.h"
@@ -84,13 +85,11 @@ private slots:
     void take_waits_for_no_old_export();
 
 private:
-    QTemporaryDir settings_;
+    OwnSettings settings_;
 };
 
 void TestConsolePanel::initTestCase()
 {
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     QCoreApplication::setOrganizationName("Telvanor");
     QCoreApplication::setApplicationName("Brantel");
 }

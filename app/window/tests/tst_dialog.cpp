@@ -3,6 +3,7 @@
 #include "designer_form.h"
 #include "dialog.h"
 #include "event_wait.h"
+#include "own_settings.h"
 #include "stick.h"
 
 #include "report_view.h"
@@ -30,6 +31,9 @@ private slots:
     void designer_form();
     void start_up_message_names_file_folder_and_reason();
     void shipped_form_is_usable();
+
+private:
+    OwnSettings settings_;
 };
 
 void TestDialog::window_as_started()

@@ -7,6 +7,7 @@
 #include "console_panel.h"
 #include "dialog.h"
 #include "event_wait.h"
+#include "own_settings.h"
 #include "offset_picture.h"
 #include "report_view.h"
 #include "stick.h"
@@ -27,6 +28,9 @@ private slots:
     void report_lines_as_designed();
     void picture_fills_its_frame();
     void fields_never_crowd_their_labels();
+
+private:
+    OwnSettings settings_;
 };
 
 namespace {

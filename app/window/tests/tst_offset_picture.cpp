@@ -2,6 +2,7 @@
 // each kind of run, and that it paints anything a run can return.
 #include "dialog.h"
 #include "event_wait.h"
+#include "own_settings.h"
 #include "offset_picture.h"
 #include "report_view.h"
 #include "stick.h"
@@ -45,6 +46,9 @@ private slots:
     void follows_the_runs();
     void dots_named_and_clicked();
     void paints_whatever_a_run_returns();
+
+private:
+    OwnSettings settings_;
 };
 
 void TestOffsetPicture::scale_data()
