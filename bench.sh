@@ -4,7 +4,9 @@
 # offsets sent to a fake console on loopback that answers at once, by the
 # console link and by a minimal blocking client doing the same exchange, and
 # a whole send of as many offsets on top of what the console has (reads,
-# restore macro, read-back) beside the minimal client sending its lines.
+# restore macro, read-back) beside the minimal client sending its lines, by
+# the console session alone and through the real window from the click on
+# Send offsets.
 # Usage: ./bench.sh [fixture counts...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,4 +15,4 @@ ensure_packages "${build_packages[@]}" libxml2-utils
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_offset_run "$@"
-build-bench/bench/bench_console_link 4000
+QT_QPA_PLATFORM=offscreen build-bench/bench/bench_console_link 4000

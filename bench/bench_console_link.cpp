@@ -5,20 +5,30 @@
 // send of as many offsets (two per fixture) on top of what the console has:
 // every fixture's listing read and parsed, the sums sent, the restore macro
 // written and synced, the listings read back and checked; beside the minimal
-// client sending the same lines. Prints the medians of several sessions and
-// their ratios.
+// client sending the same lines. Last, the same send as the user makes it:
+// through the real window, from the click on Send offsets until the button
+// is back, the run's offsets taken from a show of as many fixtures. Prints
+// the medians of several sessions and their ratios.
 //
 // Usage: bench_console_link [lines] [sessions]   (default 4000 7)
 #include "console_link.h"
+#include "console_panel.h"
+#include "dialog.h"
 #include "fake_console.h"
+#include "large_export.h"
 #include "offset_listing.h"
 #include "offset_sender.h"
+#include "own_settings.h"
+#include "report_view.h"
+#include "stick.h"
 
 #include <QTemporaryDir>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 
@@ -123,14 +133,14 @@ bool link_session(quint16 port, const QStringList& lines)
     return ok;
 }
 
-// `count` offsets, a pan and a tilt for each of count / 2 fixtures, in the
-// macro's order: tilt first.
-QVector<MacroLine> run_lines(int count)
+// `count` offsets, a pan and a tilt for each of count / 2 fixtures from
+// `first` on, in the macro's order: tilt first.
+QVector<MacroLine> run_lines(int count, int first = 101)
 {
     QVector<MacroLine> lines;
     for (const bool pan : {false, true})
         for (int i = 0; i < count / 2; ++i)
-            lines << MacroLine{FixtureAddress(FixtureAddress::Kind::Fixture, QString::number(101 + i)), pan,
+            lines << MacroLine{FixtureAddress(FixtureAddress::Kind::Fixture, QString::number(first + i)), pan,
                                (i % 7 - 3) + 0.25};
     return lines;
 }
@@ -141,7 +151,7 @@ QStringList send_lines(const QVector<MacroLine>& lines)
 {
     QStringList lists;
     for (int i = 0; i < lines.size() / 2; ++i)
-        lists << offset_listing_command(QStringLiteral("Fixture"), QString::number(101 + i));
+        lists << offset_listing_command(QStringLiteral("Fixture"), lines.at(i).fixture.number());
     QStringList all = lists;
     for (const MacroLine& line : lines)
         all << macro_command(line);
@@ -165,6 +175,58 @@ bool sender_session(quint16 port, const QVector<MacroLine>& lines, const QString
     return ok;
 }
 
+// Sets when the watched button is enabled again: the session has ended.
+class EnabledAgain : public QObject {
+public:
+    bool enabled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+            enabled = true;
+        return false;
+    }
+};
+
+// A run of `fixtures` fixtures in a fresh window, then its offsets sent
+// through the console panel as the user sends them; the seconds from the
+// click to the button's return, or -1.
+double window_send(quint16 port, int fixtures)
+{
+    stick::Stick stick;
+    if (!large_export::write(stick.show() + QStringLiteral("/wyg.xml"), fixtures, 0)
+        || !large_export::write(stick.show() + QStringLiteral("/corrected.xml"), fixtures, 0.5))
+        return -1;
+    MyApp window;
+    window.show();
+    window.pushButton->click();
+    ConsolePanel* panel = window.consolePanel;
+    panel->ask = [](const QString&, const QString&) { return true; };
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    panel->consoleHost->setText(host);
+    panel->consolePassword->setText(QStringLiteral("admin"));
+    if (!panel->sendButton->isEnabled()) {
+        std::fprintf(stderr, "the window's run left nothing to send\n");
+        return -1;
+    }
+    QCoreApplication::processEvents();
+    EnabledAgain again;
+    panel->sendButton->installEventFilter(&again);
+    QElapsedTimer clock;
+    clock.start();
+    panel->sendButton->click();
+    while (!again.enabled)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const QString ending = QStringLiteral("Sent to %1: %2 of %2 offsets set.").arg(host).arg(2 * fixtures);
+    if (panel->consoleLog->lines().value(panel->consoleLog->lines().size() - 1) != ending) {
+        std::fprintf(stderr, "the window's send ended: %s\n", qPrintable(panel->consoleLog->lines().join('\n')));
+        return -1;
+    }
+    return seconds;
+}
+
 double median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -182,7 +244,8 @@ double seconds_of(const std::function<bool()>& session)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
+    const OwnSettings settings; // the window remembers its fields
     const int count = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int sessions = argc > 2 ? std::atoi(argv[2]) : 7;
     ConsoleThread console;
@@ -206,9 +269,17 @@ int main(int argc, char* argv[])
         minimal_send_times.push_back(seconds_of([&] { return minimal_client(console.port, sent); }));
         send_times.push_back(seconds_of([&] { return sender_session(console.port, offsets, macros.path()); }));
     }
+    const QStringList window_lines = send_lines(run_lines(count, 1));
+    std::vector<double> minimal_window_times;
+    std::vector<double> window_times;
+    for (int i = 0; i < sessions; ++i) {
+        minimal_window_times.push_back(seconds_of([&] { return minimal_client(console.port, window_lines); }));
+        window_times.push_back(window_send(console.port, count / 2));
+    }
     console.quit();
     console.wait();
-    for (const auto* times : {&minimal_times, &link_times, &minimal_send_times, &send_times})
+    for (const auto* times :
+         {&minimal_times, &link_times, &minimal_send_times, &send_times, &minimal_window_times, &window_times})
         if (*std::min_element(times->begin(), times->end()) < 0) {
             std::fprintf(stderr, "a session to the fake console failed\n");
             return 1;
@@ -223,5 +294,10 @@ int main(int argc, char* argv[])
     std::printf("a send of %d offsets (%d fixtures read, set, read back; the restore macro written): minimal "
                 "client %.3f s | send %.3f s (%.2f x the minimal client; target 1.5)\n",
                 int(offsets.size()), int(offsets.size() / 2), minimal_send, send, send / minimal_send);
+    const double minimal_window = median(minimal_window_times);
+    const double window = median(window_times);
+    std::printf("the same send through the window, from the click on Send offsets until it is back: minimal client "
+                "%.3f s | session alone %.3f s | window %.3f s (%.2f x the minimal client; target 1.5)\n",
+                minimal_window, send, window, window / minimal_window);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "offset_macro.h"
 #include "offset_run.h"
 #include "onpc.h"
+#include "own_settings.h"
 #include "platform.h"
 #include "preset_reader.h"
 
@@ -221,6 +222,7 @@ Result bench(int fixtures)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    const OwnSettings settings; // the window remembers its fields
     if (argc == 3 && QByteArray(argv[1]) == "--click")
         return click_once(QString::fromLocal8Bit(argv[2]));
     std::vector<int> sizes;

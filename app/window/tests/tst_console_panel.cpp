@@ -5,13 +5,16 @@
 #include "dialog.h"
 #include "event_wait.h"
 #include "fake_console.h"
+#include "large_export.h"
 #include "onpc.h"
 #include "own_settings.h"
 #include "report_view.h"
 #include "stick.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -60,6 +63,31 @@ struct Asked {
     bool answer = true;
 };
 
+// A question box as the user saw it.
+struct Box {
+    QString title;
+    QString text;
+    QMessageBox::StandardButton preset = QMessageBox::NoButton; // the default button
+};
+
+// Answers the next question box with `answer` as soon as it shows, and keeps
+// what it showed in `seen`.
+void answer_next_box(QMessageBox::StandardButton answer, Box& seen)
+{
+    auto* look = new QTimer;
+    look->setInterval(10);
+    QObject::connect(look, &QTimer::timeout, look, [look, answer, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        look->stop();
+        look->deleteLater();
+        seen = {box->windowTitle(), box->text(), box->standardButton(box->defaultButton())};
+        box->button(answer)->click();
+    });
+    look->start();
+}
+
 } // namespace
 
 class TestConsolePanel : public QObject {
@@ -76,6 +104,9 @@ private slots:
     void fields_refused_before_anything_is_sent_data();
     void fields_refused_before_anything_is_sent();
     void stop_while_sending();
+    void questions_default_to_no();
+    void send_says_why_it_waits();
+    void progress_follows_a_fast_console();
     void fields_remembered_never_the_password();
     void take_presets_then_send();
     void take_refused_before_anything_connects_data();
@@ -353,6 +384,127 @@ void TestConsolePanel::stop_while_sending()
     WAIT_COMPARE(console.commands().size(), 6); // four reads, one offset and Exit
     QCOMPARE(console.commands().at(4), QString("Assign Fixture 1 /tiltoffset=-1.0"));
     QCOMPARE(console.commands().last(), QString("Exit"));
+}
+
+// The boxes themselves, as the user meets them: each one's default is No.
+void TestConsolePanel::questions_default_to_no()
+{
+    Stick stick;
+    put_five_offsets(stick);
+    FakeConsole console;
+    MyApp window;
+    window.show();
+    ConsolePanel* panel = window.consolePanel;
+    window.pushButton->click();
+    const QString host = "127.0.0.1:" + QString::number(console.port());
+    panel->consoleHost->setText(host);
+    panel->consolePassword->setText("admin");
+    Box box;
+    answer_next_box(QMessageBox::Yes, box);
+    panel->sendButton->click();
+    QCOMPARE(box.title, QString("Send offsets"));
+    QCOMPARE(box.preset, QMessageBox::No);
+    WAIT_VERIFY(panel->takeBackButton->isEnabled());
+
+    // The take back goes to the console of the send, which the box names,
+    // whatever Host shows now.
+    panel->consoleHost->setText("10.0.0.5");
+    answer_next_box(QMessageBox::No, box);
+    panel->takeBackButton->click();
+    QCOMPARE(box.title, QString("Take back"));
+    QCOMPARE(box.text, "Take back 5 offsets on the console at " + host
+                           + "? They are set back to what the console had before the send.");
+    QCOMPARE(box.preset, QMessageBox::No);
+    QCOMPARE(panel->consoleLog->lines().last(), "Nothing taken back: the offsets sent to " + host + " stay set.");
+    QVERIFY(panel->takeBackButton->isEnabled());
+
+    answer_next_box(QMessageBox::No, box);
+    window.close();
+    QCOMPARE(box.title, QString("Close"));
+    QCOMPARE(box.text, "The offsets sent to " + host + " are not taken back. Close anyway? Brantel_restore.xml in "
+                           + QDir::toNativeSeparators(stick.macros()) + " sets them back from the console.");
+    QCOMPARE(box.preset, QMessageBox::No);
+    QVERIFY(window.isVisible());
+    answer_next_box(QMessageBox::Yes, box);
+    window.close();
+    QVERIFY(!window.isVisible());
+
+    // Taken back, nothing is left to ask about.
+    window.show();
+    answer_next_box(QMessageBox::Yes, box);
+    panel->takeBackButton->click();
+    WAIT_VERIFY(panel->sendButton->isEnabled());
+    QCOMPARE(panel->consoleLog->lines().last(), "Taken back on " + host + ": 5 of 5 offsets set to 0.");
+    box = Box();
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(box.title, QString());
+}
+
+// A disabled Send names its reason in its tooltip.
+void TestConsolePanel::send_says_why_it_waits()
+{
+    Stick stick;
+    FakeConsole console;
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    panel->ask = [](const QString&, const QString&) { return true; };
+    const auto waits = [panel](const QString& why) {
+        return !panel->sendButton->isEnabled() && panel->sendButton->toolTip() == why;
+    };
+    QVERIFY(waits("No run yet: Send offsets sends the offsets of a completed run."));
+    window.pushButton->click(); // no exports
+    QVERIFY(waits("The last run did not complete: there is no macro to send."));
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "1"}})));
+    window.pushButton->click();
+    QVERIFY(waits("No offset of the last run differs from 0: there is nothing to send."));
+
+    put_five_offsets(stick);
+    QDir::setCurrent(stick.show());
+    window.pushButton->setEnabled(true);
+    window.pushButton->click();
+    QVERIFY(panel->sendButton->isEnabled());
+    QCOMPARE(panel->sendButton->toolTip(), QString());
+    const QString host = "127.0.0.1:" + QString::number(console.port());
+    panel->consoleHost->setText(host);
+    panel->consolePassword->setText("admin");
+    panel->sendButton->click();
+    QVERIFY(waits("A session with the console is running: wait for its end, or press Stop."));
+    WAIT_VERIFY(panel->sendButton->isEnabled());
+    panel->consoleHost->setText("10.0.0.5");
+    QVERIFY(waits("The offsets sent to " + host
+                  + " are not taken back, and Host names another console: take them back first."));
+    panel->consoleHost->setText(host);
+    QVERIFY(panel->sendButton->isEnabled());
+}
+
+// A console that answers at once: the progress bar is drawn anew at most
+// once per view period, never once per line, and ends at the whole count.
+void TestConsolePanel::progress_follows_a_fast_console()
+{
+    Stick stick;
+    const int fixtures = 2500; // 2,500 read, 5,000 offsets set, 2,500 checked
+    QVERIFY(large_export::write(stick.show() + "/wyg.xml", fixtures, 0));
+    QVERIFY(large_export::write(stick.show() + "/corrected.xml", fixtures, 0.5));
+    FakeConsole console;
+    MyApp window;
+    ConsolePanel* panel = window.consolePanel;
+    panel->ask = [](const QString&, const QString&) { return true; };
+    window.pushButton->click();
+    panel->consoleHost->setText("127.0.0.1:" + QString::number(console.port()));
+    panel->consolePassword->setText("admin");
+    int drawn = 0;
+    QObject::connect(panel->consoleProgress, &QProgressBar::valueChanged, panel, [&drawn] { ++drawn; });
+    QElapsedTimer clock;
+    clock.start();
+    panel->sendButton->click();
+    WAIT_VERIFY(panel->sendButton->isEnabled());
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(panel->consoleLog->lines().last(),
+             "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 5000 of 5000 offsets set.");
+    QCOMPARE(panel->consoleProgress->text(), QString("10000 / 10000"));
+    QVERIFY2(drawn <= elapsed / ConsolePanel::view_every_ms + 3,
+             qPrintable(QStringLiteral("%1 times in %2 ms").arg(drawn).arg(elapsed)));
 }
 
 void TestConsolePanel::fields_remembered_never_the_password()
