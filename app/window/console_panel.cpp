@@ -134,7 +134,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
 void ConsolePanel::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
-    if (plan_rows() != rows_)
+    if (!planned_as_laid_out())
         arrange();
 }
 
@@ -159,6 +159,45 @@ QVector<ConsolePanel::Group> ConsolePanel::groups() const
             {labels_.at(4), correctedPreset, 1}, {nullptr, takePresetsButton, 0}};
 }
 
+namespace {
+
+int least_width_of(const QWidget* widget)
+{
+    return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
+}
+
+} // namespace
+
+int ConsolePanel::group_width(const Group& group) const
+{
+    return (group.label ? least_width_of(group.label) + spacing() : 0) + least_width_of(group.control);
+}
+
+// Send offsets, Take back and Stop side by side.
+int ConsolePanel::buttons_width() const
+{
+    int buttons = 2 * spacing();
+    for (const QWidget* button : {sendButton, takeBackButton, stopButton})
+        buttons += least_width_of(button);
+    return buttons;
+}
+
+// The progress bar beside the buttons while it has room for its count.
+bool ConsolePanel::plan_progress_below() const
+{
+    const int room = contentsRect().width() - 2 * row_margin;
+    return buttons_width() + spacing() + consoleProgress->sizeHint().width() > room;
+}
+
+int ConsolePanel::least_width() const
+{
+    int widest = buttons_width();
+    for (const Group& group : groups())
+        widest = std::max(widest, group_width(group));
+    // The group box's frame around the rows' margins.
+    return widest + 2 * row_margin + (width() - contentsRect().width());
+}
+
 // Which groups share a row: as many as fit the panel's width at their
 // sizes, the session's and the presets' each starting a row of their own;
 // Take presets ends the presets' last row, or else the session's last row,
@@ -168,12 +207,7 @@ QVector<QVector<int>> ConsolePanel::plan_rows() const
 {
     const int room = contentsRect().width() - 2 * row_margin; // inside the group box's frame
     const int gap = spacing();
-    auto width_of = [&](const Group& group) {
-        const auto least = [](const QWidget* widget) {
-            return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
-        };
-        return (group.label ? least(group.label) + gap : 0) + least(group.control);
-    };
+    auto width_of = [this](const Group& group) { return group_width(group); };
     const QVector<Group> all = groups();
     QVector<QVector<int>> rows;
     QVector<int> widths;
@@ -205,6 +239,7 @@ QVector<QVector<int>> ConsolePanel::plan_rows() const
 void ConsolePanel::arrange()
 {
     rows_ = plan_rows();
+    progress_below_ = plan_progress_below();
     delete layout();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(row_margin, 4, row_margin, row_margin);
@@ -232,8 +267,14 @@ void ConsolePanel::arrange()
     buttons->addWidget(sendButton);
     buttons->addWidget(takeBackButton);
     buttons->addWidget(stopButton);
-    buttons->addWidget(consoleProgress, 1);
-    grid->addLayout(buttons, row++, 0);
+    if (progress_below_) {
+        buttons->addStretch(1);
+        grid->addLayout(buttons, row++, 0);
+        grid->addWidget(consoleProgress, row++, 0);
+    } else {
+        buttons->addWidget(consoleProgress, 1);
+        grid->addLayout(buttons, row++, 0);
+    }
     grid->addWidget(consoleLog, row, 0);
     grid->setRowStretch(row, 1);
 }
@@ -243,7 +284,7 @@ int ConsolePanel::fit_height(int width, int most)
     // Before the window is shown no resize event comes: the rows are
     // planned here for the width the panel will have.
     resize(width, height());
-    if (plan_rows() != rows_)
+    if (!planned_as_laid_out())
         arrange();
     // A send's log runs to four or five lines: with fewer than three on
     // screen the user scrolls to read any of it. Where the rows of fields

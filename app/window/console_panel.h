@@ -51,6 +51,9 @@ public:
     // it whole: its rows of fields, the buttons and a log of three lines, or
     // of fewer where that would take more than `most`.
     int fit_height(int width, int most);
+    // The least width that shows every field with its label and the buttons
+    // whole: each group of fields in a row of its own.
+    int least_width() const;
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;
@@ -78,6 +81,8 @@ private:
     static constexpr int row_margin = 8;
     int spacing() const;
     QVector<Group> groups() const;
+    // A group's least width: its label, the style's spacing and its field.
+    int group_width(const Group& group) const;
     QVector<QVector<int>> plan_rows() const;
     void arrange();
     void send_offsets();
@@ -100,4 +105,10 @@ private:
     QTimer view_timer_;
     QVector<QLabel*> labels_;    // Host, User, Password, Reference preset, Corrected preset
     QVector<QVector<int>> rows_; // the groups of each row, as laid out
+    // In a narrow panel the progress bar takes a row of its own beneath the
+    // buttons, as laid out.
+    bool progress_below_ = false;
+    bool plan_progress_below() const;
+    int buttons_width() const;
+    bool planned_as_laid_out() const { return plan_rows() == rows_ && plan_progress_below() == progress_below_; }
 };

@@ -12,35 +12,67 @@
 #include <QIcon>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The designed places, in the window's own units.
+constexpr int margin = 10;
+constexpr int report_top = 100;
+constexpr int designed_report_height = 441;
+constexpr int designed_column_width = 531;
+constexpr int column_right_margin = 6;
+// The panel ends here at the designed size, above the status bar, which
+// covers the window's last 20 or so units (the report runs on beneath it).
+constexpr int designed_panel_bottom = 526;
+constexpr int usual_panel_height = 214;
+constexpr int picture_panel_gap = 2;
+// The report keeps its width first: the right column keeps at least this
+// much of a narrow window, and scrolls sideways where the console panel
+// needs more; only a narrower window gives up report width, down to its
+// least.
+constexpr int least_column_room = 120;
+constexpr int least_report_width = 200;
+constexpr int least_report_height = 100;
+
+} // namespace
 
 void MyDialog::setupUi(QMainWindow* MainWindow)
 {
     MainWindow->setObjectName(QStringLiteral("MainWindow"));
     MainWindow->resize(window_size);
-    MainWindow->setMinimumSize(window_size);
+    MainWindow->setMinimumSize(least_window_size);
     MainWindow->setMaximumSize(window_size);
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
 
     pushButton = new QPushButton(centralwidget);
-    pushButton->setGeometry(QRect(10, 10, 571, 81));
     pushButton->setObjectName(QStringLiteral("pushButton"));
     QObject::connect(pushButton, &QPushButton::clicked, pushButton, [this] { on_click(); });
 
     textBrowser = new ReportView(centralwidget);
-    textBrowser->setGeometry(QRect(10, 100, 571, 441));
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
-    // The long separator is the widest line of every report; wrapped, it
-    // would leave a stray "=====" line under each. Where the system's font
-    // is too wide for it (Linux's at 100 %, say), the report takes a smaller
-    // size of it.
-    textBrowser->fit_font_to(run_texts::long_separator);
 
-    offsetPicture = new OffsetPicture(centralwidget);
+    rightColumn = new QScrollArea(centralwidget);
+    rightColumn->setObjectName(QStringLiteral("rightColumn"));
+    rightColumn->setFrameShape(QFrame::NoFrame);
+    rightColumn->setWidgetResizable(false);
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("rightColumnContents"));
+    rightColumn->setWidget(column);
+    // The column shows the window's own background, as if it were not there.
+    rightColumn->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+
+    offsetPicture = new OffsetPicture(column);
     offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
     // A dot names its fixture's check from the report, and a click on it
     // finds the fixture's offset lines there, one after the other.
@@ -67,18 +99,7 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
         textBrowser->select_line(last);
     };
 
-    consolePanel = new ConsolePanel(centralwidget);
-    // The panel ends above the status bar, which covers the window's last
-    // 20 or so units (the report runs on beneath it). Where larger text
-    // needs more rows than its usual height holds, the picture above gives
-    // up the room, down to a height at which its numbers and names still
-    // leave the square most of the frame; then the log gives up lines. The
-    // fields and buttons are always shown whole.
-    const int left = 591, width = 531, top = 10, bottom = 526, gap = 2, usual_panel_height = 214;
-    const int most = bottom - top - picture_least_height - gap;
-    const int panel_height = std::max(usual_panel_height, consolePanel->fit_height(width, most));
-    consolePanel->setGeometry(QRect(left, bottom - panel_height, width, panel_height));
-    offsetPicture->setGeometry(QRect(left, top, width, bottom - panel_height - gap - top));
+    consolePanel = new ConsolePanel(column);
     // Presets taken from onPC are run as the files beside the tool are.
     consolePanel->run_exports = [this](const QString& folder) {
         show_run([&folder] { return run_offsets_in(folder); });
@@ -90,10 +111,58 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     statusbar->setObjectName(QStringLiteral("statusbar"));
     MainWindow->setStatusBar(statusbar);
 
+    lay_out(window_size);
+    // The long separator is the widest line of every report; wrapped, it
+    // would leave a stray "=====" line under each. Where the system's font
+    // is too wide for it (Linux's at 100 %, say), the report takes a smaller
+    // size of it, but never smaller than the text the user chose.
+    textBrowser->fit_font_to(run_texts::long_separator);
+
     retranslateUi(MainWindow);
     // Connects nothing: no slot is named after a widget, so the click stays
     // connected once and one click is one run.
     QMetaObject::connectSlotsByName(MainWindow);
+}
+
+void MyDialog::lay_out(QSize window)
+{
+    // The left column keeps its designed width while the right column has
+    // its least room; the report gives up only height to a lower window.
+    const int least_column_width = consolePanel->least_width();
+    const int left_width = std::clamp(window.width() - 2 * margin - least_column_room, least_report_width,
+                                      window_size.width() - designed_column_width - column_right_margin - 2 * margin);
+    const int lower = std::max(0, window_size.height() - window.height());
+    pushButton->setGeometry(QRect(margin, margin, left_width, 81));
+    textBrowser->setGeometry(
+        QRect(margin, report_top, left_width, std::max(least_report_height, designed_report_height - lower)));
+
+    // The right column, from beside the report to the window's edge, down
+    // to the status bar.
+    const int column_left = 2 * margin + left_width;
+    const int status_height = statusbar ? statusbar->sizeHint().height() : 0;
+    const int column_height = window.height() - status_height;
+    rightColumn->setGeometry(QRect(column_left, 0, std::max(1, window.width() - column_left), column_height));
+    const int panel_bottom = std::min(designed_panel_bottom, column_height);
+    const auto place = [&](int room) {
+        const int width = std::clamp(room - column_right_margin, least_column_width, designed_column_width);
+        // Where larger text or a narrow column needs more rows than the
+        // panel's usual height holds, the picture gives up the room, down to
+        // a height at which its numbers and names still leave the square
+        // most of the frame; then the log gives up lines. The fields and
+        // buttons are always shown whole.
+        const int most = panel_bottom - margin - picture_least_height - picture_panel_gap;
+        const int panel_height = std::max(usual_panel_height, consolePanel->fit_height(width, most));
+        const int picture_height = std::max(picture_least_height, panel_bottom - panel_height - picture_panel_gap - margin);
+        const int height = std::max(panel_bottom, margin + picture_height + picture_panel_gap + panel_height);
+        offsetPicture->setGeometry(QRect(0, margin, width, picture_height));
+        consolePanel->setGeometry(QRect(0, height - panel_height, width, panel_height));
+        rightColumn->widget()->resize(width, height);
+        return height;
+    };
+    const int room = rightColumn->width();
+    // A column taller than its room scrolls, and its scroll bar takes width.
+    if (place(room) > column_height)
+        place(room - rightColumn->verticalScrollBar()->sizeHint().width());
 }
 
 void MyDialog::retranslateUi(QMainWindow* MainWindow)
@@ -136,6 +205,29 @@ MyApp::MyApp() : QMainWindow(nullptr)
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/brantel-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+
+    // A laptop at 125 % or a screen at 175 % has less room than the
+    // designed window with its frame: the window then opens within the
+    // screen's available area, at its top left. The frame is known once
+    // the native window exists.
+    QScreen* const shown_on = screen();
+    if (!shown_on)
+        return;
+    const QRect room = shown_on->availableGeometry();
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize fitting = window_size.boundedTo(room.size().shrunkBy(frame)).expandedTo(least_window_size);
+    if (fitting == window_size)
+        return;
+    resize(fitting);
+    move(room.topLeft());
+    lay_out(fitting);
+}
+
+void MyApp::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    lay_out(event->size());
 }
 
 void MyApp::closeEvent(QCloseEvent* event)

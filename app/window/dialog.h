@@ -10,6 +10,7 @@
 class ConsolePanel;
 class OffsetPicture;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 class QWidget;
 class ReportView;
@@ -29,15 +30,28 @@ public:
     OffsetPicture* offsetPicture = nullptr;
     // Sends the offsets straight to the console, beneath the picture.
     ConsolePanel* consolePanel = nullptr;
+    // The picture above the console panel, right of the report; it scrolls
+    // only where the window is smaller than designed and the panel's rows
+    // need more room than there is.
+    QScrollArea* rightColumn = nullptr;
     QStatusBar* statusbar = nullptr;
 
-    // The window's fixed size: the button and the report on the left, the
-    // picture and the console panel to their right; it fits a 1366 x 768
-    // screen at 100 %.
+    // The window's designed size, and its largest: the button and the report
+    // on the left, the picture and the console panel to their right; it fits
+    // a 1366 x 768 screen at 100 %. On a smaller screen the window opens
+    // smaller, down to its least size.
     static constexpr QSize window_size{1128, 556};
-    // The picture's least height, where larger text gives the console panel
-    // more rows.
+    static constexpr QSize least_window_size{480, 320};
+    // The picture's least height, where larger text or a smaller window
+    // gives the console panel more rows.
     static constexpr int picture_least_height = 240;
+
+    // Places the widgets for the window's size: at the designed size as
+    // designed; smaller, the report keeps its width and gives up height,
+    // the right column narrows (the panel's fields flowing into more rows),
+    // its picture yields, then the panel's log gives up lines, and last the
+    // column scrolls.
+    void lay_out(QSize window);
 
 private:
     // Runs `run` as a click does: the report, the picture, the button and
@@ -48,10 +62,12 @@ private:
 
 class MyApp : public MyDialog, public QMainWindow {
 public:
-    // Also gives the window the tool's icon.
+    // Also gives the window the tool's icon, and a size that fits the
+    // available area of the screen it opens on.
     MyApp();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     // Offsets sent and not taken back are a console's way back: closing
     // asks first, and No keeps the window open.
     void closeEvent(QCloseEvent* event) override;

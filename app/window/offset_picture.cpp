@@ -23,8 +23,15 @@ QRectF plot_area(const QRect& widget, const QFontMetrics& metrics, int widest_la
 {
     const double beside = widest_label + 8;
     const double above_below = metrics.height() + 3;
-    const double side = std::max(1.0, std::min(widget.width() - 2 * beside, widget.height() - 2 * above_below));
-    return {(widget.width() - side) / 2, (widget.height() - side) / 2, side, side};
+    // The pan axis's name, one word a line, right of the square: in a narrow
+    // picture the square moves left to leave it room.
+    const double name = std::max(metrics.horizontalAdvance(QStringLiteral("offset,")),
+                                 metrics.horizontalAdvance(QStringLiteral("degrees")))
+                        + widest_label / 2.0 + 12;
+    const double right = std::max(beside, name);
+    const double side = std::max(1.0, std::min(widget.width() - beside - right, widget.height() - 2 * above_below));
+    return {std::min((widget.width() - side) / 2, widget.width() - right - side), (widget.height() - side) / 2, side,
+            side};
 }
 
 QString grid_label(double value)

@@ -112,9 +112,9 @@ void ReportView::fit_font_to(const QString& line)
     QFont smaller = font();
     if (smaller.pointSizeF() <= 0) // sized in pixels: nothing to step down
         return;
-    // Down to 8 pixels a line, 6 points at 96 dpi: with larger text (fonts
-    // at 144 dpi) 6 points would still be too wide for the line.
-    const double smallest = 6.0 * 96 / std::max(1, logicalDpiY());
+    // Never below nine tenths of the text the user chose: with larger text
+    // the line wraps instead.
+    const double smallest = 0.9 * QApplication::font().pointSizeF();
     while (QFontMetricsF(smaller).horizontalAdvance(line) > room && smaller.pointSizeF() > smallest)
         smaller.setPointSizeF(std::max(smallest, smaller.pointSizeF() - 0.25));
     setFont(smaller);

@@ -28,7 +28,7 @@ public:
     // The first line on screen.
     int first_line() const;
     // Where the font is too wide for `line` to fit the view unwrapped, takes
-    // a smaller size of it (down to 8 pixels a line).
+    // a smaller size of it, down to nine tenths of the application's font.
     void fit_font_to(const QString& line);
 
     QString selectedText() const;

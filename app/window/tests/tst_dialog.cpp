@@ -41,7 +41,8 @@ void TestDialog::window_as_started()
     MyApp window;
     QCOMPARE(window.objectName(), QString("MainWindow"));
     QCOMPARE(window.size(), QSize(1128, 556));
-    QCOMPARE(window.minimumSize(), QSize(1128, 556));
+    // On a smaller screen it may open smaller, never larger.
+    QCOMPARE(window.minimumSize(), QSize(480, 320));
     QCOMPARE(window.maximumSize(), QSize(1128, 556));
     QCOMPARE(window.windowTitle(), QString("MA2 Fixture Brantel by Telvanor"));
     // The icon at every size that a title bar, a task bar and Explorer ask for.

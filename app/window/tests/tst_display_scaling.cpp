@@ -7,15 +7,18 @@
 #include "console_panel.h"
 #include "dialog.h"
 #include "event_wait.h"
-#include "own_settings.h"
 #include "offset_picture.h"
+#include "own_settings.h"
 #include "report_view.h"
 #include "stick.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 
 #include <QtTest>
@@ -28,6 +31,7 @@ private slots:
     void report_lines_as_designed();
     void picture_fills_its_frame();
     void fields_never_crowd_their_labels();
+    void window_fits_the_screen();
 
 private:
     OwnSettings settings_;
@@ -60,9 +64,17 @@ void TestDisplayScaling::window_grows_with_the_display()
              qPrintable(QStringLiteral("%1 x %2 device pixels").arg(device.width()).arg(device.height())));
 }
 
-// The long separator, the widest line of every report, fits the report area
-// at any scaling and with any system font, or every separator would leave a
-// stray "=====" line under it.
+// Qt's scaling is off, and fonts are larger than the display's scale.
+bool larger_text()
+{
+    return qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") == QLatin1String("0")
+           && qEnvironmentVariableIntValue("QT_FONT_DPI") > 96;
+}
+
+// The report's text is never smaller than nine tenths of the text the user
+// chose. The long separator, the widest line of every report, fits the
+// report area at any scaling, or every separator would leave a stray "====="
+// line under it; with larger text it wraps instead of shrinking the font.
 void TestDisplayScaling::report_lines_as_designed()
 {
     stick::Stick stick;
@@ -81,9 +93,15 @@ void TestDisplayScaling::report_lines_as_designed()
         if (report->lines().at(line) != long_separator)
             continue;
         ++separators;
-        QCOMPARE(report->rows_of(line), 1);
+        if (!larger_text())
+            QCOMPARE(report->rows_of(line), 1);
     }
     QCOMPARE(separators, 3); // above the macro folder, and around the credits
+    const double chosen = QFontInfo(QApplication::font()).pixelSize();
+    QVERIFY2(QFontInfo(report->font()).pixelSize() >= 0.9 * chosen - 0.5,
+             qPrintable(QStringLiteral("the report's text is %1 pixels, the application's %2")
+                            .arg(QFontInfo(report->font()).pixelSize())
+                            .arg(chosen)));
 }
 
 // The plot's square in the middle of its frame, as large as the numbers and
@@ -156,7 +174,10 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
                             .arg(log->viewport()->height())
                             .arg(log->fontMetrics().lineSpacing())));
     QVERIFY(window.offsetPicture->geometry().bottom() < panel->geometry().top());
-    QVERIFY(panel->mapTo(&window, QPoint(0, panel->height())).y() <= window.statusbar->mapTo(&window, QPoint()).y());
+    QVERIFY(window.rightColumn->geometry().bottom() < window.statusbar->mapTo(&window, QPoint()).y());
+    if (window.size() == MyApp::window_size)
+        QVERIFY(panel->mapTo(&window, QPoint(0, panel->height())).y()
+                <= window.statusbar->mapTo(&window, QPoint()).y());
     // Every control of the panel inside it, none on another.
     QList<QWidget*> controls;
     for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -176,6 +197,53 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         for (int j = i + 1; j < controls.size(); ++j)
             QVERIFY2(!controls.at(i)->geometry().intersects(controls.at(j)->geometry()),
                      qPrintable(controls.at(i)->objectName() + " / " + controls.at(j)->objectName()));
+    }
+}
+
+// The window on the screen it opens on: within the screen's available area,
+// the designed window wherever that fits, and every control within reach,
+// the right column scrolled to it where it must be.
+void TestDisplayScaling::window_fits_the_screen()
+{
+    stick::Stick stick;
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"102", "TILT", "20"}}),
+                              stick::preset_export({{"101", "PAN", "12.5"}, {"102", "TILT", "19"}})));
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    window.pushButton->click();
+    const QRect room = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QVERIFY2(room.contains(frame), qPrintable(QStringLiteral("the window's frame %1,%2 %3 x %4 on a screen of %5 x %6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(room.width())
+                                                  .arg(room.height())));
+    const QSize designed_frame = MyApp::window_size + (frame.size() - window.size());
+    if (designed_frame.width() <= room.width() && designed_frame.height() <= room.height())
+        QCOMPARE(window.size(), MyApp::window_size);
+
+    const ConsolePanel* panel = window.consolePanel;
+    QWidget* const controls[] = {window.pushButton,      window.textBrowser,     window.offsetPicture,
+                                 panel->consoleHost,     panel->consoleUser,     panel->consolePassword,
+                                 panel->referencePreset, panel->correctedPreset, panel->takePresetsButton,
+                                 panel->sendButton,      panel->takeBackButton,  panel->stopButton,
+                                 panel->consoleProgress, panel->consoleLog};
+    for (QWidget* control : controls) {
+        if (window.rightColumn->widget()->isAncestorOf(control))
+            window.rightColumn->ensureWidgetVisible(control, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect seen = control->visibleRegion().boundingRect();
+        const QRect on_screen(control->mapToGlobal(seen.topLeft()), seen.size());
+        QVERIFY2(seen.width() >= 10 && seen.height() >= 10 && room.contains(on_screen),
+                 qPrintable(QStringLiteral("%1: %2 x %3 of it seen at %4,%5")
+                                .arg(control->objectName())
+                                .arg(seen.width())
+                                .arg(seen.height())
+                                .arg(on_screen.x())
+                                .arg(on_screen.y())));
     }
 }
 
