@@ -54,7 +54,8 @@ const QColor warning_colour(214, 72, 0);
 
 } // namespace
 
-NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area)
+NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area,
+                       const QVector<QPointF>& others)
 {
     NamePlaces result;
     result.places.reserve(dots.size());
@@ -77,9 +78,10 @@ NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& size
             if (area.contains(place)
                 && std::none_of(placed.begin(), placed.end(),
                                 [&](const QRectF& other) { return other.intersects(place); })
-                && std::none_of(dots.begin(), dots.end(), [&](const QPointF& other) {
-                       return other != dot && distance(place, other) <= own + 2;
-                   })) {
+                && std::none_of(dots.begin(), dots.end(),
+                                [&](const QPointF& other) { return other != dot && distance(place, other) <= own + 2; })
+                && std::none_of(others.begin(), others.end(),
+                                [&](const QPointF& other) { return distance(place, other) <= own + 2; })) {
                 found = place;
                 break;
             }
@@ -339,7 +341,8 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     }
     painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawPoints(flagged_dots.constData(), int(flagged_dots.size()));
-    const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2));
+    // The plain dots, one per pixel, stay clear of the names too.
+    const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2), plain);
     for (int i = 0; i < names.size(); ++i)
         if (!named.places.at(i).isNull())
             painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));

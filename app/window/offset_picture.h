@@ -23,15 +23,17 @@ PlotScale plot_scale(const QVector<OffsetPoint>& points);
 
 // Where the names of flagged fixtures go: each beside its dot, on the first
 // side where it overlaps no name placed before it, lies nearer its own dot
-// than any other (a name beside another's dot would name the wrong one) and
-// stays inside `area`.
+// than any other, flagged or among `others`, the dots without a name (a name
+// beside another's dot would name the wrong one, and a name over a dot hides
+// it), and stays inside `area`.
 // `sizes` are the names' sizes in the picture's font; a name that finds no
 // place gets an empty rectangle and is counted in `unnamed`.
 struct NamePlaces {
     QVector<QRectF> places;
     int unnamed = 0;
 };
-NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area);
+NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area,
+                       const QVector<QPointF>& others = {});
 
 // Draws the points it is given, pan offset across and tilt offset up; the
 // flagged ones in a warning colour with their console name beside them

@@ -2,8 +2,8 @@
 // each kind of run, and that it paints anything a run can return.
 #include "dialog.h"
 #include "event_wait.h"
-#include "own_settings.h"
 #include "offset_picture.h"
+#include "own_settings.h"
 #include "report_view.h"
 #include "stick.h"
 
@@ -86,16 +86,26 @@ void TestOffsetPicture::names_never_overlap_data()
     QTest::addColumn<QVector<QPointF>>("dots");
     QTest::addColumn<int>("unnamed");
     QTest::addColumn<QVector<QPointF>>("corners"); // where the named ones go, in order
+    QTest::addColumn<QVector<QPointF>>("others");  // dots without a name
     // A plot of 200 x 200 at (0, 0), names of 70 x 14.
     QTest::newRow("far apart: each to the right of its dot")
-        << QVector<QPointF>{{20, 20}, {20, 100}} << 0 << QVector<QPointF>{{28, 13}, {28, 93}};
-    QTest::newRow("at the right edge: to the left") << QVector<QPointF>{{190, 50}} << 0 << QVector<QPointF>{{112, 43}};
+        << QVector<QPointF>{{20, 20}, {20, 100}} << 0 << QVector<QPointF>{{28, 13}, {28, 93}} << QVector<QPointF>{};
+    QTest::newRow("at the right edge: to the left")
+        << QVector<QPointF>{{190, 50}} << 0 << QVector<QPointF>{{112, 43}} << QVector<QPointF>{};
     QTest::newRow("two close in a column: one above, one below")
-        << QVector<QPointF>{{100, 100}, {100, 108}} << 0 << QVector<QPointF>{{104, 81}, {104, 113}};
+        << QVector<QPointF>{{100, 100}, {100, 108}} << 0 << QVector<QPointF>{{104, 81}, {104, 113}}
+        << QVector<QPointF>{};
     // Four checks at pan 150 to 180, tilt about 0: the first finds a place,
     // the others would sit beside a neighbour's dot.
-    QTest::newRow("four in a row, 6 apart")
-        << QVector<QPointF>{{160, 100}, {166, 100}, {172, 101}, {178, 100}} << 3 << QVector<QPointF>{{82, 93}};
+    QTest::newRow("four in a row, 6 apart") << QVector<QPointF>{{160, 100}, {166, 100}, {172, 101}, {178, 100}} << 3
+                                            << QVector<QPointF>{{82, 93}} << QVector<QPointF>{};
+    // Fixture 3 flagged at pan -0.4, fixture 4 unflagged at the origin to
+    // its right: the name goes to the left, off fixture 4's dot.
+    QTest::newRow("an unnamed dot to the right: to the left")
+        << QVector<QPointF>{{80, 100}} << 0 << QVector<QPointF>{{2, 93}} << QVector<QPointF>{{100, 100}};
+    QTest::newRow("unnamed dots all around: no name")
+        << QVector<QPointF>{{100, 100}} << 1 << QVector<QPointF>{}
+        << QVector<QPointF>{{112, 100}, {88, 100}, {100, 88}, {100, 112}, {90, 90}, {110, 90}, {90, 110}, {110, 110}};
 }
 
 void TestOffsetPicture::names_never_overlap()
@@ -103,8 +113,9 @@ void TestOffsetPicture::names_never_overlap()
     QFETCH(QVector<QPointF>, dots);
     QFETCH(int, unnamed);
     QFETCH(QVector<QPointF>, corners);
+    QFETCH(QVector<QPointF>, others);
     const QRectF area(0, 0, 200, 200);
-    const NamePlaces placed = place_names(dots, QVector<QSizeF>(dots.size(), QSizeF(70, 14)), area);
+    const NamePlaces placed = place_names(dots, QVector<QSizeF>(dots.size(), QSizeF(70, 14)), area, others);
     QCOMPARE(placed.places.size(), dots.size());
     QCOMPARE(placed.unnamed, unnamed);
     QVector<QPointF> found;
@@ -120,6 +131,8 @@ void TestOffsetPicture::names_never_overlap()
             if (j != i)
                 QVERIFY(!place.contains(dots.at(j)));
         }
+        for (const QPointF& other : others)
+            QVERIFY(!place.contains(other));
     }
     QCOMPARE(found, corners);
 }
