@@ -13,6 +13,8 @@
 # would, before the screenshot. With take_presets_numbers="2.1 2.2" as
 # well, the run comes from Take presets with those presets instead of the
 # button.
+# The virtual display is 2400 x 2000 unless click_display names another
+# size (1366x768, say).
 # When the window does not appear, the message gives what Wine said (its
 # errors are logged for this run) and a screenshot of the whole display,
 # kept beside SCREENSHOT as ...-display.png.
@@ -38,7 +40,7 @@ display_shot=${screenshot%.png}-display.png
 rm -f "$display_shot"
 export screenshot report reading folder wine_log display_shot
 # The freetype font engine: Wine's GDI metrics would draw the text too tall.
-on_virtual_display "-screen 0 2400x2000x24" bash -c '
+on_virtual_display "-screen 0 ${click_display:-2400x2000}x24" bash -c '
     . "$reading"
     # Wine itself, its desktop and the program inherit this output: their
     # errors are what tells why a window never came.

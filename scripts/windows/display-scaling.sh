@@ -12,7 +12,10 @@
 #     The screenshots stay in BUILD/brantel-windows-DPIdpi.png.
 # Then larger text on a display at 100 %: fonts at 144 dpi with Qt's
 # scaling off, the test and the bundle's brantel.exe clicked again (the
-# screenshot BUILD/brantel-windows-text150.png).
+# screenshot BUILD/brantel-windows-text150.png). Last, a 1366 x 768 laptop at
+# 125 %, where the designed window does not fit: the window tests that it
+# opens within the screen with every control in reach, and brantel.exe
+# clicked there (BUILD/brantel-windows-laptop-125.png).
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -86,3 +89,27 @@ echo "brantel.exe with larger text: window $size device pixels; button \"$button
 [ "$size" = 1128x556 ] || { echo "with larger text the window should still cover 1128x556" >&2; exit 1; }
 [ "$button" = "Processing Completed. You can close the app" ] \
     || { echo "with larger text the button does not read as after a completed run" >&2; exit 1; }
+
+echo "-- a 1366 x 768 laptop at 125 %"
+set_dpi 120
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+(unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=1.25 on_virtual_display "-screen 0 1366x768x24" \
+    scripts/windows/wine-run.sh "$build/app/window/tests/tst_display_scaling.exe" window_fits_the_screen \
+    fields_never_crowd_their_labels report_lines_as_designed -platform windows:fontengine=freetype) \
+    >"$work/test-laptop.log" 2>&1 || { cat "$work/test-laptop.log" >&2; exit 1; }
+grep -E '^Totals' "$work/test-laptop.log" | tr -d '\r'
+stick=$work/stick-laptop
+mkdir -p "$stick/show" "$stick/gma2/macros"
+cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
+unzip -q "$bundle" -d "$stick/show"
+screenshot=$PWD/$build/brantel-windows-laptop-125.png
+geometry=$(click_display=1366x768 scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-laptop.txt" \
+    | sed -n 's/^window: \([0-9x]*\) at \([0-9-]*\),\([0-9-]*\).*/\1 \2 \3/p')
+button=$(button_text "$screenshot" 1.25)
+echo "brantel.exe on a 1366 x 768 laptop at 125 %: window $geometry (size, x, y in device pixels); button \"$button\"; screenshot $screenshot"
+read -r size x y <<<"$geometry"
+awk -v size="$size" -v x="$x" -v y="$y" 'BEGIN { split(size, wh, "x"); exit !(x >= 0 && y >= 0 && x + wh[1] <= 1366 && y + wh[2] <= 768) }' \
+    || { echo "on a 1366 x 768 screen at 125 % the window lies beyond the screen" >&2; exit 1; }
+[ "$button" = "Processing Completed. You can close the app" ] \
+    || { echo "on a 1366 x 768 screen at 125 % the button does not read as after a completed run" >&2; exit 1; }
