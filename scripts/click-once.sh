@@ -10,6 +10,8 @@
 # first when it is set); with
 # take_presets_numbers="2.1 2.2" as well, the run comes from Take presets
 # with those presets instead of the button.
+# The screenshot is the window's 1128 x 556 at the display's top left, or
+# screenshot_crop (an ImageMagick geometry) where the window is scaled.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
 set -euo pipefail
 program=$(realpath "$1")
@@ -62,7 +64,7 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
             sleep 0.5
         fi
     fi
-    import -window root -crop 1128x556+0+0 +repage "$screenshot"
+    import -window root -crop "${screenshot_crop:-1128x556+0+0}" +repage "$screenshot"
     kill "$pid"
 ' 2>"$log" || status=$?
 if [ "$status" -ne 0 ]; then

@@ -19,8 +19,24 @@
 #       differs, unless the console's STATE holds the offsets of the file
 #       HELD (as FAKE_CONSOLE_OFFSETS reads it), with MACRO's offsets added
 #       for the fixtures the console has.
+# Waits for the fake console PID to write its port into PORT_FILE and
+# prints it; fails when it ends first or does not come up within 60 s.
+await_console_port() {
+    local port_file=$1 pid=$2 tries
+    for tries in $(seq 600); do
+        if [ -s "$port_file" ]; then
+            cat "$port_file"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || { echo "the fake console ended at start" >&2; return 1; }
+        sleep 0.1
+    done
+    echo "the fake console did not come up within 60 s" >&2
+    return 1
+}
+
 start_fake_console() {
-    local program=$1 dir=$2 tries
+    local program=$1 dir=$2
     shift 2
     rm -f "$dir/console-port"
     console_log=$dir/console-heard.txt
@@ -28,37 +44,19 @@ start_fake_console() {
     rm -f "$console_state"
     FAKE_CONSOLE_STATE=$console_state "$program" "$dir/console-port" "$console_log" "$@" &
     console_pid=$!
-    for tries in $(seq 600); do
-        if [ -s "$dir/console-port" ]; then
-            console_port=$(cat "$dir/console-port")
-            export console_port console_log console_state
-            return 0
-        fi
-        kill -0 "$console_pid" 2>/dev/null || { echo "the fake console ended at start" >&2; return 1; }
-        sleep 0.1
-    done
-    echo "the fake console did not come up within 60 s" >&2
-    return 1
+    console_port=$(await_console_port "$dir/console-port" "$console_pid") || return 1
+    export console_port console_log console_state
 }
 
 start_other_console() {
-    local program=$1 dir=$2 tries
+    local program=$1 dir=$2
     mkdir -p "$dir"
     rm -f "$dir/console-port"
     other_log=$dir/console-heard.txt
     "$program" "$dir/console-port" "$other_log" &
     other_pid=$!
-    for tries in $(seq 600); do
-        if [ -s "$dir/console-port" ]; then
-            other_port=$(cat "$dir/console-port")
-            export other_port other_log
-            return 0
-        fi
-        kill -0 "$other_pid" 2>/dev/null || { echo "the second fake console ended at start" >&2; return 1; }
-        sleep 0.1
-    done
-    echo "the second fake console did not come up within 60 s" >&2
-    return 1
+    other_port=$(await_console_port "$dir/console-port" "$other_pid") || return 1
+    export other_port other_log
 }
 
 stop_other_console() {

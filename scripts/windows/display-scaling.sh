@@ -33,6 +33,13 @@ set_dpi() {
         /usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
 }
 trap 'stop_fake_console; set_dpi 96; rm -rf "$work"' EXIT
+# A stick with the demo exports and the bundle beside them, as STICK.
+make_stick() {
+    stick=$work/stick-$1
+    mkdir -p "$stick/show" "$stick/gma2/macros"
+    cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
+    unzip -q "$bundle" -d "$stick/show"
+}
 
 for dpi in 96 120 144 192; do
     scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
@@ -47,10 +54,7 @@ for dpi in 96 120 144 192; do
         >"$work/test-$dpi.log" 2>&1 || { cat "$work/test-$dpi.log" >&2; exit 1; }
     grep -E '^Totals' "$work/test-$dpi.log" | tr -d '\r'
 
-    stick=$work/stick-$dpi
-    mkdir -p "$stick/show" "$stick/gma2/macros"
-    cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
-    unzip -q "$bundle" -d "$stick/show"
+    make_stick "$dpi"
     screenshot=$PWD/$build/brantel-windows-${dpi}dpi.png
     start_fake_console build/app/link/tests/fake_console "$PWD/$build" "Fixture 103"
     size=$(scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-$dpi.txt" | sed -n 's/^window: \([0-9x]*\).*/\1/p')
@@ -76,10 +80,7 @@ set_dpi 144
     scripts/windows/wine-run.sh "$build/app/window/tests/tst_display_scaling.exe" -platform windows:fontengine=freetype) \
     >"$work/test-text.log" 2>&1 || { cat "$work/test-text.log" >&2; exit 1; }
 grep -E '^Totals' "$work/test-text.log" | tr -d '\r'
-stick=$work/stick-text
-mkdir -p "$stick/show" "$stick/gma2/macros"
-cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
-unzip -q "$bundle" -d "$stick/show"
+make_stick text
 screenshot=$PWD/$build/brantel-windows-text150.png
 # Wine hands QT_ variables to a program only as WINEQT_.
 size=$(WINEQT_ENABLE_HIGHDPI_SCALING=0 scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-text.txt" \
@@ -99,10 +100,7 @@ set_dpi 120
     fields_never_crowd_their_labels report_lines_as_designed -platform windows:fontengine=freetype) \
     >"$work/test-laptop.log" 2>&1 || { cat "$work/test-laptop.log" >&2; exit 1; }
 grep -E '^Totals' "$work/test-laptop.log" | tr -d '\r'
-stick=$work/stick-laptop
-mkdir -p "$stick/show" "$stick/gma2/macros"
-cp examples/show/wyg.xml examples/show/corrected.xml "$stick/show/"
-unzip -q "$bundle" -d "$stick/show"
+make_stick laptop
 screenshot=$PWD/$build/brantel-windows-laptop-125.png
 geometry=$(click_display=1366x768 scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-laptop.txt" \
     | sed -n 's/^window: \([0-9x]*\) at \([0-9-]*\),\([0-9-]*\).*/\1 \2 \3/p')

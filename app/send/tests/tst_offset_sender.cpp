@@ -4,6 +4,7 @@
 // heard, the log, the restore macro, and take back.
 #include "event_wait.h"
 #include "fake_console.h"
+#include "macro_texts.h"
 #include "offset_sender.h"
 #include "test_support.h"
 
@@ -32,17 +33,6 @@ const QVector<MacroLine> run_lines = {
 };
 
 const QStringList reads = {"List Fixture 101.1", "List Fixture 103.2", "List Channel 31.1"};
-
-// The commands of a macro file, in order.
-QStringList macro_texts(const QString& path)
-{
-    QStringList texts;
-    const QString xml = QString::fromUtf8(test_support::read_bytes(path));
-    static const QRegularExpression text(QStringLiteral("<text>([^<]*)</text>"));
-    for (auto match = text.globalMatch(xml); match.hasNext();)
-        texts << match.next().captured(1);
-    return texts;
-}
 
 // A send or a take back against the fake console, with everything it said.
 struct Bench {

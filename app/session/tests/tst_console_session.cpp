@@ -6,6 +6,7 @@
 #include "console_session.h"
 #include "event_wait.h"
 #include "fake_console.h"
+#include "macro_texts.h"
 #include "offset_run.h"
 #include "onpc.h"
 #include "stick.h"
@@ -17,17 +18,6 @@ namespace {
 
 using Offsets = FakeConsole::Offsets;
 using Question = ConsoleSession::Question;
-
-// The commands of a macro file, in order.
-QStringList macro_texts(const QString& path)
-{
-    QStringList texts;
-    const QString xml = QString::fromUtf8(test_support::read_bytes(path));
-    static const QRegularExpression text(QStringLiteral("<text>([^<]*)</text>"));
-    for (auto match = text.globalMatch(xml); match.hasNext();)
-        texts << match.next().captured(1);
-    return texts;
-}
 
 // Three offsets: fixture 101's tilt -1 and pan 2.5, fixture 102's pan 0.5.
 // Console X holds offsets on fixture 101 from the last venue; console Y is
@@ -44,8 +34,9 @@ struct Desk {
 
     Desk()
     {
-        stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"101", "TILT", "20"}, {"102", "PAN", "-30"}}),
-                          stick::preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "19"}, {"102", "PAN", "-29.5"}}));
+        stick.put_exports(
+            stick::preset_export({{"101", "PAN", "10"}, {"101", "TILT", "20"}, {"102", "PAN", "-30"}}),
+            stick::preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "19"}, {"102", "PAN", "-29.5"}}));
         session.offer(run_offsets());
         QDir::setCurrent(stick.show()); // the run went into the macro folder
         x.offsets["Fixture 101.1"] = {1.5, -2.25};
@@ -161,8 +152,7 @@ void TestConsoleSession::sends_add_up_and_the_way_back_goes_to_the_start()
     QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{1.0, 0}));
     QCOMPARE(macro_texts(desk.restore_file()), x_restore);
     QCOMPARE(desk.session.close_question(),
-             "The offsets sent to " + Desk::host(desk.x)
-                 + " are not taken back. Close anyway? Brantel_restore.xml in "
+             "The offsets sent to " + Desk::host(desk.x) + " are not taken back. Close anyway? Brantel_restore.xml in "
                  + QDir::toNativeSeparators(desk.stick.macros()) + " sets them back from the console.");
 
     QVERIFY(desk.take_back(Desk::at(desk.x)));
@@ -204,14 +194,14 @@ void TestConsoleSession::take_back_ends_early_data()
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int normal = int(FakeConsole::Behaviour::Normal);
     QTest::newRow("dropped at the first Assign")
-        << drop << 0 << "admin" << "The connection to {host} ended: 0 of 3 offsets set back to what the console had."
-        << 3;
+        << drop << 0 << "admin"
+        << "The connection to {host} ended: 0 of 3 offsets set back to what the console had." << 3;
     QTest::newRow("dropped at the third Assign")
-        << drop << 2 << "admin" << "The connection to {host} ended: 2 of 3 offsets set back to what the console had."
-        << 1;
+        << drop << 2 << "admin"
+        << "The connection to {host} ended: 2 of 3 offsets set back to what the console had." << 1;
     QTest::newRow("dropped while checking")
-        << drop << 3 << "admin" << "The connection to {host} ended: 3 of 3 offsets set back to what the console had."
-        << 0;
+        << drop << 3 << "admin"
+        << "The connection to {host} ended: 3 of 3 offsets set back to what the console had." << 0;
     QTest::newRow("login refused") << normal << 0 << "wrong"
                                    << "The console at {host} refused the login of administrator: Error #72: COMMAND "
                                       "NOT EXECUTED"

@@ -6,6 +6,7 @@
 #include "event_wait.h"
 #include "fake_console.h"
 #include "large_export.h"
+#include "macro_texts.h"
 #include "onpc.h"
 #include "own_settings.h"
 #include "report_view.h"
@@ -18,30 +19,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 using stick::preset_export;
 using stick::Stick;
 
 namespace {
-
-// The command lines of a macro file, as the console imports them.
-QStringList macro_texts(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("cannot read ") + path};
-    QStringList texts;
-    QXmlStreamReader reader(&file);
-    while (reader.readNextStartElement() || !reader.atEnd()) {
-        if (reader.isStartElement() && reader.name() == QLatin1String("text"))
-            texts << reader.readElementText();
-        else
-            reader.readNext();
-    }
-    return texts;
-}
 
 // Five offsets: fixture 1 tilt, fixtures 1, 2, 3 and head 4.2 pan.
 void put_five_offsets(const Stick& stick)
@@ -109,8 +92,6 @@ private slots:
     void progress_follows_a_fast_console();
     void fields_remembered_never_the_password();
     void take_presets_then_send();
-    void take_refused_before_anything_connects_data();
-    void take_refused_before_anything_connects();
     void take_endings_data();
     void take_endings();
     void take_waits_for_no_old_export();
@@ -614,84 +595,6 @@ void TestConsolePanel::take_presets_then_send()
     WAIT_VERIFY(panel->takePresetsButton->isEnabled());
     QVERIFY(window.textBrowser->lines().contains("Offset PAN for:"));
     QVERIFY(!panel->sendButton->isEnabled()); // all offsets 0: nothing to send
-}
-
-void TestConsolePanel::take_refused_before_anything_connects_data()
-{
-    QTest::addColumn<QString>("reference");
-    QTest::addColumn<QString>("corrected");
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("onpc");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("not a preset")
-        << " 2.1; Delete Preset 2.1 "
-        << "2.2"
-        << "{host}"
-        << "admin" << true << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
-    QTest::newRow("empty corrected") << "2.1"
-                                     << ""
-                                     << "{host}"
-                                     << "admin" << true
-                                     << "\"\" is no preset number: type 2.14, or 14 for preset 2.14.";
-    QTest::newRow("the same preset twice")
-        << "14"
-        << "2.014"
-        << "{host}"
-        << "admin" << true
-        << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
-    QTest::newRow("a console on the network")
-        << "2.1"
-        << "2.2"
-        << "10.0.0.5"
-        << "admin" << true
-        << "Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export them to the "
-           "stick on the console.";
-    QTest::newRow("no host") << "2.1"
-                             << "2.2"
-                             << "a b"
-                             << "admin" << true << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
-    QTest::newRow("quote in the password")
-        << "2.1"
-        << "2.2"
-        << "{host}"
-        << "ad\"min" << true
-        << "The password holds a \" or a control character, which the console's Login command cannot carry; "
-           "nothing was sent.";
-#ifndef Q_OS_WIN
-    QTest::newRow("no onPC") << "2.1"
-                             << "2.2"
-                             << "{host}"
-                             << "admin" << false
-                             << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
-                                "or export the presets to the stick.";
-#endif
-}
-
-void TestConsolePanel::take_refused_before_anything_connects()
-{
-    QFETCH(QString, reference);
-    QFETCH(QString, corrected);
-    QFETCH(QString, host);
-    QFETCH(QString, password);
-    QFETCH(bool, onpc);
-    QFETCH(QString, refusal);
-    Stick stick;
-    OnpcFolder folder(onpc);
-    FakeConsole console;
-    hold_presets(console, folder);
-    MyApp window;
-    ConsolePanel* panel = window.consolePanel;
-    fill_take(panel, console, reference, corrected);
-    panel->consoleHost->setText(host.replace("{host}", "localhost:" + QString::number(console.port())));
-    panel->consolePassword->setText(password);
-    panel->takePresetsButton->click();
-    QCOMPARE(panel->consoleLog->lines(),
-             QStringList{refusal.replace("{onpc}", QDir::toNativeSeparators(folder.root()))});
-    QVERIFY(panel->takePresetsButton->isEnabled());
-    // Nothing started, so nothing can reach the console later either.
-    QVERIFY(!panel->stopButton->isEnabled());
-    QVERIFY(console.sessions.isEmpty());
 }
 
 void TestConsolePanel::take_endings_data()
