@@ -88,7 +88,7 @@ private:
     struct Offset {
         explicit Offset(const MacroLine& run_line) : line(run_line) {}
         MacroLine line;
-        int fixture = 0; // index into fixtures_
+        int fixture = 0;   // index into fixtures_
         double before = 0; // read before this send
         double first = 0;  // before the first open send that set it: where take back goes
         double target = 0;
@@ -140,8 +140,8 @@ private:
     struct OpenSend {
         Console console; // never with a password
         QString restore_folder;
-        QVector<Offset> offsets; // in the order they were first set
-        bool added = false;      // some were added to what the console had
+        QVector<Offset> offsets;        // in the order they were first set
+        bool added = false;             // some were added to what the console had
         std::map<OffsetKey, int> index; // into offsets
     };
     OpenSend open_;

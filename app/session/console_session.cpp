@@ -92,8 +92,8 @@ bool ConsoleSession::send(const Typed& typed)
         return false;
     }
     if (!credentials_usable(typed.user, typed.password)
-        || !asked(Question::Send, session_texts::send_question(int(lines_.size()), host_text, checked_fixtures_,
-                                                               sender_.added_on())))
+        || !asked(Question::Send,
+                  session_texts::send_question(int(lines_.size()), host_text, checked_fixtures_, sender_.added_on())))
         return false;
     sender_.send({*host, host_text, typed.user, typed.password}, lines_, macro_folder_);
     return true;

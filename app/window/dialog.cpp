@@ -152,7 +152,8 @@ void MyDialog::lay_out(QSize window)
         // buttons are always shown whole.
         const int most = panel_bottom - margin - picture_least_height - picture_panel_gap;
         const int panel_height = std::max(usual_panel_height, consolePanel->fit_height(width, most));
-        const int picture_height = std::max(picture_least_height, panel_bottom - panel_height - picture_panel_gap - margin);
+        const int picture_height =
+            std::max(picture_least_height, panel_bottom - panel_height - picture_panel_gap - margin);
         const int height = std::max(panel_bottom, margin + picture_height + picture_panel_gap + panel_height);
         offsetPicture->setGeometry(QRect(0, margin, width, picture_height));
         consolePanel->setGeometry(QRect(0, height - panel_height, width, panel_height));
