@@ -288,13 +288,16 @@ int ConsolePanel::fit_height(int width, int most)
         arrange();
     // A send's log runs to four or five lines: with fewer than three on
     // screen the user scrolls to read any of it. Where the rows of fields
-    // leave less room, the log takes what there is.
-    const int three_lines = 3 * consoleLog->fontMetrics().lineSpacing() + 2 * consoleLog->frameWidth() + 4;
-    consoleLog->setMinimumHeight(three_lines);
+    // leave less room, the log takes what there is, but always one line:
+    // the panel is then taller than `most`, and the column around it
+    // scrolls.
+    const int frame = 2 * consoleLog->frameWidth() + 4;
+    const int line = consoleLog->fontMetrics().lineSpacing();
+    consoleLog->setMinimumHeight(3 * line + frame);
     const int least = minimumSizeHint().height();
     if (least <= most)
         return least;
-    consoleLog->setMinimumHeight(std::max(1, three_lines - (least - most)));
+    consoleLog->setMinimumHeight(std::max(line + frame, 3 * line + frame - (least - most)));
     return minimumSizeHint().height();
 }
 

@@ -49,7 +49,7 @@ public:
     static constexpr int view_every_ms = 33;
     // Lays the panel out for `width` and gives the least height that shows
     // it whole: its rows of fields, the buttons and a log of three lines, or
-    // of fewer where that would take more than `most`.
+    // of fewer (one at the least) where that would take more than `most`.
     int fit_height(int width, int most);
     // The least width that shows every field with its label and the buttons
     // whole: each group of fields in a row of its own.

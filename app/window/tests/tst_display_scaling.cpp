@@ -64,17 +64,12 @@ void TestDisplayScaling::window_grows_with_the_display()
              qPrintable(QStringLiteral("%1 x %2 device pixels").arg(device.width()).arg(device.height())));
 }
 
-// Qt's scaling is off, and fonts are larger than the display's scale.
-bool larger_text()
-{
-    return qEnvironmentVariable("QT_ENABLE_HIGHDPI_SCALING") == QLatin1String("0")
-           && qEnvironmentVariableIntValue("QT_FONT_DPI") > 96;
-}
-
 // The report's text is never smaller than nine tenths of the text the user
 // chose. The long separator, the widest line of every report, fits the
 // report area at any scaling, or every separator would leave a stray "====="
-// line under it; with larger text it wraps instead of shrinking the font.
+// line under it; where the font is too wide for it even at nine tenths
+// (larger text, or no font found and each letter a box), it wraps instead
+// of shrinking the font further.
 void TestDisplayScaling::report_lines_as_designed()
 {
     stick::Stick stick;
@@ -93,8 +88,11 @@ void TestDisplayScaling::report_lines_as_designed()
         if (report->lines().at(line) != long_separator)
             continue;
         ++separators;
-        if (!larger_text())
-            QCOMPARE(report->rows_of(line), 1);
+        QVERIFY2(report->rows_of(line) == 1
+                     || report->font().pointSizeF() <= 0.9 * QApplication::font().pointSizeF() + 0.25,
+                 qPrintable(QStringLiteral("a separator wraps in a font of %1 points, the application's %2")
+                                .arg(report->font().pointSizeF())
+                                .arg(QApplication::font().pointSizeF())));
     }
     QCOMPARE(separators, 3); // above the macro folder, and around the credits
     const double chosen = QFontInfo(QApplication::font()).pixelSize();
@@ -175,9 +173,7 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
                             .arg(log->fontMetrics().lineSpacing())));
     QVERIFY(window.offsetPicture->geometry().bottom() < panel->geometry().top());
     QVERIFY(window.rightColumn->geometry().bottom() < window.statusbar->mapTo(&window, QPoint()).y());
-    if (window.size() == MyApp::window_size)
-        QVERIFY(panel->mapTo(&window, QPoint(0, panel->height())).y()
-                <= window.statusbar->mapTo(&window, QPoint()).y());
+    QVERIFY(window.rightColumn->widget()->rect().contains(panel->geometry()));
     // Every control of the panel inside it, none on another.
     QList<QWidget*> controls;
     for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
