@@ -140,7 +140,7 @@ QVector<MacroLine> run_lines(int count, int first = 101)
     QVector<MacroLine> lines;
     for (const bool pan : {false, true})
         for (int i = 0; i < count / 2; ++i)
-            lines << MacroLine{FixtureAddress(FixtureAddress::Kind::Fixture, QString::number(first + i)), pan,
+            lines << MacroLine{*FixtureAddress::parse(FixtureAddress::Kind::Fixture, QString::number(first + i)), pan,
                                (i % 7 - 3) + 0.25};
     return lines;
 }

@@ -15,9 +15,20 @@ class FixtureAddress {
 public:
     enum class Kind : unsigned char { Fixture, Channel };
 
-    // `id` and `head` (the subfixture_id, none for the main head) as
-    // exported: text, never read as numbers.
-    FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head = std::nullopt);
+    // The address of `id` and `head` (the subfixture_id, none for the main
+    // head) as exported: text, never read as numbers. None unless both are
+    // console numbers: an address is made only here, so every command line
+    // and macro line made of one is one command.
+    static std::optional<FixtureAddress> parse(Kind kind, QStringView id,
+                                               std::optional<QStringView> head = std::nullopt);
+    // The console writes fixture, channel and head ids as plain decimal
+    // digits, and nine of them reach beyond any number it accepts. Anything
+    // else in an id ("2; Delete Sequence 1", "1 Thru 100") would be read by
+    // the console as more command, in the macro and over the console link
+    // alike.
+    static bool console_number(QStringView id);
+    // "fixture" or "channel", for messages.
+    static QString kind_word(Kind kind);
 
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
@@ -32,7 +43,7 @@ public:
     // "Fixture" or "Channel", as a macro line addresses it.
     QString keyword() const;
     // "fixture" or "channel", for messages.
-    QString kind_word() const;
+    QString kind_word() const { return kind_word(kind_); }
     // "Fixture 111.2" or "Channel 31": the fixture as the console names it.
     QString console_name() const;
     // "fixture 111.2" or "channel 31", for messages.
@@ -60,6 +71,8 @@ public:
     }
 
 private:
+    FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head);
+
     // Kept as the number the console types, which every text needs: a table
     // of a hundred thousand fixtures holds one string per fixture, shared
     // with the tables, offsets and points made from it.

@@ -257,7 +257,7 @@ std::optional<FixtureAddress> PresetDocument::address(const PositionValue& value
     const std::optional<QStringView> id = text(value.id);
     if (!id)
         return std::nullopt;
-    return FixtureAddress(value.kind, *id, text(value.head));
+    return FixtureAddress::parse(value.kind, *id, text(value.head));
 }
 
 PresetLoad read_preset(QIODevice& device, const QString& filename)

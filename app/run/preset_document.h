@@ -71,7 +71,8 @@ public:
     const PositionValue& position_value(const Element* element) const;
     // The text as exported; none where the attribute is absent.
     std::optional<QStringView> text(Text text) const;
-    // The fixture a position value names; none when it names neither id.
+    // The fixture a position value names; none when it names neither id,
+    // or an id that is no console number (which the reader refuses first).
     std::optional<FixtureAddress> address(const PositionValue& value) const;
 
 private:

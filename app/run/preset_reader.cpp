@@ -20,16 +20,6 @@ QString quoted(QStringView text)
     return QLatin1Char('"') % text % QLatin1Char('"');
 }
 
-// The console writes fixture, channel and head ids as plain decimal digits,
-// and nine of them reach beyond any number it accepts. Anything else in an
-// id ("2; Delete Sequence 1", "1 Thru 100") would be read by the console as
-// more command, in the macro and over the console link alike.
-bool console_number(QStringView id)
-{
-    return !id.isEmpty() && id.size() <= 9
-           && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
-
 // The first id of a fixture address that the console would not have written.
 struct ForeignId {
     QString what; // "fixture", "channel" or "head"
@@ -41,9 +31,10 @@ std::optional<ForeignId> foreign_id(const PresetDocument& document, const Preset
     const std::optional<QStringView> id = document.text(entry.id);
     if (!id)
         return std::nullopt;
-    if (!console_number(*id))
-        return ForeignId{document.address(entry)->kind_word(), id->toString()};
-    if (const std::optional<QStringView> head = document.text(entry.head); head && !console_number(*head))
+    if (!FixtureAddress::console_number(*id))
+        return ForeignId{FixtureAddress::kind_word(entry.kind), id->toString()};
+    if (const std::optional<QStringView> head = document.text(entry.head);
+        head && !FixtureAddress::console_number(*head))
         return ForeignId{QStringLiteral("head"), head->toString()};
     return std::nullopt;
 }
@@ -141,6 +132,7 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
         document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
             const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
             const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
+            // Ids that are no console numbers were refused before the listing.
             const std::optional<FixtureAddress> fixture = document.address(entry);
             if (!fixture) {
                 positions.bad_entry =

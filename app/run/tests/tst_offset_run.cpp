@@ -68,7 +68,7 @@ QStringList completed_ending(const Stick& stick)
 
 FixtureAddress fixture(const QString& id)
 {
-    return {FixtureAddress::Kind::Fixture, id, std::nullopt};
+    return FixtureAddress::parse(FixtureAddress::Kind::Fixture, id).value();
 }
 
 } // namespace

@@ -18,8 +18,8 @@ using Offsets = FakeConsole::Offsets;
 MacroLine line(FixtureAddress::Kind kind, const char* id, const char* head, bool pan, double offset)
 {
     const QString head_text = QString::fromLatin1(head);
-    return {FixtureAddress(kind, QString::fromLatin1(id),
-                           head_text.isEmpty() ? std::nullopt : std::optional<QStringView>(head_text)),
+    return {*FixtureAddress::parse(kind, QString::fromLatin1(id),
+                                   head_text.isEmpty() ? std::nullopt : std::optional<QStringView>(head_text)),
             pan, offset};
 }
 
