@@ -113,23 +113,17 @@ bool link_session(quint16 port, const QStringList& lines)
 {
     ConsoleLink link;
     QEventLoop loop;
-    QString ending;
-    QObject::connect(&link, &ConsoleLink::ended, &loop, [&](const QString& text) {
-        ending = text;
+    ConsoleLink::Ending ending;
+    QObject::connect(&link, &ConsoleLink::ended, &loop, [&](const ConsoleLink::Ending& end) {
+        ending = end;
         loop.quit();
     });
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
-    link.start({*parse_console_host(host),
-                host,
-                QStringLiteral("administrator"),
-                QStringLiteral("admin"),
-                lines,
-                ConsoleLink::Purpose::Set,
-                {}});
+    link.start({*parse_console_host(host), QStringLiteral("administrator"), QStringLiteral("admin"), lines});
     loop.exec();
-    const bool ok = ending == QStringLiteral("Sent to %1: %2 of %2 offsets set.").arg(host).arg(lines.size());
+    const bool ok = ending.whole() && ending.confirmed == lines.size();
     if (!ok)
-        std::fprintf(stderr, "the link ended: %s\n", qPrintable(ending));
+        std::fprintf(stderr, "the link ended with %d of %d lines taken\n", ending.confirmed, ending.lines);
     return ok;
 }
 

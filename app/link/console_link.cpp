@@ -49,15 +49,13 @@ ConsoleLink::~ConsoleLink()
         socket_->abort();
 }
 
-QString ConsoleLink::credentials_refusal(const QString& user, const QString& password)
+std::optional<ConsoleLink::Credential> ConsoleLink::unsendable_credential(const QString& user, const QString& password)
 {
-    // The password is never shown, not even in this message.
-    const char* what = unsendable(user) ? "user name" : unsendable(password) ? "password" : nullptr;
-    if (!what)
-        return QString();
-    return QStringLiteral("The %1 holds a \" or a control character, which the console's Login command cannot "
-                          "carry; nothing was sent.")
-        .arg(QLatin1String(what));
+    if (unsendable(user))
+        return Credential::User;
+    if (unsendable(password))
+        return Credential::Password;
+    return std::nullopt;
 }
 
 void ConsoleLink::start(Session session)
@@ -108,7 +106,7 @@ void ConsoleLink::stop()
     stopping_ = true;
     // Before the login nothing is in flight.
     if (state_ == State::Connecting || state_ == State::Greeting)
-        finish(QStringLiteral("Stopped: ") + tally(), false);
+        finish(Ending::Kind::Stopped, false);
 }
 
 void ConsoleLink::connected()
@@ -140,10 +138,7 @@ void ConsoleLink::received()
         }
     }
     if (telnet_off_) {
-        finish(QStringLiteral("The console at %1 takes no remote commands: set Telnet to Login Enabled in Setup, "
-                              "Console, Global Settings.")
-                   .arg(session_.host_text),
-               false);
+        finish(Ending::Kind::TelnetOff, false);
         return;
     }
     bytes_since_prompt_ += bytes.size();
@@ -151,9 +146,7 @@ void ConsoleLink::received()
         bytes_since_prompt_ = 0;
         on_prompt();
     } else if (bytes_since_prompt_ > max_reply_bytes) {
-        finish(QStringLiteral("The console at %1 sent more than 1 MB without a prompt: %2")
-                   .arg(session_.host_text, tally()),
-               false);
+        finish(Ending::Kind::Flood, false);
     }
 }
 
@@ -166,7 +159,7 @@ void ConsoleLink::on_prompt()
         if (!login_asked_)
             return;
         if (stopping_) {
-            finish(QStringLiteral("Stopped: ") + tally(), true);
+            finish(Ending::Kind::Stopped, true);
             return;
         }
         state_ = State::LoggingIn;
@@ -179,9 +172,7 @@ void ConsoleLink::on_prompt()
             return line.contains(welcome, Qt::CaseInsensitive);
         });
         if (!welcomed) {
-            finish(QStringLiteral("The console at %1 refused the login of %2: %3")
-                       .arg(session_.host_text, session_.user, login_refusal()),
-                   true);
+            finish(Ending::Kind::LoginRefused, true, login_refusal());
             return;
         }
         session_.password.clear();
@@ -211,22 +202,12 @@ void ConsoleLink::on_prompt()
 void ConsoleLink::send_next()
 {
     if (stopping_) {
-        finish(QStringLiteral("Stopped: ") + tally(), true);
+        finish(Ending::Kind::Stopped, true);
         return;
     }
     if (next_ == session_.lines.size()) {
-        const QString& host = session_.host_text;
-        switch (session_.purpose) {
-        case Purpose::Set:
-            finish(QStringLiteral("Sent to %1: %2").arg(host, tally()), true, true);
-            return;
-        case Purpose::TakeBack:
-            finish(QStringLiteral("Taken back on %1: %2").arg(host, tally()), true, true);
-            return;
-        case Purpose::Export:
-            finish(QStringLiteral("Exported on %1: %2").arg(host, tally()), true, true);
-            return;
-        }
+        finish(Ending::Kind::Done, true);
+        return;
     }
     answer_.clear();
     send_text(session_.lines.at(next_++));
@@ -266,10 +247,10 @@ void ConsoleLink::socket_failed()
     if (!running())
         return;
     if (state_ == State::Connecting) {
-        finish(QStringLiteral("No console answers at %1: %2.").arg(session_.host_text, socket_->errorString()), false);
+        finish(Ending::Kind::Unreachable, false, socket_->errorString());
         return;
     }
-    finish(QStringLiteral("The connection to %1 ended: %2").arg(session_.host_text, tally()), false);
+    finish(Ending::Kind::Dropped, false);
 }
 
 void ConsoleLink::timed_out()
@@ -279,37 +260,14 @@ void ConsoleLink::timed_out()
         return;
     }
     if (state_ == State::Connecting) {
-        finish(QStringLiteral("No console answers at %1: no connection within %2 s.")
-                   .arg(session_.host_text)
-                   .arg(default_connect_timeout_ms / 1000),
-               false);
+        finish(Ending::Kind::NoConnection, false, QString(), default_connect_timeout_ms / 1000);
         return;
     }
-    finish(QStringLiteral("The console at %1 did not answer within %2 s: %3")
-               .arg(session_.host_text)
-               .arg(reply_timeout_ms_ / 1000)
-               .arg(tally()),
-           false);
-}
-
-QString ConsoleLink::tally() const
-{
-    if (session_.tally)
-        return session_.tally();
-    const QString counted = QStringLiteral("%1 of %2 ").arg(confirmed_).arg(session_.lines.size());
-    switch (session_.purpose) {
-    case Purpose::Set:
-        break;
-    case Purpose::TakeBack:
-        return counted + QStringLiteral("offsets set to 0.");
-    case Purpose::Export:
-        return counted + QStringLiteral("presets exported.");
-    }
-    return counted + QStringLiteral("offsets set.");
+    finish(Ending::Kind::Silent, false, QString(), reply_timeout_ms_ / 1000);
 }
 
 // The console's own words for a refused login: its numbered error where it
-// gives one, else the last thing it said. The "Error : Login ..." line
+// gives one, else the last thing it said; empty where it said nothing. The "Error : Login ..." line
 // repeats the command, password and all, and is never shown.
 QString ConsoleLink::login_refusal() const
 {
@@ -321,18 +279,19 @@ QString ConsoleLink::login_refusal() const
     if (words.isEmpty() && !said.isEmpty())
         words = said.last().trimmed();
     if (words.isEmpty())
-        return QStringLiteral("it answered with its prompt alone.");
+        return words;
     // Whatever other words a console version has, the password is not shown.
     if (!session_.password.isEmpty())
         words.replace(session_.password, QStringLiteral("(password)"));
     return words;
 }
 
-void ConsoleLink::finish(const QString& ending, bool exit, bool whole)
+void ConsoleLink::finish(Ending::Kind kind, bool exit, const QString& words, int seconds)
 {
     timer_.stop();
     state_ = State::Idle;
     session_.password.clear();
+    const Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds};
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);
@@ -355,5 +314,5 @@ void ConsoleLink::finish(const QString& ending, bool exit, bool whole)
             socket->deleteLater();
         }
     }
-    emit ended(ending, whole);
+    emit ended(ending);
 }

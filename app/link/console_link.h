@@ -2,8 +2,10 @@
 // at a time, each after the console's prompt for the one before, and say
 // what became of each and of the session.
 //
-// The link knows nothing of presets or windows: it is given lines and reports
-// per line and at the end. It runs on the event loop and never blocks.
+// The link knows nothing of presets, offsets or windows: it is given lines
+// and reports per line and, at the end, how the session ended as a kind with
+// its counts; its owner words them. It runs on the event loop and never
+// blocks.
 #pragma once
 
 #include "console_host.h"
@@ -15,29 +17,47 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
+#include <optional>
 
 class QTcpSocket;
 
 class ConsoleLink : public QObject {
     Q_OBJECT
 public:
-    // What a session's lines do, for the line that ends it: set offsets,
-    // set them back to 0, or export presets.
-    enum class Purpose : unsigned char { Set, TakeBack, Export };
-
     struct Session {
         ConsoleHost host;
-        QString host_text; // as the user typed it, trimmed, for the log
         QString user;
         QString password;
         QStringList lines;
-        Purpose purpose = Purpose::Set;
-        // What the ending says was done ("3 of 5 offsets set."), for a
-        // session whose lines are not all offsets; by default the lines
-        // taken without an error, counted for the purpose.
-        std::function<QString()> tally;
     };
+
+    // How a session ended, and how far its lines got.
+    struct Ending {
+        enum class Kind : unsigned char {
+            Done,         // every line answered, then Exit
+            Stopped,      // by stop(), after the line in flight
+            TelnetOff,    // the console takes no remote commands
+            Flood,        // more than max_reply_bytes without a prompt
+            LoginRefused, // `words`: the console's own, never the password
+            Unreachable,  // `words`: why no connection was made
+            NoConnection, // none within `seconds`
+            Dropped,      // the connection ended
+            Silent,       // no answer within `seconds`
+        };
+        Kind kind = Kind::Done;
+        int confirmed = 0; // lines the console took without an error
+        int lines = 0;     // the session's lines, those appended included
+        QString user;      // who logged in, or was refused
+        // LoginRefused: the console's words, empty where it answered with its
+        // prompt alone; Unreachable: the connection's error.
+        QString words;
+        int seconds = 0;
+        bool whole() const { return kind == Kind::Done; }
+    };
+
+    // What the console's Login command cannot carry: it quotes user and
+    // password, and a line ends at a control character.
+    enum class Credential : unsigned char { User, Password };
 
     // A console that sends nothing for this long while the link waits for it
     // (its greeting included) has stopped answering.
@@ -50,13 +70,12 @@ public:
     explicit ConsoleLink(QObject* parent = nullptr);
     ~ConsoleLink() override;
 
-    // Why `user` or `password` cannot be sent in the console's Login
-    // command (it quotes both, and a line ends at a control character), or
-    // the empty text.
-    static QString credentials_refusal(const QString& user, const QString& password);
+    // Which of `user` and `password` cannot be sent, the user first; none
+    // when both can.
+    static std::optional<Credential> unsendable_credential(const QString& user, const QString& password);
 
     // Starts a session; the user name and password must have passed
-    // credentials_refusal. Nothing happens while one runs.
+    // unsendable_credential. Nothing happens while one runs.
     void start(Session session);
     // Lines to go after the session's own, for a session that decides what
     // comes next from what the console answered: added from a line_answered
@@ -76,9 +95,8 @@ signals:
     // everything it printed in between but the echo, blanks at the start of
     // each line kept.
     void line_answered(int index, const QString& error, const QStringList& answer);
-    // The session is over; `ending` says how, for the log. `whole`: every
-    // line was answered and the session closed with Exit, not stopped.
-    void ended(const QString& ending, bool whole);
+    // The session is over; `ending` says how.
+    void ended(const ConsoleLink::Ending& ending);
 
 private:
     enum class State : unsigned char { Idle, Connecting, Greeting, LoggingIn, Sending };
@@ -91,10 +109,9 @@ private:
     void send_next();
     void send_text(const QString& text);
     void wait_for_reply();
-    // Ends the session with `ending`; with `exit`, says Exit to the console
+    // Ends the session as `kind` says; with `exit`, says Exit to the console
     // first and lets the connection close in its own time.
-    void finish(const QString& ending, bool exit, bool whole = false);
-    QString tally() const;
+    void finish(Ending::Kind kind, bool exit, const QString& words = QString(), int seconds = 0);
     QString login_refusal() const;
 
     State state_ = State::Idle;

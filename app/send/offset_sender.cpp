@@ -1,5 +1,7 @@
 #include "offset_sender.h"
 
+#include "send_texts.h"
+
 #include "console_xml/value_text.h"
 
 #include <QMap>
@@ -14,11 +16,6 @@ namespace {
 // The console shows an offset with two decimals: a sum such as -0.195 shows
 // as -0.20. Farther apart than that, it holds another value than was sent.
 constexpr double shown_tolerance = 0.0051;
-
-QString attribute_word(const MacroLine& line)
-{
-    return line.pan ? QStringLiteral("pan") : QStringLiteral("tilt");
-}
 
 // The offset the console is to have: what it had plus the run's, rounded to
 // 10 places as the run's offsets are.
@@ -38,8 +35,7 @@ OffsetSender::OffsetSender(QObject* parent) : QObject(parent)
     connect(
         &link_, &ConsoleLink::line_answered, this,
         [this](int index, const QString& error, const QStringList& answer) { line_answered(index, error, answer); });
-    connect(&link_, &ConsoleLink::ended, this,
-            [this](const QString& ending, bool whole) { session_ended(ending, whole); });
+    connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { session_ended(ending); });
 }
 
 void OffsetSender::send(const Console& console, const QVector<MacroLine>& lines, const QString& macro_folder)
@@ -109,7 +105,7 @@ void OffsetSender::start(const Console& console, Mode mode)
     console_ = console;
     mode_ = mode;
     unreadable_.clear();
-    nothing_sent_.clear();
+    holding_back_ = false;
     steps_.clear();
     build_fixtures();
     read_ = QVector<ListedOffsets>(fixtures_.size());
@@ -143,9 +139,7 @@ void OffsetSender::start(const Console& console, Mode mode)
         planned_ = int(lines.size());
         break;
     }
-    link_.start({console.host, console.host_text, console.user, console.password, lines,
-                 mode == Mode::TakeBack ? ConsoleLink::Purpose::TakeBack : ConsoleLink::Purpose::Set,
-                 [this] { return tally(); }});
+    link_.start({console.host, console.user, console.password, lines});
     emit progressed(0, planned_);
 }
 
@@ -192,11 +186,9 @@ void OffsetSender::line_answered(int index, const QString& error, const QStringL
             return;
         }
         const QString name = offset.line.fixture.console_name();
-        emit logged(
-            mode_ == Mode::TakeBack
-                ? QStringLiteral("%1: %2 offset not taken back: %3").arg(name, attribute_word(offset.line), error)
-                : QStringLiteral("%1: %2 offset %3 not set: %4")
-                      .arg(name, attribute_word(offset.line), offset.target_text, error));
+        emit logged(mode_ == Mode::TakeBack
+                        ? send_texts::offset_not_taken_back(name, offset.line.pan, error)
+                        : send_texts::offset_not_set(name, offset.line.pan, offset.target_text, error));
         return;
     }
     case Step::Check:
@@ -226,8 +218,7 @@ void OffsetSender::plan_assigns()
     for (int f = 0; f < fixtures_.size(); ++f) {
         const ListedOffsets& listed = read_.at(f);
         if (listed.outcome != ListedOffsets::Outcome::Read) {
-            emit logged(
-                QStringLiteral("%1: offsets not read: %2").arg(fixtures_.at(f).address.console_name(), listed.why));
+            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(), listed.why));
             continue;
         }
         ++read;
@@ -245,10 +236,7 @@ void OffsetSender::plan_assigns()
         }
     }
     if (with_offsets > 0)
-        emit logged(QStringLiteral("%1 of %2 fixtures already have offsets on the console: the offsets sent add to "
-                                   "them.")
-                        .arg(with_offsets)
-                        .arg(read));
+        emit logged(send_texts::already_have_offsets(with_offsets, read));
     const QStringList lines = assign_and_check_lines();
     plan(int(lines.size()));
     if (lines.isEmpty())
@@ -264,19 +252,16 @@ void OffsetSender::plan_assigns()
     for (const auto& [step, which] : steps_)
         if (step == Step::Set && open_index(offsets_.at(which).line) < 0)
             restore << restore_command(offsets_.at(which).line, offsets_.at(which).first);
-    const QString failure = macro_folder_.isEmpty() ? QStringLiteral("No macro folder is known for this run.")
-                                                    : write_restore_macro(macro_folder_, restore);
+    const QString failure =
+        macro_folder_.isEmpty() ? send_texts::no_macro_folder() : write_restore_macro(macro_folder_, restore);
     if (!failure.isEmpty()) {
         emit logged(failure);
-        nothing_sent_ = QStringLiteral("Nothing sent to %1: the offsets are sent only once the macro that sets them "
-                                       "back is written.")
-                            .arg(console_.host_text);
+        holding_back_ = true;
         steps_.resize(reads);
         plan(0);
         return;
     }
-    emit logged(QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")
-                    .arg(macro_folder_));
+    emit logged(send_texts::restore_written(macro_folder_));
     link_.append_lines(lines);
 }
 
@@ -288,7 +273,7 @@ void OffsetSender::check(int fixture, const QStringList& answer)
         return;
     const QString name = fixtures_.at(fixture).address.console_name();
     if (listed.outcome == ListedOffsets::Outcome::NotRead) {
-        emit logged(QStringLiteral("%1: offsets not read: %2").arg(name, listed.why));
+        emit logged(send_texts::offsets_not_read(name, listed.why));
         return;
     }
     for (const int i : fixtures_.at(fixture).offsets) {
@@ -299,21 +284,27 @@ void OffsetSender::check(int fixture, const QStringList& answer)
         if (std::abs(shown - offset.target) <= shown_tolerance)
             continue;
         offset.differs = true;
-        emit logged(QStringLiteral("%1: the console shows %2 offset %3, not %4.")
-                        .arg(name, attribute_word(offset.line), offset.line.pan ? listed.pan_shown : listed.tilt_shown,
-                             offset.target_text));
+        emit logged(send_texts::console_shows(
+            name, offset.line.pan, offset.line.pan ? listed.pan_shown : listed.tilt_shown, offset.target_text));
     }
 }
 
-void OffsetSender::session_ended(const QString& ending, bool whole)
+void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
 {
+    const bool whole = ending.whole();
     if (whole && !unreadable_.isEmpty()) {
         // The question comes between two sessions, with the first closed.
         asking_ = true;
         QMetaObject::invokeMethod(this, &OffsetSender::ask_to_replace, Qt::QueuedConnection);
         return;
     }
-    emit logged(whole && !nothing_sent_.isEmpty() ? nothing_sent_ : ending);
+    const QString& host = console_.host_text;
+    if (whole && holding_back_)
+        emit logged(send_texts::nothing_sent_without_restore(host));
+    else if (whole)
+        emit logged(mode_ == Mode::TakeBack ? send_texts::taken_back(host, tally()) : send_texts::sent(host, tally()));
+    else
+        emit logged(send_texts::ending(ending, host, tally()));
     keep_open();
     console_.password.clear();
     emit ended();
@@ -358,27 +349,24 @@ void OffsetSender::keep_open()
 
 void OffsetSender::ask_to_replace()
 {
-    const bool yes = ask
-                     && ask(QStringLiteral("The console's offsets could not be read: %1. Send the offsets as they are, "
-                                           "replacing the offsets set on the console?")
-                                .arg(unreadable_));
+    const bool yes = ask && ask(send_texts::replace_unread_question(unreadable_));
     asking_ = false;
     if (yes) {
         start(console_, Mode::Replace);
         return;
     }
-    emit logged(QStringLiteral("Nothing sent: the console's offsets could not be read."));
+    emit logged(send_texts::nothing_sent_unread());
     console_.password.clear();
     emit ended();
 }
 
 QString OffsetSender::tally() const
 {
-    const auto set = std::count_if(offsets_.begin(), offsets_.end(), set_as_planned);
-    const QString counted = QStringLiteral("%1 of %2 offsets ").arg(set).arg(offsets_.size());
+    const auto set = int(std::count_if(offsets_.begin(), offsets_.end(), set_as_planned));
+    using send_texts::SetTo;
     if (mode_ != Mode::TakeBack)
-        return counted + QStringLiteral("set.");
+        return send_texts::offsets_tally(set, int(offsets_.size()), SetTo::Sums);
     const bool to_zero =
         std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.first == 0; });
-    return counted + (to_zero ? QStringLiteral("set to 0.") : QStringLiteral("set back to what the console had."));
+    return send_texts::offsets_tally(set, int(offsets_.size()), to_zero ? SetTo::Zero : SetTo::WhatTheConsoleHad);
 }

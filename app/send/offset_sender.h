@@ -110,10 +110,11 @@ private:
     // why nothing is sent.
     void plan_assigns();
     void check(int fixture, const QStringList& answer);
-    void session_ended(const QString& ending, bool whole);
+    void session_ended(const ConsoleLink::Ending& ending);
     // Asks whether to replace the console's offsets unread, and does so.
     void ask_to_replace();
     QStringList assign_and_check_lines();
+    // What the session set, of what it had to set, for the log.
     QString tally() const;
     void build_fixtures();
 
@@ -127,8 +128,10 @@ private:
     // The session's lines: what each is, and for which fixture or offset.
     QVector<std::pair<Step, int>> steps_;
     int planned_ = 0;
-    QString unreadable_;   // why the console's offsets could not be read
-    QString nothing_sent_; // the ending when the session sent nothing on purpose
+    QString unreadable_; // why the console's offsets could not be read
+    // The session sends nothing on purpose: the restore macro could not be
+    // written.
+    bool holding_back_ = false;
     bool asking_ = false;
     // Takes what a send set into the open send.
     void keep_open();

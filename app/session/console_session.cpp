@@ -2,6 +2,7 @@
 
 #include "offset_run.h"
 #include "platform.h"
+#include "send_texts.h"
 #include "session_texts.h"
 
 #include <QFileInfo>
@@ -27,8 +28,7 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
     connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);
     connect(&link_, &ConsoleLink::line_answered, this,
             [this](int index, const QString& error) { export_answered(index, error); });
-    connect(&link_, &ConsoleLink::ended, this,
-            [this](const QString& ending, bool whole) { exports_ended(ending, whole); });
+    connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { exports_ended(ending); });
 }
 
 void ConsoleSession::offer(const RunOutcome& outcome)
@@ -73,10 +73,10 @@ std::optional<ConsoleHost> ConsoleSession::usable_host(const QString& typed)
 
 bool ConsoleSession::credentials_usable(const QString& user, const QString& password)
 {
-    const QString refusal = ConsoleLink::credentials_refusal(user, password);
-    if (!refusal.isEmpty())
-        emit logged(refusal);
-    return refusal.isEmpty();
+    const std::optional<ConsoleLink::Credential> unsendable = ConsoleLink::unsendable_credential(user, password);
+    if (unsendable)
+        emit logged(send_texts::credential_refused(*unsendable));
+    return !unsendable;
 }
 
 bool ConsoleSession::send(const Typed& typed)
@@ -151,13 +151,9 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     exported_ = 0;
     export_sent_[0] = QDateTime::currentDateTimeUtc();
     export_sent_[1] = export_sent_[0];
-    link_.start({*host,
-                 typed.host.trimmed(),
-                 typed.user,
-                 typed.password,
-                 {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")},
-                 ConsoleLink::Purpose::Export,
-                 {}});
+    exports_host_ = typed.host.trimmed();
+    link_.start(
+        {*host, typed.user, typed.password, {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")}});
     emit progressed(0, 2);
     return true;
 }
@@ -186,15 +182,17 @@ void ConsoleSession::export_answered(int index, const QString& error)
         emit logged(session_texts::preset_not_exported(take_[index].text(), error));
 }
 
-void ConsoleSession::exports_ended(const QString& ending, bool whole)
+void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
 {
+    const bool whole = ending.whole();
     if (whole && exported_ == 2) {
         // onPC may still be writing the files when its prompt returns.
         export_wait_.start(onpc_folder_, export_sent_[0], export_sent_[1],
                            [this](const ExportWait::Result& result) { exports_arrived(result); });
         return;
     }
-    emit logged(whole ? session_texts::nothing_run(exported_) : ending);
+    emit logged(whole ? session_texts::nothing_run(exported_)
+                      : send_texts::ending(ending, exports_host_, session_texts::presets_tally(exported_)));
     emit ended();
 }
 

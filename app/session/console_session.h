@@ -86,7 +86,7 @@ private:
     std::optional<ConsoleHost> usable_host(const QString& typed);
     bool credentials_usable(const QString& user, const QString& password);
     void export_answered(int index, const QString& error);
-    void exports_ended(const QString& ending, bool whole);
+    void exports_ended(const ConsoleLink::Ending& ending);
     void exports_arrived(const ExportWait::Result& result);
     bool asked(Question question, const QString& text) const { return ask && ask(question, text); }
 
@@ -102,6 +102,7 @@ private:
     // line went out.
     PresetNumber take_[2];
     QString onpc_folder_;
+    QString exports_host_; // as typed, for the log
     QDateTime export_sent_[2];
     int exported_ = 0;
     ExportWait export_wait_;

@@ -122,7 +122,12 @@ QString nothing_run(int exported)
 
 QString exports_stopped(int exported)
 {
-    return QStringLiteral("Stopped: %1 of 2 presets exported.").arg(exported);
+    return QStringLiteral("Stopped: ") + presets_tally(exported);
+}
+
+QString presets_tally(int exported)
+{
+    return QStringLiteral("%1 of 2 presets exported.").arg(exported);
 }
 
 QString presets_taken(const QString& reference, const QString& corrected, const QString& folder)

@@ -31,6 +31,8 @@ QString no_onpc_folder(const QString& folder);
 QString preset_not_exported(const QString& preset, const QString& error);
 QString nothing_run(int exported);
 QString exports_stopped(int exported);
+// "1 of 2 presets exported.": what a Take's Export lines did.
+QString presets_tally(int exported);
 QString presets_taken(const QString& reference, const QString& corrected, const QString& folder);
 
 } // namespace session_texts

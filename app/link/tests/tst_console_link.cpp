@@ -1,9 +1,11 @@
 // A session with the console, against a fake console on loopback that
 // answers in the shapes of the real one, cut into random pieces, and
-// misbehaves in every way a peer can.
+// misbehaves in every way a peer can. The endings are read as the log words
+// them for a send of offsets.
 #include "console_link.h"
 #include "event_wait.h"
 #include "fake_console.h"
+#include "send_texts.h"
 
 #include <QtTest>
 
@@ -17,30 +19,39 @@ const QStringList five_lines = {
 };
 
 // Everything a session says: each line's error as "{index}: {error}", then
-// the ending.
+// the ending, as the log words it for `set_to`.
 struct Heard {
     QStringList log;
     QList<int> answered;
     bool ended = false;
+    ConsoleLink::Ending ending;
 };
 
-void listen(ConsoleLink& link, Heard& heard)
+// "127.0.0.1:30000", "[::1]:30000": the host as the user types it.
+QString host_text(const QString& name, quint16 port)
+{
+    return (name.contains(':') ? "[" + name + "]" : name) + ":" + QString::number(port);
+}
+
+void listen(ConsoleLink& link, Heard& heard, const QString& host, send_texts::SetTo set_to = send_texts::SetTo::Sums)
 {
     QObject::connect(&link, &ConsoleLink::line_answered, &link, [&heard](int index, const QString& error) {
         heard.answered << index;
         if (!error.isEmpty())
             heard.log << QStringLiteral("%1: %2").arg(index).arg(error);
     });
-    QObject::connect(&link, &ConsoleLink::ended, &link, [&heard](const QString& ending) {
-        heard.log << ending;
+    QObject::connect(&link, &ConsoleLink::ended, &link, [&heard, host, set_to](const ConsoleLink::Ending& ending) {
+        const QString tally = send_texts::offsets_tally(ending.confirmed, ending.lines, set_to);
+        heard.log << (ending.whole() && set_to != send_texts::SetTo::Sums ? send_texts::taken_back(host, tally)
+                                                                          : send_texts::ending(ending, host, tally));
+        heard.ending = ending;
         heard.ended = true;
     });
 }
 
 ConsoleLink::Session session(const QString& name, quint16 port, const QStringList& lines)
 {
-    const QString host_text = (name.contains(':') ? "[" + name + "]" : name) + ":" + QString::number(port);
-    return {*parse_console_host(host_text), host_text, "administrator", "admin", lines, ConsoleLink::Purpose::Set, {}};
+    return {*parse_console_host(host_text(name, port)), "administrator", "admin", lines};
 }
 
 } // namespace
@@ -136,7 +147,8 @@ void TestConsoleLink::sessions()
     console.seed(quint32(qHash(QTest::currentDataTag())));
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    const QString host = host_text("127.0.0.1", console.port());
+    listen(link, heard, host);
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = password;
     // Silence is shown with a reply timeout of 1 s, shortened only once the
@@ -154,7 +166,7 @@ void TestConsoleLink::sessions()
     QVERIFY(link.running());
     WAIT_VERIFY(heard.ended);
 
-    QCOMPARE(heard.log, log.replaceInStrings("{host}", s.host_text));
+    QCOMPARE(heard.log, log.replaceInStrings("{host}", host));
     QVERIFY(!link.running());
     for (const QString& line : heard.log)
         QVERIFY(!line.contains(password));
@@ -183,7 +195,8 @@ void TestConsoleLink::dropped_at_any_byte()
         console.piece = at % 3 == 0 ? 4 : 0; // pieces too, now and then
         ConsoleLink link;
         Heard heard;
-        listen(link, heard);
+        const QString host = host_text("127.0.0.1", console.port());
+        listen(link, heard, host);
         const ConsoleLink::Session s = session("127.0.0.1", console.port(), two);
         QSignalSpy ended(&link, &ConsoleLink::ended);
         link.start(s);
@@ -192,7 +205,7 @@ void TestConsoleLink::dropped_at_any_byte()
         const QString& ending = heard.log.first();
         if (ending.startsWith("Sent to "))
             break; // the whole exchange fits in `at` bytes
-        QVERIFY2(ending.startsWith("The connection to " + s.host_text + " ended: "), qPrintable(ending));
+        QVERIFY2(ending.startsWith("The connection to " + host + " ended: "), qPrintable(ending));
         endings << ending.mid(ending.indexOf(": ") + 2);
     }
     QVERIFY(endings.size() > 300);
@@ -211,13 +224,14 @@ void TestConsoleLink::refused_login_in_other_words()
     console.refusal = "\x1b[31mno login for administrator with s3cret\x1b[37m\n\r";
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    const QString host = host_text("127.0.0.1", console.port());
+    listen(link, heard, host);
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = "s3cret";
     link.start(s);
     WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log,
-             QStringList{"The console at " + s.host_text
+             QStringList{"The console at " + host
                          + " refused the login of administrator: no login for administrator with (password)"});
     WAIT_COMPARE(console.commands(), QStringList{"Exit"});
 }
@@ -228,7 +242,7 @@ void TestConsoleLink::stop_finishes_the_line_in_flight()
     console.piece = 4;
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    listen(link, heard, host_text("127.0.0.1", console.port()));
     QObject::connect(&link, &ConsoleLink::line_answered, &link, [&link](int index) {
         if (index == 1)
             link.stop();
@@ -244,7 +258,7 @@ void TestConsoleLink::stop_finishes_the_line_in_flight()
     silent.behaviour = Behaviour::Silent;
     Heard before;
     ConsoleLink early;
-    listen(early, before);
+    listen(early, before, host_text("127.0.0.1", silent.port()));
     early.start(session("127.0.0.1", silent.port(), five_lines));
     early.stop();
     QCOMPARE(before.log, QStringList{"Stopped: 0 of 5 offsets set."});
@@ -261,7 +275,7 @@ void TestConsoleLink::nothing_listening()
     }
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    listen(link, heard, host_text("127.0.0.1", port));
     link.start(session("127.0.0.1", port, five_lines));
     WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log,
@@ -278,14 +292,15 @@ void TestConsoleLink::take_back_counts_offsets_set_to_zero()
     console.missing = {"Fixture 12"};
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    const QString host = host_text(ipv6 ? "::1" : "localhost", console.port());
+    listen(link, heard, host, send_texts::SetTo::Zero);
     const QStringList lines = {"Assign Fixture 1 /tiltoffset=0", "Assign Fixture 12 /tiltoffset=0"};
-    ConsoleLink::Session s = session(ipv6 ? "::1" : "localhost", console.port(), lines);
-    s.purpose = ConsoleLink::Purpose::TakeBack;
-    link.start(s);
+    link.start(session(ipv6 ? "::1" : "localhost", console.port(), lines));
     WAIT_VERIFY(heard.ended);
     QCOMPARE(heard.log, QStringList({"1: Error #14: OBJECT DOES NOT EXIST",
-                                     "Taken back on " + s.host_text + ": 1 of 2 offsets set to 0."}));
+                                     "Taken back on " + host + ": 1 of 2 offsets set to 0."}));
+    QCOMPARE(heard.ending.confirmed, 1);
+    QCOMPARE(heard.ending.lines, 2);
 }
 
 void TestConsoleLink::credentials_refused_data()
@@ -318,7 +333,8 @@ void TestConsoleLink::credentials_refused()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(QString, refusal);
-    QCOMPARE(ConsoleLink::credentials_refusal(user, password), refusal);
+    const std::optional<ConsoleLink::Credential> unsendable = ConsoleLink::unsendable_credential(user, password);
+    QCOMPARE(unsendable ? send_texts::credential_refused(*unsendable) : QString(), refusal);
 }
 
 void TestConsoleLink::second_start_while_running_is_ignored()
@@ -327,7 +343,7 @@ void TestConsoleLink::second_start_while_running_is_ignored()
     console.piece = 2;
     ConsoleLink link;
     Heard heard;
-    listen(link, heard);
+    listen(link, heard, host_text("127.0.0.1", console.port()));
     link.start(session("127.0.0.1", console.port(), five_lines.mid(0, 2)));
     link.start(session("127.0.0.1", console.port(), five_lines));
     WAIT_VERIFY(heard.ended);
