@@ -2,7 +2,7 @@
 
 #include "console_xml/value_text.h"
 
-#include <QSet>
+#include <QHash>
 #include <QStringBuilder>
 
 #include <cmath>
@@ -82,9 +82,15 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
                               const PositionTable& tilt_cor)
 {
     OffsetJudgement judged;
-    QSet<int> checked_pan; // places in the PAN table
-    QSet<int> checked_tilt;
-    QSet<int> flipped_pan;
+    // Places in the PAN and TILT tables, each with its first line under the
+    // checks or its flip line: indexes into judged.checks and judged.flips.
+    QHash<int, int> checked_pan;
+    QHash<int, int> checked_tilt;
+    QHash<int, int> flipped_pan;
+    const auto first = [](QHash<int, int>& lines, int place, const QStringList& into) {
+        if (!lines.contains(place))
+            lines.insert(place, int(into.size()) - 1);
+    };
 
     QVector<double> pan_offsets(pan_wyg.size());
     judged.pan_lines.reserve(pan_wyg.size());
@@ -105,12 +111,12 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
             judged.flips << QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
                                 .arg(name, o, judged_number(tilt_wyg.value_at(tilt_place)),
                                      judged_number(tilt_cor.value_at(tilt_place)));
-            flipped_pan.insert(i);
+            first(flipped_pan, i, judged.flips);
         }
         if (pan.reduced) {
             judged.checks << QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
                                  .arg(name, judged_number(difference), o);
-            checked_pan.insert(i);
+            first(checked_pan, i, judged.checks);
         }
         if (!std::isfinite(pan.offset))
             continue;
@@ -118,10 +124,10 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
             judged.checks << QStringLiteral(
                                  "%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
                                  .arg(name, o);
-            checked_pan.insert(i);
+            first(checked_pan, i, judged.checks);
         } else if (std::fabs(pan.offset) > focus_correction) {
             judged.checks << QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, o);
-            checked_pan.insert(i);
+            first(checked_pan, i, judged.checks);
         }
     }
 
@@ -137,7 +143,7 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
         if (std::isfinite(offset) && std::fabs(offset) > focus_correction) {
             judged.checks << QStringLiteral("%1: tilt offset %2, more than a focus correction.")
                                  .arg(fixture.console_name(), judged_number(offset));
-            checked_tilt.insert(i);
+            first(checked_tilt, i, judged.checks);
         }
     }
 
@@ -146,22 +152,33 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
     // After a refused flip the picture names the flipped fixtures, the ones
     // the report names; otherwise the checked ones.
     const bool refused = !judged.flips.isEmpty();
-    const QSet<int>& flagged_pan = refused ? flipped_pan : checked_pan;
+    const QHash<int, int>& flagged_pan = refused ? flipped_pan : checked_pan;
+    const QStringList& flag_lines = refused ? judged.flips : judged.checks;
     judged.points.reserve(pan_wyg.size());
     for (int i = 0; i < judged.pan_off.size(); ++i) {
         const FixtureAddress& fixture = judged.pan_off.address_at(i);
-        OffsetPoint point{fixture, judged.pan_off.value_at(i), 0, flagged_pan.contains(i)};
+        OffsetPoint point{fixture, judged.pan_off.value_at(i), 0, false, {}, i, -1};
+        // The report names a fixture's pan before its tilt.
+        int line = flagged_pan.value(i, -1);
         const int tilt_place = place_in(judged.tilt_off, fixture, i);
         if (tilt_place >= 0) {
             point.tilt = judged.tilt_off.value_at(tilt_place);
-            point.flagged = point.flagged || (!refused && checked_tilt.contains(tilt_place));
+            point.tilt_place = tilt_place;
+            if (line < 0 && !refused)
+                line = checked_tilt.value(tilt_place, -1);
         }
+        point.flagged = line >= 0;
+        if (point.flagged)
+            point.check = flag_lines.at(line);
         judged.points << point;
     }
     for (int i = 0; i < judged.tilt_off.size(); ++i) {
         const FixtureAddress& fixture = judged.tilt_off.address_at(i);
-        if (place_in(judged.pan_off, fixture, i) < 0)
-            judged.points << OffsetPoint{fixture, 0, judged.tilt_off.value_at(i), !refused && checked_tilt.contains(i)};
+        if (place_in(judged.pan_off, fixture, i) >= 0)
+            continue;
+        const int line = refused ? -1 : checked_tilt.value(i, -1);
+        judged.points << OffsetPoint{
+            fixture, 0, judged.tilt_off.value_at(i), line >= 0, line >= 0 ? judged.checks.at(line) : QString(), -1, i};
     }
     return judged;
 }

@@ -21,6 +21,13 @@ struct OffsetPoint {
     double tilt = 0;
     // Named by a check, or by a flip when the run refused flips.
     bool flagged = false;
+    // The fixture's first line under the checks (or its flip line), as the
+    // report gives it; empty where it is not flagged.
+    QString check;
+    // Its places in the PAN and TILT offset tables, and so among the
+    // report's offset lines; -1 where it has none.
+    int pan_place = -1;
+    int tilt_place = -1;
 };
 
 struct OffsetJudgement {

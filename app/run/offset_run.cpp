@@ -10,14 +10,27 @@
 
 namespace {
 
-RunOutcome not_completed(QStringList report, QVector<OffsetPoint> points = {})
+RunOutcome not_completed(QStringList report, QVector<OffsetPoint> points = {}, int pan_lines_at = -1,
+                         int tilt_lines_at = -1)
 {
     RunOutcome outcome;
     outcome.report = std::move(report);
     outcome.button_text = run_texts::not_completed;
     outcome.button_enabled = true;
     outcome.points = std::move(points);
+    outcome.pan_lines_at = pan_lines_at;
+    outcome.tilt_lines_at = tilt_lines_at;
     return outcome;
+}
+
+// The lines the report's entries stand for: an entry holding line breaks
+// stands for several.
+int lines_in(const QStringList& report)
+{
+    int lines = 0;
+    for (const QString& entry : report)
+        lines += int(entry.count(QLatin1Char('\n'))) + 1;
+    return lines;
 }
 
 // An export could not be loaded. The message says "not found" whatever the
@@ -95,8 +108,11 @@ RunOutcome run_offsets()
     // lines again.
     report.reserve(report.size() + judged.pan_lines.size() + judged.tilt_lines.size() + judged.flips.size()
                    + judged.checks.size() + 16);
-    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:")
-           << judged.pan_lines << QString() << QStringLiteral("Offset TILT for:") << judged.tilt_lines;
+    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:");
+    const int pan_lines_at = lines_in(report);
+    report << judged.pan_lines << QString() << QStringLiteral("Offset TILT for:");
+    const int tilt_lines_at = pan_lines_at + int(judged.pan_lines.size()) + 2;
+    report << judged.tilt_lines;
 
     if (!judged.flips.isEmpty()) {
         report << QString() << judged.flips
@@ -104,14 +120,14 @@ RunOutcome run_offsets()
                                  "fixtures again from their reference position without flipping, store the copy "
                                  "again and export it as corrected.xml.")
                << QString() << run_texts::credits;
-        return not_completed(report, judged.points);
+        return not_completed(report, judged.points, pan_lines_at, tilt_lines_at);
     }
     if (!judged.checks.isEmpty())
         report << QString() << QStringLiteral("Check before running the macro:") << judged.checks;
 
     QString macro_folder;
     if (!write_offset_macro(judged.tilt_off, judged.pan_off, report, macro_folder))
-        return not_completed(report, judged.points);
+        return not_completed(report, judged.points, pan_lines_at, tilt_lines_at);
 
     report << QString() << run_texts::credits;
     RunOutcome completed;
@@ -119,6 +135,8 @@ RunOutcome run_offsets()
     completed.button_text = run_texts::completed;
     completed.completed = true;
     completed.points = judged.points;
+    completed.pan_lines_at = pan_lines_at;
+    completed.tilt_lines_at = tilt_lines_at;
     completed.tilt_off = judged.tilt_off;
     completed.pan_off = judged.pan_off;
     completed.macro_folder = macro_folder;

@@ -30,6 +30,11 @@ struct RunOutcome {
     int checked_fixtures = 0;
     // Where the macros went, as the report names it, after a completed run.
     QString macro_folder;
+    // The report lines (as the report view counts them) of the first PAN and
+    // the first TILT offset line, once the offsets are listed; a point's
+    // places count on from there. -1 before.
+    int pan_lines_at = -1;
+    int tilt_lines_at = -1;
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected

@@ -74,22 +74,14 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
 
     offsetPicture = new OffsetPicture(column);
     offsetPicture->setObjectName(QStringLiteral("offsetPicture"));
-    // A dot names its fixture's check from the report, and a click on it
-    // finds the fixture's offset lines there, one after the other.
-    offsetPicture->check_of = [this](const FixtureAddress& fixture) {
-        const QString name = fixture.console_name();
-        for (const QString& line : textBrowser->lines())
-            if (line.startsWith(name + QStringLiteral(": ")) || line.startsWith(name + QStringLiteral(" was focused")))
-                return line;
-        return QString();
-    };
-    offsetPicture->dot_clicked = [this, last = -1](const FixtureAddress& fixture) mutable {
-        const QString label = fixture.offset_label() + QStringLiteral(" = ");
-        const QStringList& lines = textBrowser->lines();
+    // A click on a dot selects its fixture's offset lines in the report, one
+    // after the other, where the run listed them.
+    offsetPicture->dot_clicked = [this, last = -1](const OffsetPoint& point) mutable {
         QVector<int> found;
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines.at(i).startsWith(label))
-                found << i;
+        if (point.pan_place >= 0 && pan_lines_at_ >= 0)
+            found << pan_lines_at_ + point.pan_place;
+        if (point.tilt_place >= 0 && tilt_lines_at_ >= 0)
+            found << tilt_lines_at_ + point.tilt_place;
         if (found.isEmpty())
             return;
         // The line after the one this fixture's last click selected, or the
@@ -190,6 +182,8 @@ void MyDialog::show_run(Run run)
     // view ends at the outcome of the run, as appending line by line would
     // have left it.
     textBrowser->show_report(outcome.report);
+    pan_lines_at_ = outcome.pan_lines_at;
+    tilt_lines_at_ = outcome.tilt_lines_at;
     offsetPicture->show_points(outcome.points);
     consolePanel->offer(outcome);
     pushButton->setText(outcome.button_text);

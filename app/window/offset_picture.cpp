@@ -202,11 +202,8 @@ QString OffsetPicture::tooltip_at(const QPointF& place) const
         lines << QStringLiteral("%1: pan offset %2, tilt offset %3")
                      .arg(point.fixture.console_name(), QString::fromStdString(console_xml::value_text(point.pan)),
                           QString::fromStdString(console_xml::value_text(point.tilt)));
-        if (point.flagged && check_of) {
-            const QString check = check_of(point.fixture);
-            if (!check.isEmpty())
-                lines << QStringLiteral("  ") + check;
-        }
+        if (!point.check.isEmpty())
+            lines << QStringLiteral("  ") + point.check;
     }
     if (near.size() > named_at_most)
         lines << QStringLiteral("and %1 more").arg(near.size() - named_at_most);
@@ -230,7 +227,7 @@ void OffsetPicture::mousePressEvent(QMouseEvent* event)
 {
     const QVector<int> near = points_near(event->position());
     if (!near.isEmpty() && dot_clicked)
-        dot_clicked(points_.at(near.first()).fixture);
+        dot_clicked(points_.at(near.first()));
     QWidget::mousePressEvent(event);
 }
 

@@ -62,10 +62,8 @@ public:
     // to five, then how many more. Empty where there is no dot.
     QString tooltip_at(const QPointF& place) const;
 
-    // The line the report gives a flagged fixture under its checks, for the
-    // tooltip; and what a click on a fixture's dot does.
-    std::function<QString(const FixtureAddress&)> check_of;
-    std::function<void(const FixtureAddress&)> dot_clicked;
+    // What a click on a fixture's dot does.
+    std::function<void(const OffsetPoint&)> dot_clicked;
 
 protected:
     bool event(QEvent* event) override;
