@@ -1,5 +1,7 @@
 #include "export_wait.h"
 
+#include "run_texts.h"
+
 #include "onpc_exports.h"
 
 #include <QDir>
@@ -67,10 +69,8 @@ void ExportWait::look()
                 return;
             }
             if (found.version_folder != wyg_folder_) {
-                finish({QString(), QStringLiteral("onPC wrote wyg.xml into %1 but corrected.xml into %2: keep one "
-                                                  "version of onPC running and take the presets again.")
-                                       .arg(QDir::toNativeSeparators(wyg_folder_),
-                                            QDir::toNativeSeparators(found.version_folder))});
+                finish({QString(), run_texts::exports_in_two_versions(QDir::toNativeSeparators(wyg_folder_),
+                                                                      QDir::toNativeSeparators(found.version_folder))});
                 return;
             }
             finish({QDir::toNativeSeparators(found.version_folder + QStringLiteral("/importexport")), QString()});
@@ -80,17 +80,12 @@ void ExportWait::look()
     if (clock_.elapsed() < limit_ms_)
         return;
     if (!seen_path_.isEmpty()) {
-        finish({QString(), QStringLiteral("The %1 from onPC in %2 was not a whole XML document within %3 s (%4): "
-                                          "take the presets again.")
-                               .arg(name, QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath()))
-                               .arg(limit_ms_ / 1000)
-                               .arg(seen_failure_)});
+        finish({QString(),
+                run_texts::export_not_whole(name, QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath()),
+                                            limit_ms_ / 1000, seen_failure_)});
         return;
     }
-    finish({QString(), QStringLiteral("No %1 from onPC appeared in %2 within %3 s: select the internal drive in onPC "
-                                      "and take the presets again.")
-                           .arg(name, onpc_exports_pattern(onpc_folder_))
-                           .arg(limit_ms_ / 1000)});
+    finish({QString(), run_texts::no_export(name, onpc_exports_pattern(onpc_folder_), limit_ms_ / 1000)});
 }
 
 void ExportWait::finish(const Result& result)

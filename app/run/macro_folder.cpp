@@ -1,5 +1,7 @@
 #include "macro_folder.h"
 
+#include "run_texts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,7 +47,5 @@ MacroFolder locate_macro_folder(const QString& working_directory, bool drive_let
         if (QFileInfo(dir.filePath(QStringLiteral("gma2"))).isDir())
             return {QDir::toNativeSeparators(dir.filePath(QStringLiteral("gma2/macros"))), QString()};
     } while (dir.cdUp());
-    return {QString(), QStringLiteral("No macro folder found: looked for a folder named gma2 in %1 and in every "
-                                      "folder above it. Keep the exports on the console's USB stick, which has one.")
-                           .arg(native)};
+    return {QString(), run_texts::no_macro_folder(native)};
 }

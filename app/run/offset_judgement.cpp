@@ -1,5 +1,7 @@
 #include "offset_judgement.h"
 
+#include "run_texts.h"
+
 #include "console_xml/value_text.h"
 
 #include <QHash>
@@ -17,13 +19,6 @@ constexpr double focus_correction = 30;
 // Tilts this close to 0 point almost straight down the fixture's axis, where
 // a flip and a fixture hung the other way round cannot be told apart.
 constexpr double flip_tilt = 10;
-
-// How a number shows in a check or flip line: rounded to one place, so that
-// 30.05 is "30.1" and -0.04 is "-0.0".
-QString judged_number(double value)
-{
-    return QString::fromStdString(console_xml::value_text(console_xml::decimal_round(value, 1)));
-}
 
 double rounded(double difference)
 {
@@ -47,17 +42,6 @@ PanOffset pan_offset(double difference)
     // with a different rounding.
     const double whole = 360.0 * turns;
     return {rounded(difference - whole), true};
-}
-
-// Built in one piece of its exact size: appending piece by piece leaves room
-// to grow in each of a hundred thousand lines.
-QString offset_line(const FixtureAddress& fixture, double offset)
-{
-    QString text =
-        fixture.offset_label() % QLatin1String(" = ") % QLatin1String(console_xml::value_text(offset).c_str());
-    if (offset == 0) // negative zero too
-        return text % QLatin1String("     - will be not included in macro");
-    return text;
 }
 
 bool flipped(double pan_off, double reference_tilt, double corrected_tilt)
@@ -99,34 +83,29 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
         const double difference = pan_cor.value_at(i) - pan_wyg.value_at(i);
         const PanOffset pan = pan_offset(difference);
         pan_offsets[i] = pan.offset;
-        judged.pan_lines << offset_line(fixture, pan.offset);
+        judged.pan_lines << run_texts::offset_line(fixture, pan.offset);
 
         // Ordinary corrections need no line: nothing more is done for them.
         if (!pan.reduced && !(std::fabs(pan.offset) > focus_correction))
             continue;
         const QString name = fixture.console_name();
-        const QString o = judged_number(pan.offset);
         const int tilt_place = place_in(tilt_wyg, fixture, i);
         if (tilt_place >= 0 && flipped(pan.offset, tilt_wyg.value_at(tilt_place), tilt_cor.value_at(tilt_place))) {
-            judged.flips << QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
-                                .arg(name, o, judged_number(tilt_wyg.value_at(tilt_place)),
-                                     judged_number(tilt_cor.value_at(tilt_place)));
+            judged.flips << run_texts::flip(name, pan.offset, tilt_wyg.value_at(tilt_place),
+                                            tilt_cor.value_at(tilt_place));
             first(flipped_pan, i, judged.flips);
         }
         if (pan.reduced) {
-            judged.checks << QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
-                                 .arg(name, judged_number(difference), o);
+            judged.checks << run_texts::whole_turns(name, difference, pan.offset);
             first(checked_pan, i, judged.checks);
         }
         if (!std::isfinite(pan.offset))
             continue;
         if (std::fabs(pan.offset) >= half_turn) {
-            judged.checks << QStringLiteral(
-                                 "%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
-                                 .arg(name, o);
+            judged.checks << run_texts::half_turn(name, pan.offset);
             first(checked_pan, i, judged.checks);
         } else if (std::fabs(pan.offset) > focus_correction) {
-            judged.checks << QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, o);
+            judged.checks << run_texts::large_pan(name, pan.offset);
             first(checked_pan, i, judged.checks);
         }
     }
@@ -139,10 +118,9 @@ OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable&
         const FixtureAddress& fixture = tilt_wyg.address_at(i);
         const double offset = rounded(tilt_cor.value_at(i) - tilt_wyg.value_at(i));
         tilt_offsets[i] = offset;
-        judged.tilt_lines << offset_line(fixture, offset);
+        judged.tilt_lines << run_texts::offset_line(fixture, offset);
         if (std::isfinite(offset) && std::fabs(offset) > focus_correction) {
-            judged.checks << QStringLiteral("%1: tilt offset %2, more than a focus correction.")
-                                 .arg(fixture.console_name(), judged_number(offset));
+            judged.checks << run_texts::large_tilt(fixture.console_name(), offset);
             first(checked_tilt, i, judged.checks);
         }
     }

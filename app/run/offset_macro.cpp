@@ -145,7 +145,7 @@ QString write_restore_macro(const QString& macro_folder, const QStringList& comm
     if (!error)
         std::filesystem::current_path(fs_path(macro_folder), error);
     if (error)
-        return QStringLiteral("Cannot enter the macro folder %1: %2.").arg(macro_folder, reason(error));
+        return run_texts::cannot_enter_macro_folder(macro_folder, reason(error));
     const std::optional<SaveFailure> failure =
         save_macro_file(restore_macro, [&commands](console_xml::MA2Macro& writer) {
             for (qsizetype i = 0; i < commands.size(); ++i)
@@ -154,8 +154,8 @@ QString write_restore_macro(const QString& macro_folder, const QStringList& comm
     std::filesystem::current_path(before, error);
     if (!failure)
         return QString();
-    return QStringLiteral("Cannot save the macro file %1: %2.")
-        .arg(QDir::toNativeSeparators(QDir(macro_folder).filePath(failure->file)), failure->reason);
+    return run_texts::cannot_save_macro(QDir::toNativeSeparators(QDir(macro_folder).filePath(failure->file)),
+                                        failure->reason);
 }
 
 QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
@@ -174,14 +174,14 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
         report << folder.failure;
         return false;
     }
-    report << QString() << run_texts::long_separator << QString() << QStringLiteral("Macro directory: ") + folder.path;
+    report << QString() << run_texts::long_separator << QString() << run_texts::macro_directory(folder.path);
 
     std::error_code error;
     std::filesystem::create_directories(fs_path(folder.path), error);
     if (!error)
         std::filesystem::current_path(fs_path(folder.path), error);
     if (error) {
-        report << QStringLiteral("Cannot enter the macro folder %1: %2.").arg(folder.path, reason(error));
+        report << run_texts::cannot_enter_macro_folder(folder.path, reason(error));
         return false;
     }
 
@@ -190,14 +190,13 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
         if (const std::optional<SaveFailure> failure =
                 save_macro_file(*macro, table_lines(*macro, tilt_off, pan_off))) {
-            report << QStringLiteral("Cannot save the macro file %1: %2.")
-                          .arg(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)), failure->reason);
+            report << run_texts::cannot_save_macro(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)),
+                                                   failure->reason);
             QDir::setCurrent(working_directory);
             return false;
         }
     }
-    report << QStringLiteral(
-        "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
+    report << run_texts::macro_saved();
     macro_folder = folder.path;
     return true;
 }

@@ -33,16 +33,10 @@ int lines_in(const QStringList& report)
     return lines;
 }
 
-// An export could not be loaded. The message says "not found" whatever the
-// cause, as users know it; the line after it gives the file, the place in it
-// and the real reason.
+// An export could not be loaded.
 RunOutcome load_failure(const QString& filename, const QString& reason)
 {
-    return not_completed({QStringLiteral("\n\n\n"), QStringLiteral("GOD DAMN! SOMETHING GONE WRONG!"),
-                          QStringLiteral("File %1 not found! Make sure the file is in the application folder and "
-                                         "restart the process.")
-                              .arg(filename),
-                          QStringLiteral("Reason: ") + reason});
+    return not_completed(run_texts::load_failure(filename, reason));
 }
 
 // Names the first fixture that differs between the exports, PAN before TILT,
@@ -54,12 +48,9 @@ QString first_difference(const PresetPositions& wyg, const PresetPositions& cor)
     const PositionTable& corrected = pan ? cor.pan : cor.tilt;
     const int place = reference.first_difference(corrected);
     auto fixture_at = [place](const PositionTable& table) {
-        return place < table.size() ? table.address_at(place).described() : QStringLiteral("none");
+        return place < table.size() ? table.address_at(place).described() : run_texts::no_fixture();
     };
-    return QStringLiteral("First difference: %1 value %2: %3 in wyg.xml, %4 in corrected.xml.")
-        .arg(pan ? QStringLiteral("PAN") : QStringLiteral("TILT"))
-        .arg(place + 1)
-        .arg(fixture_at(reference), fixture_at(corrected));
+    return run_texts::first_difference(pan, place + 1, fixture_at(reference), fixture_at(corrected));
 }
 
 } // namespace
@@ -72,7 +63,7 @@ RunOutcome run_offsets()
     // is the same as if both had been loaded first: a corrected export that
     // cannot be loaded is reported alone, whatever the reference held.
     QStringList report;
-    report << run_texts::short_separator << QString() << QStringLiteral("Original:");
+    report << run_texts::short_separator << QString() << run_texts::original();
     PresetPositions wyg;
     {
         const PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
@@ -87,7 +78,7 @@ RunOutcome run_offsets()
             return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
         if (!wyg.bad_entry.isEmpty())
             return not_completed(report << wyg.bad_entry);
-        report << run_texts::short_separator << QString() << QStringLiteral("Corrected:");
+        report << run_texts::short_separator << QString() << run_texts::corrected();
         cor = read_positions(*corrected.document, report);
     }
     if (!cor.bad_entry.isEmpty())
@@ -95,9 +86,7 @@ RunOutcome run_offsets()
 
     report << run_texts::short_separator << QString();
     if (!wyg.pan.same_fixtures(cor.pan) || !wyg.tilt.same_fixtures(cor.tilt)) {
-        report << QStringLiteral("Presets in Reference and Corrected preset was created for different sets of "
-                                 "fixtures. Export proper positions and try again")
-               << first_difference(wyg, cor) << QString() << run_texts::credits;
+        report << run_texts::fixtures_differ() << first_difference(wyg, cor) << QString() << run_texts::credits;
         return not_completed(report);
     }
 
@@ -108,22 +97,18 @@ RunOutcome run_offsets()
     // lines again.
     report.reserve(report.size() + judged.pan_lines.size() + judged.tilt_lines.size() + judged.flips.size()
                    + judged.checks.size() + 16);
-    report << QStringLiteral("Presets seems OK. Starting calculations.") << QStringLiteral("Offset PAN for:");
+    report << run_texts::presets_ok() << run_texts::offset_pan_for();
     const int pan_lines_at = lines_in(report);
-    report << judged.pan_lines << QString() << QStringLiteral("Offset TILT for:");
+    report << judged.pan_lines << QString() << run_texts::offset_tilt_for();
     const int tilt_lines_at = pan_lines_at + int(judged.pan_lines.size()) + 2;
     report << judged.tilt_lines;
 
     if (!judged.flips.isEmpty()) {
-        report << QString() << judged.flips
-               << QStringLiteral("An offset cannot carry a flip to the fixture's other positions: focus these "
-                                 "fixtures again from their reference position without flipping, store the copy "
-                                 "again and export it as corrected.xml.")
-               << QString() << run_texts::credits;
+        report << QString() << judged.flips << run_texts::flip_advice() << QString() << run_texts::credits;
         return not_completed(report, judged.points, pan_lines_at, tilt_lines_at);
     }
     if (!judged.checks.isEmpty())
-        report << QString() << QStringLiteral("Check before running the macro:") << judged.checks;
+        report << QString() << run_texts::check_before_running() << judged.checks;
 
     QString macro_folder;
     if (!write_offset_macro(judged.tilt_off, judged.pan_off, report, macro_folder))
@@ -151,7 +136,7 @@ RunOutcome run_offsets_in(const QString& folder)
 {
     const QString before = QDir::currentPath();
     if (!QDir::setCurrent(folder))
-        return not_completed({QStringLiteral("Cannot enter %1.").arg(QDir::toNativeSeparators(folder))});
+        return not_completed({run_texts::cannot_enter(QDir::toNativeSeparators(folder))});
     RunOutcome outcome = run_offsets();
     QDir::setCurrent(before);
     return outcome;

@@ -1,5 +1,7 @@
 #include "onpc_exports.h"
 
+#include "run_texts.h"
+
 #include "file_path.h"
 
 #include <QDir>
@@ -42,8 +44,8 @@ ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file
     }
     if (error) {
         search.found.reset();
-        search.failure = QStringLiteral("Cannot look into %1: %2.")
-                             .arg(QDir::toNativeSeparators(onpc_folder), QString::fromStdString(error.message()));
+        search.failure =
+            run_texts::cannot_look_into(QDir::toNativeSeparators(onpc_folder), QString::fromStdString(error.message()));
     }
     return search;
 }
@@ -52,12 +54,12 @@ QString whole_document_failure(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it could not be read: %1").arg(file.errorString());
+        return run_texts::unreadable_export(file.errorString());
     QXmlStreamReader reader(&file);
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError())
-        return QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+        return run_texts::export_xml_error(reader.lineNumber(), reader.errorString());
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #include "preset_reader.h"
 
+#include "run_texts.h"
+
 #include "position_value.h"
 
 #include <QStringBuilder>
@@ -14,11 +16,6 @@ using Storage = PresetDocument::Storage;
 // Far more steps than the largest show needs: one per PAN or TILT value,
 // plus one per Preset, Values and container element.
 constexpr long long max_search_steps = 3'000'000;
-
-QString quoted(QStringView text)
-{
-    return QLatin1Char('"') % text % QLatin1Char('"');
-}
 
 // The first id of a fixture address that the console would not have written.
 struct ForeignId {
@@ -35,7 +32,7 @@ std::optional<ForeignId> foreign_id(const PresetDocument& document, const Preset
         return ForeignId{FixtureAddress::kind_word(entry.kind), id->toString()};
     if (const std::optional<QStringView> head = document.text(entry.head);
         head && !FixtureAddress::console_number(*head))
-        return ForeignId{QStringLiteral("head"), head->toString()};
+        return ForeignId{run_texts::head_word(), head->toString()};
     return std::nullopt;
 }
 
@@ -81,29 +78,17 @@ QString refusal(const PresetDocument& document, const ChainCensus& census)
 {
     const QString& file = document.filename();
     if (!census.followed)
-        return QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that reading them "
-                              "would take more than %2 steps; a console export nests none of them.")
-            .arg(file)
-            .arg(max_search_steps);
+        return run_texts::nested_too_deeply(file, max_search_steps);
     if (census.presets > 1)
-        return QStringLiteral("%1 holds position values of %2 presets; export only the position preset, once as wyg "
-                              "and once as corrected.")
-            .arg(file)
-            .arg(census.presets);
+        return run_texts::several_presets(file, census.presets);
     // Per-fixture values beside them would leave out every fixture that takes
     // its position from the type or from the attribute.
     if (census.shared_positions)
-        return QStringLiteral("%1 holds positions stored per fixture type or for all fixtures (a Global or Universal "
-                              "preset), not per fixture; store them as a Selective preset and export that.")
-            .arg(file);
+        return run_texts::shared_positions(file);
     if (census.selective_values == 0)
-        return QStringLiteral("%1 holds no PAN or TILT values; export the position preset, once as wyg and once as "
-                              "corrected.")
-            .arg(file);
+        return run_texts::no_positions(file);
     if (const std::optional<ForeignId>& foreign = census.first_foreign_id)
-        return QStringLiteral("%1 names %2 %3, which is not a number the console writes; export the preset from the "
-                              "console again.")
-            .arg(file, foreign->what, quoted(foreign->id));
+        return run_texts::foreign_id(file, foreign->what, foreign->id);
     return QString();
 }
 
@@ -130,36 +115,27 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
     report.reserve(report.size() + census.selective_values);
     follow_chains(
         document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
-            const QString name = entry.pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
-            const QString place = QStringLiteral("%1, line %2: ").arg(document.filename()).arg(entry.line);
+            const QString place = run_texts::value_place(document.filename(), entry.line);
             // Ids that are no console numbers were refused before the listing.
             const std::optional<FixtureAddress> fixture = document.address(entry);
             if (!fixture) {
-                positions.bad_entry =
-                    place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(name);
+                positions.bad_entry = run_texts::no_id(place, entry.pan);
                 return false;
             }
             const FixtureAddress& address = *fixture;
             const std::optional<QStringView> value = document.text(entry.value);
             if (!value) {
-                positions.bad_entry =
-                    place + QStringLiteral("the %1 value of %2 has no Value.").arg(name, address.described());
+                positions.bad_entry = run_texts::no_value(place, entry.pan, address);
                 return false;
             }
             const ValueReading reading = to_position_value(*value);
             if (!reading.number) {
-                const QString what = reading.beyond_range ? QStringLiteral("which is beyond the range of a number")
-                                                          : QStringLiteral("which is not a decimal number");
-                positions.bad_entry = place
-                                      + QStringLiteral("the %1 value of %2 is %3, %4.")
-                                            .arg(name, address.described(), quoted(*value), what);
+                positions.bad_entry = run_texts::not_a_number(place, entry.pan, address, *value, reading.beyond_range);
                 return false;
             }
             (entry.pan ? pan_seen : tilt_seen).append(address);
             (entry.pan ? pan_values : tilt_values).append(*reading.number);
-            // Built in one piece of its exact size: appending piece by piece
-            // leaves room to grow in each of a few hundred thousand lines.
-            report << (address.listed() % QLatin1Char(' ') % name % QLatin1String("= ") % *value);
+            report << run_texts::listing_line(address, entry.pan, *value);
             return true;
         });
     if (positions.bad_entry.isEmpty()) {
