@@ -2,12 +2,7 @@
 
 #include "send_texts.h"
 
-#include "console_xml/value_text.h"
-
-#include <QMap>
-
 #include <algorithm>
-#include <iterator>
 
 #include <cmath>
 
@@ -16,14 +11,6 @@ namespace {
 // The console shows an offset with two decimals: a sum such as -0.195 shows
 // as -0.20. Farther apart than that, it holds another value than was sent.
 constexpr double shown_tolerance = 0.0051;
-
-// The offset the console is to have: what it had plus the run's, rounded to
-// 10 places as the run's offsets are.
-double sum(double before, double offset)
-{
-    const double total = console_xml::decimal_round(before + offset, 10);
-    return total == 0 ? 0.0 : total; // never "-0.0" on a command line
-}
 
 // An offset that the console took without an error and then showed as sent.
 const auto set_as_planned = [](const auto& offset) { return offset.taken && !offset.differs; };
@@ -84,22 +71,6 @@ void OffsetSender::stop()
     link_.stop();
 }
 
-void OffsetSender::build_fixtures()
-{
-    fixtures_.clear();
-    QMap<FixtureAddress, int> index;
-    for (int i = 0; i < offsets_.size(); ++i) {
-        const FixtureAddress& address = offsets_.at(i).line.fixture;
-        auto found = index.find(address);
-        if (found == index.end()) {
-            found = index.insert(address, int(fixtures_.size()));
-            fixtures_ << Fixture{address, {-1, -1}};
-        }
-        fixtures_[found.value()].offsets[offsets_.at(i).line.pan ? 1 : 0] = i;
-        offsets_[i].fixture = found.value();
-    }
-}
-
 void OffsetSender::start(const Console& console, Mode mode)
 {
     console_ = console;
@@ -107,7 +78,15 @@ void OffsetSender::start(const Console& console, Mode mode)
     unreadable_.clear();
     holding_back_ = false;
     steps_.clear();
-    build_fixtures();
+    QVector<MacroLine> run_lines;
+    run_lines.reserve(offsets_.size());
+    for (const Offset& offset : std::as_const(offsets_))
+        run_lines << offset.line;
+    fixtures_ = fixtures_of(run_lines);
+    for (int f = 0; f < fixtures_.size(); ++f)
+        for (const int i : fixtures_.at(f).offsets)
+            if (i >= 0)
+                offsets_[i].fixture = f;
     read_ = QVector<ListedOffsets>(fixtures_.size());
 
     QStringList lines;
@@ -133,9 +112,7 @@ void OffsetSender::start(const Console& console, Mode mode)
         planned_ = int(lines.size());
         break;
     case Mode::TakeBack:
-        for (int f = 0; f < fixtures_.size(); ++f)
-            read_[f].outcome = ListedOffsets::Outcome::Read; // known from the send
-        lines = assign_and_check_lines();
+        lines = take_back_lines();
         planned_ = int(lines.size());
         break;
     }
@@ -143,25 +120,14 @@ void OffsetSender::start(const Console& console, Mode mode)
     emit progressed(0, planned_);
 }
 
-// The Assign line of every offset whose fixture was read, then a List of
-// each such fixture to check what the console took.
-QStringList OffsetSender::assign_and_check_lines()
+QStringList OffsetSender::take_back_lines()
 {
     QStringList lines;
-    QVector<bool> sent(fixtures_.size(), false);
     for (int i = 0; i < offsets_.size(); ++i) {
-        const Offset& offset = offsets_.at(i);
-        if (read_.at(offset.fixture).outcome != ListedOffsets::Outcome::Read)
-            continue;
-        lines << (mode_ == Mode::TakeBack
-                      ? restore_command(offset.line, offset.target)
-                      : macro_command(MacroLine{offset.line.fixture, offset.line.pan, offset.target}));
+        lines << restore_command(offsets_.at(i).line, offsets_.at(i).target);
         steps_.append({Step::Set, i});
-        sent[offset.fixture] = true;
     }
     for (int f = 0; f < fixtures_.size(); ++f) {
-        if (!sent.at(f))
-            continue;
         const FixtureAddress& address = fixtures_.at(f).address;
         lines << offset_listing_command(address.keyword(), address.number());
         steps_.append({Step::Check, f});
@@ -213,47 +179,43 @@ void OffsetSender::plan_assigns()
             plan(0);
             return;
         }
-    int read = 0;
-    int with_offsets = 0;
-    for (int f = 0; f < fixtures_.size(); ++f) {
-        const ListedOffsets& listed = read_.at(f);
-        if (listed.outcome != ListedOffsets::Outcome::Read) {
-            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(), listed.why));
-            continue;
-        }
-        ++read;
-        if (listed.pan != 0 || listed.tilt != 0)
-            ++with_offsets;
-        for (const int i : fixtures_.at(f).offsets) {
-            if (i < 0)
-                continue;
-            Offset& offset = offsets_[i];
-            offset.before = offset.line.pan ? listed.pan : listed.tilt;
-            const int open = open_index(offset.line);
-            offset.first = open < 0 ? offset.before : open_.offsets.at(open).first;
-            offset.target = sum(offset.before, offset.line.offset);
-            offset.target_text = QString::fromStdString(console_xml::value_text(offset.target));
-        }
+    QVector<MacroLine> run_lines;
+    run_lines.reserve(offsets_.size());
+    for (const Offset& offset : std::as_const(offsets_))
+        run_lines << offset.line;
+    QVector<OpenOffset> open;
+    open.reserve(open_.offsets.size());
+    for (const Offset& offset : std::as_const(open_.offsets))
+        open << OpenOffset{offset.line, offset.first};
+    const SendPlan planned = plan_send(run_lines, read_, open);
+
+    for (int f = 0; f < fixtures_.size(); ++f)
+        if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
+            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(), read_.at(f).why));
+    for (int i = 0; i < offsets_.size(); ++i) {
+        const SendPlan::Offset& sum = planned.offsets.at(i);
+        Offset& offset = offsets_[i];
+        offset.before = sum.before;
+        offset.first = sum.first;
+        offset.target = sum.target;
+        offset.target_text = sum_text(sum.target);
     }
-    if (with_offsets > 0)
-        emit logged(send_texts::already_have_offsets(with_offsets, read));
-    const QStringList lines = assign_and_check_lines();
+    if (planned.with_offsets > 0)
+        emit logged(send_texts::already_have_offsets(planned.with_offsets, planned.read));
+    for (const int i : planned.assigned)
+        steps_.append({Step::Set, i});
+    for (const int f : planned.checked)
+        steps_.append({Step::Check, f});
+    const QStringList lines = planned.assigns + planned.checks;
     plan(int(lines.size()));
     if (lines.isEmpty())
         return;
 
     // The way back first: should the tool or the connection be lost from
     // here on, the stick holds what the console had before the first open
-    // send. The file is written anew: it keeps the offsets of earlier sends
-    // that this one does not touch, then this send's own.
-    QStringList restore;
-    for (const Offset& open : open_.offsets)
-        restore << restore_command(open.line, open.first);
-    for (const auto& [step, which] : steps_)
-        if (step == Step::Set && open_index(offsets_.at(which).line) < 0)
-            restore << restore_command(offsets_.at(which).line, offsets_.at(which).first);
+    // send.
     const QString failure =
-        macro_folder_.isEmpty() ? send_texts::no_macro_folder() : write_restore_macro(macro_folder_, restore);
+        macro_folder_.isEmpty() ? send_texts::no_macro_folder() : write_restore_macro(macro_folder_, planned.restore);
     if (!failure.isEmpty()) {
         emit logged(failure);
         holding_back_ = true;
@@ -294,8 +256,11 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
     const bool whole = ending.whole();
     if (whole && !unreadable_.isEmpty()) {
         // The question comes between two sessions, with the first closed.
+        // Asked on the event loop's next turn, with the link's session over.
         asking_ = true;
-        QMetaObject::invokeMethod(this, &OffsetSender::ask_to_replace, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit replace_asked(send_texts::replace_unread_question(unreadable_)); },
+            Qt::QueuedConnection);
         return;
     }
     const QString& host = console_.host_text;
@@ -347,9 +312,10 @@ void OffsetSender::keep_open()
     }
 }
 
-void OffsetSender::ask_to_replace()
+void OffsetSender::answer_replace(bool yes)
 {
-    const bool yes = ask && ask(send_texts::replace_unread_question(unreadable_));
+    if (!asking_)
+        return;
     asking_ = false;
     if (yes) {
         start(console_, Mode::Replace);

@@ -23,11 +23,11 @@
 #include "console_link.h"
 #include "offset_listing.h"
 #include "offset_macro.h"
+#include "send_plan.h"
 
 #include <QObject>
 #include <QVector>
 
-#include <functional>
 #include <map>
 #include <utility>
 
@@ -43,10 +43,6 @@ public:
 
     explicit OffsetSender(QObject* parent = nullptr);
 
-    // Asked when the console lists no offset columns and nothing is known of
-    // what it has; Yes gives true.
-    std::function<bool(const QString& question)> ask;
-
     // Sends `lines` (a completed run's macro lines) on top of what the
     // console has; the restore macro goes into `macro_folder`. While a send
     // is open, only to its console (same_console_as_open).
@@ -57,6 +53,8 @@ public:
     void take_back(const QString& password);
     void stop();
     bool running() const { return link_.running() || asking_; }
+    // The user's answer to replace_asked: Yes sends the offsets as they are.
+    void answer_replace(bool yes);
 
     // What the sends left open: nothing once every offset is taken back.
     bool can_take_back() const { return !open_.offsets.isEmpty(); }
@@ -78,6 +76,10 @@ public:
 
 signals:
     void logged(const QString& line);
+    // The console lists no offset columns, so nothing is known of what it
+    // has: whether to send the offsets as they are, replacing the console's.
+    // The session waits, with nothing sent, until answer_replace.
+    void replace_asked(const QString& question);
     // Lines the console has answered, of those the session will send.
     void progressed(int answered, int total);
     void ended();
@@ -96,34 +98,28 @@ private:
         bool taken = false;   // the console took the Assign without an error
         bool differs = false; // and then showed another value
     };
-    struct Fixture {
-        FixtureAddress address;
-        int offsets[2] = {-1, -1}; // tilt, pan: indexes into offsets_
-    };
     enum class Step : unsigned char { Read, Set, Check };
     enum class Mode : unsigned char { Add, Replace, TakeBack };
 
     void start(const Console& console, Mode mode);
     void line_answered(int index, const QString& error, const QStringList& answer);
-    void read(int fixture, const QStringList& answer);
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();
     void check(int fixture, const QStringList& answer);
     void session_ended(const ConsoleLink::Ending& ending);
-    // Asks whether to replace the console's offsets unread, and does so.
-    void ask_to_replace();
-    QStringList assign_and_check_lines();
+    // Take back's Assign lines, setting what the console had, then a List
+    // of each fixture to check them.
+    QStringList take_back_lines();
     // What the session set, of what it had to set, for the log.
     QString tally() const;
-    void build_fixtures();
 
     ConsoleLink link_;
     Console console_;
     Mode mode_ = Mode::Add;
     QString macro_folder_;
     QVector<Offset> offsets_;
-    QVector<Fixture> fixtures_;
+    QVector<SendPlan::Fixture> fixtures_;
     QVector<ListedOffsets> read_;
     // The session's lines: what each is, and for which fixture or offset.
     QVector<std::pair<Step, int>> steps_;

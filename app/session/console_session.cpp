@@ -22,7 +22,7 @@ QString export_command(const PresetNumber& preset, const char* name)
 
 ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
 {
-    sender_.ask = [this](const QString& text) { return asked(Question::Send, text); };
+    connect(&sender_, &OffsetSender::replace_asked, this, &ConsoleSession::replace_asked);
     connect(&sender_, &OffsetSender::logged, this, &ConsoleSession::logged);
     connect(&sender_, &OffsetSender::progressed, this, &ConsoleSession::progressed);
     connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);

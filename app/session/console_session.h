@@ -42,8 +42,11 @@ public:
 
     explicit ConsoleSession(QObject* parent = nullptr);
 
-    // Asks the user; Yes gives true. Without it every question is No.
+    // Asks the user before anything starts; Yes gives true. Without it every
+    // question is No.
     std::function<bool(Question question, const QString& text)> ask;
+    // The user's answer to replace_asked.
+    void answer_replace(bool yes) { sender_.answer_replace(yes); }
 
     // What a run left to send: a completed run's macro lines; nothing after
     // any other outcome. What is open to take back stays.
@@ -79,6 +82,9 @@ signals:
     void ended();
     // onPC wrote both exports whole into `folder`, to be run.
     void presets_taken(const QString& folder);
+    // In the middle of a send, with nothing sent yet: the console lists no
+    // offsets; the send waits for answer_replace.
+    void replace_asked(const QString& question);
 
 private:
     enum class Offered : unsigned char { Nothing, NotCompleted, Completed };

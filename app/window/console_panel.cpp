@@ -117,6 +117,10 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
         show_view();
         update_controls();
     });
+    // Asked in the Send offsets box, with the answer handed back.
+    QObject::connect(&session_, &ConsoleSession::replace_asked, this, [this](const QString& text) {
+        session_.answer_replace(ask && ask(session_texts::question_title(ConsoleSession::Question::Send), text));
+    });
     QObject::connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) {
         if (run_exports)
             run_exports(folder);

@@ -53,10 +53,10 @@ struct Bench {
         QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](int answered, int total) {
             progress = {answered, total};
         });
-        sender.ask = [this](const QString& question) {
+        QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const QString& question) {
             questions << question;
-            return answer;
-        };
+            sender.answer_replace(answer);
+        });
         // Fixture 101 carries the last venue's offsets.
         console.offsets["Fixture 101.1"] = {10, -2.5};
     }

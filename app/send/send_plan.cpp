@@ -1,0 +1,100 @@
+#include "send_plan.h"
+
+#include "console_xml/value_text.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// The offset the console is to have: what it had plus the run's, rounded to
+// 10 places as the run's offsets are.
+double sum(double before, double offset)
+{
+    const double total = console_xml::decimal_round(before + offset, 10);
+    return total == 0 ? 0.0 : total; // never "-0.0" on a command line
+}
+
+} // namespace
+
+QString sum_text(double value)
+{
+    return QString::fromStdString(console_xml::value_text(value));
+}
+
+QVector<SendPlan::Fixture> fixtures_of(const QVector<MacroLine>& lines)
+{
+    QVector<SendPlan::Fixture> fixtures;
+    std::map<FixtureAddress, int> index;
+    for (int i = 0; i < lines.size(); ++i) {
+        const FixtureAddress& address = lines.at(i).fixture;
+        auto found = index.find(address);
+        if (found == index.end()) {
+            found = index.emplace(address, int(fixtures.size())).first;
+            fixtures << SendPlan::Fixture{address, {-1, -1}};
+        }
+        fixtures[found->second].offsets[lines.at(i).pan ? 1 : 0] = i;
+    }
+    return fixtures;
+}
+
+SendPlan plan_send(const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const QVector<OpenOffset>& open)
+{
+    SendPlan plan;
+    plan.fixtures = fixtures_of(lines);
+    plan.offsets.resize(lines.size());
+    std::map<std::pair<FixtureAddress, bool>, double> open_first;
+    for (const OpenOffset& offset : open)
+        open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), offset.first);
+
+    QVector<int> fixture_of(lines.size(), -1);
+    for (int f = 0; f < plan.fixtures.size(); ++f) {
+        const ListedOffsets& console = listed.value(f);
+        for (const int i : plan.fixtures.at(f).offsets)
+            if (i >= 0)
+                fixture_of[i] = f;
+        if (console.outcome != ListedOffsets::Outcome::Read)
+            continue;
+        ++plan.read;
+        if (console.pan != 0 || console.tilt != 0)
+            ++plan.with_offsets;
+        for (const int i : plan.fixtures.at(f).offsets) {
+            if (i < 0)
+                continue;
+            const MacroLine& line = lines.at(i);
+            SendPlan::Offset& offset = plan.offsets[i];
+            offset.read = true;
+            offset.before = line.pan ? console.pan : console.tilt;
+            const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
+            offset.first = first == open_first.end() ? offset.before : first->second;
+            offset.target = sum(offset.before, line.offset);
+        }
+    }
+
+    QVector<bool> assigned_fixture(plan.fixtures.size(), false);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!plan.offsets.at(i).read)
+            continue;
+        plan.assigns << macro_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
+        plan.assigned << i;
+        assigned_fixture[fixture_of.at(i)] = true;
+    }
+    for (int f = 0; f < plan.fixtures.size(); ++f) {
+        if (!assigned_fixture.at(f))
+            continue;
+        const FixtureAddress& address = plan.fixtures.at(f).address;
+        plan.checks << offset_listing_command(address.keyword(), address.number());
+        plan.checked << f;
+    }
+
+    // Should the tool or the connection be lost mid-send, the restore macro
+    // sets what the console had before the first open send: the earlier
+    // sends' offsets, then this one's own.
+    for (const OpenOffset& offset : open)
+        plan.restore << restore_command(offset.line, offset.first);
+    for (const int i : plan.assigned)
+        if (open_first.find(std::make_pair(lines.at(i).fixture, lines.at(i).pan)) == open_first.end())
+            plan.restore << restore_command(lines.at(i), plan.offsets.at(i).first);
+    return plan;
+}
