@@ -90,12 +90,10 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, WriteLines wr
     } catch (const console_xml::FileError& failure) {
         return failed(partial, QString::fromStdString(failure.reason()));
     }
-    QString why = platform::sync_file_to_device(partial);
-    if (!why.isEmpty())
-        return failed(partial, why);
-    why = platform::replace_file_durably(partial, final_file);
-    if (!why.isEmpty())
-        return failed(final_file, why);
+    if (const std::optional<QString> why = platform::sync_file_to_device(partial))
+        return failed(partial, *why);
+    if (const std::optional<QString> why = platform::replace_file_durably(partial, final_file))
+        return failed(final_file, *why);
     return std::nullopt;
 }
 
@@ -136,7 +134,7 @@ QString restore_command(const MacroLine& line, double value)
     return assignment(line) % restored_text(value);
 }
 
-QString write_restore_macro(const QString& macro_folder, const QStringList& commands)
+std::optional<QString> write_restore_macro(const QString& macro_folder, const QStringList& commands)
 {
     // Written from inside the folder, by plain names, as the run writes its
     // macros: the folder's path never passes through the writer.
@@ -153,7 +151,7 @@ QString write_restore_macro(const QString& macro_folder, const QStringList& comm
         });
     std::filesystem::current_path(before, error);
     if (!failure)
-        return QString();
+        return std::nullopt;
     return run_texts::cannot_save_macro(QDir::toNativeSeparators(QDir(macro_folder).filePath(failure->file)),
                                         failure->reason);
 }

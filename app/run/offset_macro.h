@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // One line of the offset macro: the offset of one fixture's pan or tilt.
 struct MacroLine {
     FixtureAddress fixture;
@@ -66,5 +68,5 @@ bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_
 // written: whole, synced, an older one replaced in one step. `commands` are
 // its lines, in order: the restore commands of the offsets about to be sent,
 // so that the console can be set back from the stick should the tool or the
-// connection be lost mid-send. The empty text, or why it was not written.
-QString write_restore_macro(const QString& macro_folder, const QStringList& commands);
+// connection be lost mid-send. None, or why it was not written.
+std::optional<QString> write_restore_macro(const QString& macro_folder, const QStringList& commands);

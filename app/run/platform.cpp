@@ -44,12 +44,12 @@ QString last_error()
 
 // fsync on a descriptor opened only for reading: enough on the systems we run
 // on, and it opens nothing on the stick for writing.
-QString sync_path(const QString& path, int flags)
+std::optional<QString> sync_path(const QString& path, int flags)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return last_error();
-    QString failure;
+    std::optional<QString> failure;
     if (::fsync(fd) != 0)
         failure = last_error();
     ::close(fd);
@@ -94,7 +94,7 @@ std::uint64_t peak_resident_bytes()
 #endif
 }
 
-QString sync_file_to_device(const QString& path)
+std::optional<QString> sync_file_to_device(const QString& path)
 {
 #ifdef _WIN32
     // FlushFileBuffers needs a handle with write access.
@@ -102,7 +102,7 @@ QString sync_file_to_device(const QString& path)
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return last_error();
-    QString failure;
+    std::optional<QString> failure;
     if (!FlushFileBuffers(file))
         failure = last_error();
     CloseHandle(file);
@@ -112,12 +112,12 @@ QString sync_file_to_device(const QString& path)
 #endif
 }
 
-QString replace_file_durably(const QString& from, const QString& to)
+std::optional<QString> replace_file_durably(const QString& from, const QString& to)
 {
 #ifdef _WIN32
     if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return last_error();
-    return QString();
+    return std::nullopt;
 #else
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return last_error();

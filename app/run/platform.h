@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 
 namespace platform {
@@ -23,15 +25,15 @@ std::uint64_t peak_resident_bytes();
 
 // Sends the data of the file at `path` from the system's caches to the device
 // (fsync on POSIX, FlushFileBuffers on Windows), so that a stick pulled right
-// afterwards holds it. The empty text, or the operating system's reason.
-QString sync_file_to_device(const QString& path);
+// afterwards holds it. None, or the operating system's reason why not.
+std::optional<QString> sync_file_to_device(const QString& path);
 
 // Renames `from` over `to` in one step, an existing `to` replaced whole, and
 // makes the new name reach the device: on Windows with write-through, on
-// POSIX by syncing the folder that holds `to` afterwards. The empty text, or
-// the operating system's reason; after a failed folder sync the rename has
-// happened.
-QString replace_file_durably(const QString& from, const QString& to);
+// POSIX by syncing the folder that holds `to` afterwards. None, or the
+// operating system's reason why not; after a failed folder sync the rename
+// has happened.
+std::optional<QString> replace_file_durably(const QString& from, const QString& to);
 
 // Where grandMA2 onPC keeps its files, one "gma2_V_<version>" folder per
 // installed version: on Windows "MA Lighting Technologies\grandma" in the

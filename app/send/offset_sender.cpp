@@ -75,7 +75,7 @@ void OffsetSender::start(const Console& console, Mode mode)
 {
     console_ = console;
     mode_ = mode;
-    unreadable_.clear();
+    unreadable_.reset();
     holding_back_ = false;
     steps_.clear();
     QVector<MacroLine> run_lines;
@@ -214,10 +214,10 @@ void OffsetSender::plan_assigns()
     // The way back first: should the tool or the connection be lost from
     // here on, the stick holds what the console had before the first open
     // send.
-    const QString failure =
+    const std::optional<QString> failure =
         macro_folder_.isEmpty() ? send_texts::no_macro_folder() : write_restore_macro(macro_folder_, planned.restore);
-    if (!failure.isEmpty()) {
-        emit logged(failure);
+    if (failure) {
+        emit logged(*failure);
         holding_back_ = true;
         steps_.resize(reads);
         plan(0);
@@ -254,12 +254,12 @@ void OffsetSender::check(int fixture, const QStringList& answer)
 void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
 {
     const bool whole = ending.whole();
-    if (whole && !unreadable_.isEmpty()) {
+    if (whole && unreadable_) {
         // The question comes between two sessions, with the first closed.
         // Asked on the event loop's next turn, with the link's session over.
         asking_ = true;
         QMetaObject::invokeMethod(
-            this, [this] { emit replace_asked(send_texts::replace_unread_question(unreadable_)); },
+            this, [this, why = *unreadable_] { emit replace_asked(send_texts::replace_unread_question(why)); },
             Qt::QueuedConnection);
         return;
     }
