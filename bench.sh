@@ -6,13 +6,15 @@
 # a whole send of as many offsets on top of what the console has (reads,
 # restore macro, read-back) beside the minimal client sending its lines, by
 # the console session alone and through the real window from the click on
-# Send offsets.
+# Send offsets; last, the report view against QPlainTextEdit on the reports
+# of 10,000 and 100,000 fixtures.
 # Usage: ./bench.sh [fixture counts...]
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}" libxml2-utils
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link
+cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link bench_report_view
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_offset_run "$@"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_console_link 4000
+QT_QPA_PLATFORM=offscreen build-bench/bench/bench_report_view
