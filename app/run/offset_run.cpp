@@ -10,10 +10,11 @@
 
 namespace {
 
-RunOutcome not_completed(QStringList report, QVector<OffsetPoint> points = {}, int pan_lines_at = -1,
+RunOutcome not_completed(RunEnd end, QStringList report, QVector<OffsetPoint> points = {}, int pan_lines_at = -1,
                          int tilt_lines_at = -1)
 {
     RunOutcome outcome;
+    outcome.end = end;
     outcome.report = std::move(report);
     outcome.button_text = run_texts::not_completed;
     outcome.button_enabled = true;
@@ -33,10 +34,22 @@ int lines_in(const QStringList& report)
     return lines;
 }
 
+// An export that was loaded stopped the reading: refused whole, or at a
+// value that cannot be used.
+RunOutcome stopped_at(const QString& filename, const PresetPositions& positions, QStringList& report)
+{
+    report << *positions.bad_entry;
+    RunOutcome outcome = not_completed(positions.refused ? RunEnd::Refused : RunEnd::BadValue, report);
+    outcome.failed_file = filename;
+    return outcome;
+}
+
 // An export could not be loaded.
 RunOutcome load_failure(const QString& filename, const QString& reason)
 {
-    return not_completed(run_texts::load_failure(filename, reason));
+    RunOutcome outcome = not_completed(RunEnd::LoadFailed, run_texts::load_failure(filename, reason));
+    outcome.failed_file = filename;
+    return outcome;
 }
 
 // Names the first fixture that differs between the exports, PAN before TILT,
@@ -76,18 +89,18 @@ RunOutcome run_offsets()
         const PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
         if (!corrected.document)
             return load_failure(QStringLiteral("corrected.xml"), corrected.failure);
-        if (!wyg.bad_entry.isEmpty())
-            return not_completed(report << wyg.bad_entry);
+        if (wyg.bad_entry)
+            return stopped_at(QStringLiteral("wyg.xml"), wyg, report);
         report << run_texts::short_separator << QString() << run_texts::corrected();
         cor = read_positions(*corrected.document, report);
     }
-    if (!cor.bad_entry.isEmpty())
-        return not_completed(report << cor.bad_entry);
+    if (cor.bad_entry)
+        return stopped_at(QStringLiteral("corrected.xml"), cor, report);
 
     report << run_texts::short_separator << QString();
     if (!wyg.pan.same_fixtures(cor.pan) || !wyg.tilt.same_fixtures(cor.tilt)) {
         report << run_texts::fixtures_differ() << first_difference(wyg, cor) << QString() << run_texts::credits;
-        return not_completed(report);
+        return not_completed(RunEnd::FixturesDiffer, report);
     }
 
     const OffsetJudgement judged = judge_offsets(wyg.pan, cor.pan, wyg.tilt, cor.tilt);
@@ -105,20 +118,20 @@ RunOutcome run_offsets()
 
     if (!judged.flips.isEmpty()) {
         report << QString() << judged.flips << run_texts::flip_advice() << QString() << run_texts::credits;
-        return not_completed(report, judged.points, pan_lines_at, tilt_lines_at);
+        return not_completed(RunEnd::Flipped, report, judged.points, pan_lines_at, tilt_lines_at);
     }
     if (!judged.checks.isEmpty())
         report << QString() << run_texts::check_before_running() << judged.checks;
 
     QString macro_folder;
     if (!write_offset_macro(judged.tilt_off, judged.pan_off, report, macro_folder))
-        return not_completed(report, judged.points, pan_lines_at, tilt_lines_at);
+        return not_completed(RunEnd::MacroNotWritten, report, judged.points, pan_lines_at, tilt_lines_at);
 
     report << QString() << run_texts::credits;
     RunOutcome completed;
     completed.report = report;
     completed.button_text = run_texts::completed;
-    completed.completed = true;
+    completed.end = RunEnd::Completed;
     completed.points = judged.points;
     completed.pan_lines_at = pan_lines_at;
     completed.tilt_lines_at = tilt_lines_at;
@@ -136,7 +149,7 @@ RunOutcome run_offsets_in(const QString& folder)
 {
     const QString before = QDir::currentPath();
     if (!QDir::setCurrent(folder))
-        return not_completed({run_texts::cannot_enter(QDir::toNativeSeparators(folder))});
+        return not_completed(RunEnd::FolderNotEntered, {run_texts::cannot_enter(QDir::toNativeSeparators(folder))});
     RunOutcome outcome = run_offsets();
     QDir::setCurrent(before);
     return outcome;

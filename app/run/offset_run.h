@@ -7,16 +7,28 @@
 #include <QString>
 #include <QStringList>
 
+// How a run ended.
+enum class RunEnd : unsigned char {
+    Completed,       // the macros are written into macro_folder
+    LoadFailed,      // failed_file could not be loaded
+    Refused,         // failed_file cannot give one value per fixture
+    BadValue,        // a PAN or TILT value of failed_file cannot be used
+    FixturesDiffer,  // the exports hold other fixtures, or in another order
+    Flipped,         // a fixture was focused through the other side
+    MacroNotWritten, // no macro folder, or a macro could not be written
+    FolderNotEntered // the folder of onPC's exports could not be entered
+};
+
 // What a finished run leaves for the window to show.
 struct RunOutcome {
+    RunEnd end = RunEnd::LoadFailed;
+    // The export the run stopped at: "wyg.xml" or "corrected.xml".
+    QString failed_file;
     // The report, one entry per append; an entry holding line breaks stands
     // for several lines, so "\n\n\n" is four empty lines.
     QStringList report;
     QString button_text;
     bool button_enabled = false;
-    // The run ended with the offset macro written; every other outcome
-    // leaves nothing to send.
-    bool completed = false;
     // Every fixture's offsets, once they have been listed; empty when the run
     // ended before.
     QVector<OffsetPoint> points;

@@ -98,9 +98,11 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
 {
     PresetPositions positions;
     const ChainCensus census = take_census(document);
-    positions.bad_entry = refusal(document, census);
-    if (!positions.bad_entry.isEmpty())
+    if (const QString refused = refusal(document, census); !refused.isEmpty()) {
+        positions.bad_entry = refused;
+        positions.refused = true;
         return positions;
+    }
 
     // Sized from the census, as a large show's lists would otherwise hold
     // room to grow for up to as many again.
@@ -138,7 +140,7 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
             report << run_texts::listing_line(address, entry.pan, *value);
             return true;
         });
-    if (positions.bad_entry.isEmpty()) {
+    if (!positions.bad_entry) {
         positions.pan = PositionTable(std::move(pan_seen), std::move(pan_values));
         positions.tilt = PositionTable(std::move(tilt_seen), std::move(tilt_values));
     }

@@ -7,12 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct PresetPositions {
     PositionTable pan;
     PositionTable tilt;
-    // Empty when every PAN and TILT entry was usable; otherwise why reading
-    // stopped.
-    QString bad_entry;
+    // Why reading stopped, as the report says it: the export was refused
+    // as a whole, or one of its values cannot be used. None when every PAN
+    // and TILT entry was usable.
+    std::optional<QString> bad_entry;
+    bool refused = false;
 };
 
 // Finds every PresetValue below a Channels below a Values below a Preset and

@@ -33,10 +33,11 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
 
 void ConsoleSession::offer(const RunOutcome& outcome)
 {
-    offered_ = outcome.completed ? Offered::Completed : Offered::NotCompleted;
-    lines_ = outcome.completed ? macro_lines(outcome.tilt_off, outcome.pan_off) : QVector<MacroLine>();
-    checked_fixtures_ = outcome.completed ? outcome.checked_fixtures : 0;
-    macro_folder_ = outcome.completed ? outcome.macro_folder : QString();
+    const bool completed = outcome.end == RunEnd::Completed;
+    offered_ = completed ? Offered::Completed : Offered::NotCompleted;
+    lines_ = completed ? macro_lines(outcome.tilt_off, outcome.pan_off) : QVector<MacroLine>();
+    checked_fixtures_ = completed ? outcome.checked_fixtures : 0;
+    macro_folder_ = completed ? outcome.macro_folder : QString();
 }
 
 ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) const

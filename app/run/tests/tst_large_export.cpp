@@ -31,7 +31,7 @@ void TestLargeExport::two_hundred_megabytes()
     QStringList report;
     const PresetPositions positions = read_positions(*load.document, report);
 
-    QCOMPARE(positions.bad_entry, QString());
+    QVERIFY(!positions.bad_entry);
     QCOMPARE(positions.pan.size(), fixtures);
     QCOMPARE(positions.tilt.size(), fixtures);
     QCOMPARE(report.size(), 2 * fixtures);

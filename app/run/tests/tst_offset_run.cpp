@@ -156,6 +156,7 @@ void TestOffsetRun::completed_run()
                              }) + completed_ending(stick));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.button_enabled, false);
+    QCOMPARE(outcome.end, RunEnd::Completed);
     // The older macro is replaced whole; the TILT pass counts 0 to 2, the PAN pass 3 to 5.
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
@@ -367,6 +368,7 @@ void TestOffsetRun::exports_refused_before_listing()
                  QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",
                               short_separator, "", "Corrected:", "Fix Id= 1 PAN= 11"}));
         QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+        QCOMPARE(outcome.end, RunEnd::Completed);
         QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /tiltoffset=0.5")
                                                             + macro_line("1", "Assign Fixture 1 /panoffset=1.0")));
         return;
@@ -374,6 +376,8 @@ void TestOffsetRun::exports_refused_before_listing()
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::Refused);
+    QVERIFY(report.last().startsWith(outcome.failed_file));
     QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir::currentPath(), stick.show());
 }
@@ -546,6 +550,7 @@ void TestOffsetRun::offsets_judged()
         QStringList{"Presets seems OK. Starting calculations.", "Offset PAN for:"} + offsets + after + ending;
     QCOMPARE(outcome.report.mid(start), expected);
     QCOMPARE(outcome.button_text, refused ? not_completed : QString("Processing Completed. You can close the app"));
+    QCOMPARE(outcome.end, refused ? RunEnd::Flipped : RunEnd::Completed);
     QCOMPARE(outcome.button_enabled, refused);
     if (refused) {
         QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -626,6 +631,7 @@ void TestOffsetRun::mismatch_ending()
                                  + QStringList({short_separator, "", mismatch, difference, ""}) + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::FixturesDiffer);
     QVERIFY(!QFile::exists(stick.macro_file()));
     QCOMPARE(QDir::currentPath(), stick.show());
 }
@@ -672,6 +678,8 @@ void TestOffsetRun::load_failure()
                                           "Reason: " + reason}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::LoadFailed);
+    QCOMPARE(outcome.failed_file, file);
     QCOMPARE(QDir::currentPath(), stick.show());
 }
 
@@ -731,6 +739,8 @@ void TestOffsetRun::bad_entry_ends_the_run()
                                           "Corrected:", "Fix Id= 6 PAN= 2", message}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::BadValue);
+    QCOMPARE(outcome.failed_file, QString("corrected.xml"));
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
@@ -785,6 +795,7 @@ void TestOffsetRun::foreign_ids_are_refused()
     QCOMPARE(outcome.report, expected);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::Refused);
     QVERIFY(!QFile::exists(stick.macro_file()));
     QVERIFY(!QFile::exists(stick.macros() + "/Brantel_reset.xml"));
 }
@@ -835,6 +846,7 @@ void TestOffsetRun::no_gma2_folder_on_the_stick()
                  + " and in every folder above it. Keep the exports on the console's USB stick, which has one.");
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::MacroNotWritten);
     QCOMPARE(QDir::currentPath(), stick.show());
 }
 
@@ -949,6 +961,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QCOMPARE(outcome.report.last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
+    QCOMPARE(outcome.end, RunEnd::MacroNotWritten);
     QCOMPARE(QDir::currentPath(), stick.show());
     // Nothing of the run is left but a reset macro saved whole, and nothing
     // it did not make is gone: the macro folder holds what it held before.

@@ -206,9 +206,10 @@ void TestPresetReader::finds_positions()
     QCOMPARE(result.failure, QString());
     // Where nothing is found, the export is refused as one without positions.
     if (listed.isEmpty())
-        QVERIFY2(result.positions.bad_entry.endsWith(no_positions), qPrintable(result.positions.bad_entry));
+        QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(no_positions),
+                 qPrintable(result.positions.bad_entry.value_or(QString())));
     else
-        QCOMPARE(result.positions.bad_entry, QString());
+        QVERIFY(!result.positions.bad_entry);
     QCOMPARE(result.report, listed);
     QCOMPARE(table_text(result.positions.pan), pan);
     QCOMPARE(table_text(result.positions.tilt), tilt);
@@ -235,9 +236,10 @@ void TestPresetReader::encodings()
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
     // The id is no number, and the refusal names it as decoded.
-    QVERIFY2(result.positions.bad_entry.endsWith(" names fixture \"B\u00fchne\", which is not a number the console "
-                                                 "writes; export the preset from the console again."),
-             qPrintable(result.positions.bad_entry));
+    QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(
+                 " names fixture \"B\u00fchne\", which is not a number the console "
+                 "writes; export the preset from the console again."),
+             qPrintable(result.positions.bad_entry.value_or(QString())));
 }
 
 void TestPresetReader::value_conversion_data()
@@ -299,7 +301,7 @@ void TestPresetReader::prefixed_value_attribute_is_not_value()
 {
     const Read result = read(in_chain("<PresetValue xmlns:x=\"urn:x\" x:Value=\"1\"><Channel fixture_id=\"1\" "
                                       "attribute_name=\"PAN\"/></PresetValue>"));
-    QVERIFY(result.positions.bad_entry.endsWith("the PAN value of fixture 1 has no Value."));
+    QVERIFY(result.positions.bad_entry.value_or(QString()).endsWith("the PAN value of fixture 1 has no Value."));
 }
 
 void TestPresetReader::refusals_data()
@@ -360,8 +362,10 @@ void TestPresetReader::refusals()
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
     // The file's name as the run gives it; this test names its file export.xml.
-    QVERIFY2(result.positions.bad_entry.endsWith(refusal), qPrintable(result.positions.bad_entry));
-    QCOMPARE(result.positions.bad_entry.isEmpty(), refusal.isEmpty());
+    QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(refusal),
+             qPrintable(result.positions.bad_entry.value_or(QString())));
+    QCOMPARE(!result.positions.bad_entry, refusal.isEmpty());
+    QCOMPARE(result.positions.refused, !refusal.isEmpty());
     QCOMPARE(result.report.isEmpty(), !refusal.isEmpty());
 }
 
