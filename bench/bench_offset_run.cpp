@@ -9,6 +9,7 @@
 #include "dialog.h"
 #include "export_wait.h"
 #include "large_export.h"
+#include "median_seconds.h"
 #include "offset_macro.h"
 #include "offset_run.h"
 #include "onpc.h"
@@ -31,20 +32,6 @@
 #include <vector>
 
 namespace {
-
-double median_seconds(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct Result {
     double xmllint = 0;

@@ -8,38 +8,22 @@
 //
 // Usage: bench_report_view [fixtures...]   (default 10000 100000)
 #include "large_export.h"
+#include "median_seconds.h"
 #include "offset_run.h"
 #include "own_settings.h"
 #include "report_view.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr QSize report_size{571, 441};
-
-double median_seconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Paints `view` as the screen would: its pending layout and paint events.
 void paint(QWidget& view)
@@ -96,18 +80,24 @@ int main(int argc, char* argv[])
         plain.show();
         QCoreApplication::processEvents();
 
-        const double ours_shown = median_seconds(runs, [&] {
-            ours.show_report(outcome.report);
-            paint(ours);
-        });
-        const double plain_shown = median_seconds(runs, [&] {
-            plain.setPlainText(text);
-            plain.moveCursor(QTextCursor::End);
-            plain.ensureCursorVisible();
-            paint(plain);
-        });
-        const double ours_paged = median_seconds(runs, [&] { page_through(ours); });
-        const double plain_paged = median_seconds(runs, [&] { page_through(plain); });
+        const double ours_shown = median_seconds(
+            runs, [] {},
+            [&] {
+                ours.show_report(outcome.report);
+                paint(ours);
+            });
+        const double plain_shown = median_seconds(
+            runs, [] {},
+            [&] {
+                plain.setPlainText(text);
+                plain.moveCursor(QTextCursor::End);
+                plain.ensureCursorVisible();
+                paint(plain);
+            });
+        const double ours_paged = median_seconds(
+            runs, [] {}, [&] { page_through(ours); });
+        const double plain_paged = median_seconds(
+            runs, [] {}, [&] { page_through(plain); });
         std::printf("report of %d fixtures (%lld lines): shown at its end: report view %.3f s | QPlainTextEdit %.3f s "
                     "(%.1f x); %d pages from the top and %d from the middle: report view %.3f s | QPlainTextEdit "
                     "%.3f s (%.2f x)\n",
