@@ -15,6 +15,8 @@ cd "$(dirname "$0")"
 ensure_packages "${build_packages[@]}" libxml2-utils
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link bench_report_view
-QT_QPA_PLATFORM=offscreen build-bench/bench/bench_offset_run "$@"
-QT_QPA_PLATFORM=offscreen build-bench/bench/bench_console_link 4000
-QT_QPA_PLATFORM=offscreen build-bench/bench/bench_report_view
+# The window on a screen users have: 1920 x 1080, the taskbar taken off.
+export QT_QPA_PLATFORM=offscreen:configfile=$PWD/app/window/tests/screens/fullhd.json
+build-bench/bench/bench_offset_run "$@"
+build-bench/bench/bench_console_link 4000
+build-bench/bench/bench_report_view
