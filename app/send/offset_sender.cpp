@@ -78,11 +78,11 @@ void OffsetSender::start(const Console& console, Mode mode)
     unreadable_.reset();
     holding_back_ = false;
     steps_.clear();
-    QVector<MacroLine> run_lines;
-    run_lines.reserve(offsets_.size());
+    run_lines_.clear();
+    run_lines_.reserve(offsets_.size());
     for (const Offset& offset : std::as_const(offsets_))
-        run_lines << offset.line;
-    fixtures_ = fixtures_of(run_lines);
+        run_lines_ << offset.line;
+    fixtures_ = fixtures_of(run_lines_);
     for (int f = 0; f < fixtures_.size(); ++f)
         for (const int i : fixtures_.at(f).offsets)
             if (i >= 0)
@@ -179,15 +179,11 @@ void OffsetSender::plan_assigns()
             plan(0);
             return;
         }
-    QVector<MacroLine> run_lines;
-    run_lines.reserve(offsets_.size());
-    for (const Offset& offset : std::as_const(offsets_))
-        run_lines << offset.line;
     QVector<OpenOffset> open;
     open.reserve(open_.offsets.size());
     for (const Offset& offset : std::as_const(open_.offsets))
         open << OpenOffset{offset.line, offset.first};
-    const SendPlan planned = plan_send(run_lines, read_, open);
+    const SendPlan planned = plan_send(run_lines_, read_, open);
 
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)

@@ -119,6 +119,7 @@ private:
     Mode mode_ = Mode::Add;
     QString macro_folder_;
     QVector<Offset> offsets_;
+    QVector<MacroLine> run_lines_; // the session's offsets' lines, as offsets_ holds them
     QVector<SendPlan::Fixture> fixtures_;
     QVector<ListedOffsets> read_;
     // The session's lines: what each is, and for which fixture or offset.

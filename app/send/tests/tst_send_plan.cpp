@@ -19,10 +19,10 @@ FixtureAddress address(const QString& text)
 }
 
 // "F101 t -1, F101 p 2.5": the run's lines, tilt or pan, in the macro's order.
-QVector<MacroLine> run_lines(const QString& spec)
+QVector<MacroLine> run_lines(const QString& written)
 {
     QVector<MacroLine> lines;
-    for (const QString& item : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& item : written.split(',', Qt::SkipEmptyParts)) {
         const QStringList words = item.split(' ', Qt::SkipEmptyParts);
         lines << MacroLine{address(words.at(0)), words.at(1) == "p", words.at(2).toDouble()};
     }
@@ -31,10 +31,10 @@ QVector<MacroLine> run_lines(const QString& spec)
 
 // "1.5 -2.25, -": what each fixture's listing gave, pan and tilt; "-" where
 // it could not be read.
-QVector<ListedOffsets> listings(const QString& spec)
+QVector<ListedOffsets> listings(const QString& written)
 {
     QVector<ListedOffsets> listed;
-    for (const QString& item : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& item : written.split(',', Qt::SkipEmptyParts)) {
         const QStringList words = item.split(' ', Qt::SkipEmptyParts);
         ListedOffsets offsets;
         if (words.at(0) != "-") {
@@ -48,10 +48,10 @@ QVector<ListedOffsets> listings(const QString& spec)
 }
 
 // "F101 p 9": an offset an earlier send set, with what the console had first.
-QVector<OpenOffset> open_offsets(const QString& spec)
+QVector<OpenOffset> open_offsets(const QString& written)
 {
     QVector<OpenOffset> open;
-    for (const MacroLine& line : run_lines(spec))
+    for (const MacroLine& line : run_lines(written))
         open << OpenOffset{{line.fixture, line.pan, 0}, line.offset};
     return open;
 }
