@@ -119,9 +119,8 @@ Result bench(int fixtures)
     const double read = median_seconds(
         runs, [] {},
         [&] {
-            QStringList report;
-            ref_positions = read_positions(*reference, report);
-            cor_positions = read_positions(*correction, report);
+            ref_positions = read_positions(*reference);
+            cor_positions = read_positions(*correction);
         });
     PositionTable pan_off;
     PositionTable tilt_off;
@@ -133,11 +132,7 @@ Result bench(int fixtures)
             pan_off = std::move(judged.pan_off);
             tilt_off = std::move(judged.tilt_off);
         });
-    const double macro = median_seconds(runs, in_show, [&] {
-        QStringList report;
-        QString folder;
-        write_offset_macro(tilt_off, pan_off, report, folder);
-    });
+    const double macro = median_seconds(runs, in_show, [&] { write_offset_macro(tilt_off, pan_off); });
     const double run = median_seconds(runs, in_show, [] { run_offsets(); });
     // The whole click on the real window, each in a process of its own as a
     // user has it: from the click until the handler has returned and one

@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     const PresetLoad load = read_preset(buffer, QStringLiteral("wyg.xml"));
     if (!load.document) {
-        if (load.failure.isEmpty())
+        if (load.failure.file.isEmpty() || load.failure.reason.isEmpty())
             std::abort(); // every failure says why
         return 0;
     }
-    QStringList report;
-    const PresetPositions positions = read_positions(*load.document, report);
+    const PresetPositions positions = read_positions(*load.document);
+    const QStringList& report = positions.listing;
     // Every value kept was listed; a stop names its reason.
     if (report.size() < positions.pan.size() + positions.tilt.size())
         std::abort();
@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < table->size(); ++i) {
             if (!std::isfinite(table->value_at(i)))
                 std::abort();
-            const QString start = table->address_at(i).listed() + attribute;
+            const FixtureAddress& fixture = table->address_at(i);
+            const QString start = (fixture.kind() == FixtureAddress::Kind::Fixture ? QStringLiteral("Fix Id= ")
+                                                                                   : QStringLiteral("Chan Id= "))
+                                  + fixture.number() + attribute;
             if (std::none_of(listed.cbegin(), listed.cend(),
                              [&](const QString& line) { return line.startsWith(start); }))
                 std::abort();

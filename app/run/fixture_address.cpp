@@ -28,27 +28,7 @@ bool FixtureAddress::console_number(QStringView id)
            && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QString FixtureAddress::kind_word(Kind kind)
-{
-    return kind == Kind::Fixture ? QStringLiteral("fixture") : QStringLiteral("channel");
-}
-
 QString FixtureAddress::console_name() const
 {
     return keyword() + QLatin1Char(' ') + number_;
-}
-
-QString FixtureAddress::described() const
-{
-    return kind_word() + QLatin1Char(' ') + number_;
-}
-
-QString FixtureAddress::listed() const
-{
-    return (kind_ == Kind::Fixture ? QStringLiteral("Fix Id= ") : QStringLiteral("Chan Id= ")) + number_;
-}
-
-QString FixtureAddress::offset_label() const
-{
-    return (kind_ == Kind::Fixture ? QStringLiteral("Fix ID: ") : QStringLiteral("Chan ID: ")) + number_;
 }

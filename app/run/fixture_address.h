@@ -27,8 +27,6 @@ public:
     // the console as more command, in the macro and over the console link
     // alike.
     static bool console_number(QStringView id);
-    // "fixture" or "channel", for messages.
-    static QString kind_word(Kind kind);
 
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
@@ -42,16 +40,8 @@ public:
     }
     // "Fixture" or "Channel", as a macro line addresses it.
     QString keyword() const;
-    // "fixture" or "channel", for messages.
-    QString kind_word() const { return kind_word(kind_); }
     // "Fixture 111.2" or "Channel 31": the fixture as the console names it.
     QString console_name() const;
-    // "fixture 111.2" or "channel 31", for messages.
-    QString described() const;
-    // "Fix Id= 111.2" or "Chan Id= 31": a listing line's start.
-    QString listed() const;
-    // "Fix ID: 111.2" or "Chan ID: 31": an offset line's start.
-    QString offset_label() const;
 
     // Kind, id and head alike: fixture "1.2" is not head 2 of fixture 1.
     friend bool operator==(const FixtureAddress& a, const FixtureAddress& b)

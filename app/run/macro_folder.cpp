@@ -1,7 +1,5 @@
 #include "macro_folder.h"
 
-#include "run_texts.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,19 +31,19 @@ std::optional<QString> onpc_macro_folder(const QString& native_path)
     return native_path.left(last.capturedEnd(1)) + separator + QStringLiteral("macros");
 }
 
-MacroFolder locate_macro_folder(const QString& working_directory, bool drive_letters)
+std::optional<QString> locate_macro_folder(const QString& working_directory, bool drive_letters)
 {
     const QString native = QDir::toNativeSeparators(working_directory);
     if (std::optional<QString> folder = onpc_macro_folder(native))
-        return {*folder, QString()};
+        return folder;
     if (drive_letters) {
         if (std::optional<QString> folder = drive_macro_folder(native))
-            return {*folder, QString()};
+            return folder;
     }
     QDir dir(working_directory);
     do {
         if (QFileInfo(dir.filePath(QStringLiteral("gma2"))).isDir())
-            return {QDir::toNativeSeparators(dir.filePath(QStringLiteral("gma2/macros"))), QString()};
+            return QDir::toNativeSeparators(dir.filePath(QStringLiteral("gma2/macros")));
     } while (dir.cdUp());
-    return {QString(), run_texts::no_macro_folder(native)};
+    return std::nullopt;
 }

@@ -20,14 +20,11 @@ std::optional<QString> drive_macro_folder(const QString& native_path);
 // separators; the innermost such folder counts. No value for other paths.
 std::optional<QString> onpc_macro_folder(const QString& native_path);
 
-struct MacroFolder {
-    QString path;    // native form, e.g. "D:\gma2\macros" or "/media/me/STICK/gma2/macros"
-    QString failure; // why there is none
-};
-
 // The macro folder for a working directory. Within an onPC version folder,
 // its macros folder, on every platform. Otherwise, with drive letters, the drive's
 // gma2\macros. Without them (Linux, macOS, UNC paths) the stick's root is the
 // nearest folder, from the working directory upwards, that holds a "gma2"
-// folder, as the root of a console's stick always does.
-MacroFolder locate_macro_folder(const QString& working_directory, bool drive_letters);
+// folder, as the root of a console's stick always does. In native form, e.g.
+// "D:\gma2\macros" or "/media/me/STICK/gma2/macros"; none when no folder
+// above holds a "gma2".
+std::optional<QString> locate_macro_folder(const QString& working_directory, bool drive_letters);

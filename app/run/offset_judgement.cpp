@@ -1,12 +1,8 @@
 #include "offset_judgement.h"
 
-#include "run_texts.h"
-
 #include "console_xml/value_text.h"
 
-#include <QHash>
-#include <QStringBuilder>
-
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,101 +58,77 @@ int place_in(const PositionTable& table, const FixtureAddress& fixture, int same
 
 } // namespace
 
+bool FixtureRecord::has(Finding::Kind kind) const
+{
+    return std::any_of(findings.begin(), findings.end(), [kind](const Finding& found) { return found.kind == kind; });
+}
+
+bool FixtureRecord::checked() const
+{
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& found) { return found.kind != Finding::Kind::Flip; });
+}
+
 OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
                               const PositionTable& tilt_cor)
 {
+    using Kind = Finding::Kind;
     OffsetJudgement judged;
-    // Places in the PAN and TILT tables, each with its first line under the
-    // checks or its flip line: indexes into judged.checks and judged.flips.
-    QHash<int, int> checked_pan;
-    QHash<int, int> checked_tilt;
-    QHash<int, int> flipped_pan;
-    const auto first = [](QHash<int, int>& lines, int place, const QStringList& into) {
-        if (!lines.contains(place))
-            lines.insert(place, int(into.size()) - 1);
-    };
+    judged.fixtures.reserve(pan_wyg.size());
+    judged.by_tilt.fill(-1, tilt_wyg.size());
 
     QVector<double> pan_offsets(pan_wyg.size());
-    judged.pan_lines.reserve(pan_wyg.size());
     for (int i = 0; i < pan_wyg.size(); ++i) {
-        const FixtureAddress& fixture = pan_wyg.address_at(i);
-        const double difference = pan_cor.value_at(i) - pan_wyg.value_at(i);
+        FixtureRecord record{pan_wyg.address_at(i)};
+        record.pan_place = i;
+        record.reference_pan = pan_wyg.value_at(i);
+        record.corrected_pan = pan_cor.value_at(i);
+        const double difference = record.corrected_pan - record.reference_pan;
         const PanOffset pan = pan_offset(difference);
-        pan_offsets[i] = pan.offset;
-        judged.pan_lines << run_texts::offset_line(fixture, pan.offset);
+        pan_offsets[i] = record.pan_offset = pan.offset;
+        record.tilt_place = place_in(tilt_wyg, record.fixture, i);
+        if (record.tilt_place >= 0) {
+            record.reference_tilt = tilt_wyg.value_at(record.tilt_place);
+            record.corrected_tilt = tilt_cor.value_at(record.tilt_place);
+            judged.by_tilt[record.tilt_place] = i;
+        }
 
-        // Ordinary corrections need no line: nothing more is done for them.
-        if (!pan.reduced && !(std::fabs(pan.offset) > focus_correction))
-            continue;
-        const QString name = fixture.console_name();
-        const int tilt_place = place_in(tilt_wyg, fixture, i);
-        if (tilt_place >= 0 && flipped(pan.offset, tilt_wyg.value_at(tilt_place), tilt_cor.value_at(tilt_place))) {
-            judged.flips << run_texts::flip(name, pan.offset, tilt_wyg.value_at(tilt_place),
-                                            tilt_cor.value_at(tilt_place));
-            first(flipped_pan, i, judged.flips);
+        // Ordinary corrections need no finding: nothing more is done for them.
+        if (pan.reduced || std::fabs(pan.offset) > focus_correction) {
+            if (record.tilt_place >= 0 && flipped(pan.offset, record.reference_tilt, record.corrected_tilt)) {
+                record.findings << Finding{Kind::Flip, pan.offset, 0, record.reference_tilt, record.corrected_tilt};
+                judged.flipped = true;
+            }
+            if (pan.reduced)
+                record.findings << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0};
+            if (std::isfinite(pan.offset)) {
+                if (std::fabs(pan.offset) >= half_turn)
+                    record.findings << Finding{Kind::HalfTurn, pan.offset, 0, 0, 0};
+                else if (std::fabs(pan.offset) > focus_correction)
+                    record.findings << Finding{Kind::LargePan, pan.offset, 0, 0, 0};
+            }
         }
-        if (pan.reduced) {
-            judged.checks << run_texts::whole_turns(name, difference, pan.offset);
-            first(checked_pan, i, judged.checks);
-        }
-        if (!std::isfinite(pan.offset))
-            continue;
-        if (std::fabs(pan.offset) >= half_turn) {
-            judged.checks << run_texts::half_turn(name, pan.offset);
-            first(checked_pan, i, judged.checks);
-        } else if (std::fabs(pan.offset) > focus_correction) {
-            judged.checks << run_texts::large_pan(name, pan.offset);
-            first(checked_pan, i, judged.checks);
-        }
+        judged.fixtures << std::move(record);
     }
-
     judged.pan_off = pan_wyg.with_values(std::move(pan_offsets));
 
     QVector<double> tilt_offsets(tilt_wyg.size());
-    judged.tilt_lines.reserve(tilt_wyg.size());
     for (int i = 0; i < tilt_wyg.size(); ++i) {
-        const FixtureAddress& fixture = tilt_wyg.address_at(i);
-        const double offset = rounded(tilt_cor.value_at(i) - tilt_wyg.value_at(i));
-        tilt_offsets[i] = offset;
-        judged.tilt_lines << run_texts::offset_line(fixture, offset);
-        if (std::isfinite(offset) && std::fabs(offset) > focus_correction) {
-            judged.checks << run_texts::large_tilt(fixture.console_name(), offset);
-            first(checked_tilt, i, judged.checks);
+        if (judged.by_tilt[i] < 0) {
+            // A fixture with TILT only: after those with PAN.
+            FixtureRecord record{tilt_wyg.address_at(i)};
+            record.tilt_place = i;
+            record.reference_tilt = tilt_wyg.value_at(i);
+            record.corrected_tilt = tilt_cor.value_at(i);
+            judged.by_tilt[i] = int(judged.fixtures.size());
+            judged.fixtures << std::move(record);
         }
+        FixtureRecord& record = judged.fixtures[judged.by_tilt[i]];
+        const double offset = rounded(record.corrected_tilt - record.reference_tilt);
+        tilt_offsets[i] = record.tilt_offset = offset;
+        if (std::isfinite(offset) && std::fabs(offset) > focus_correction)
+            record.findings << Finding{Kind::LargeTilt, offset, 0, 0, 0};
     }
-
     judged.tilt_off = tilt_wyg.with_values(std::move(tilt_offsets));
-
-    // After a refused flip the picture names the flipped fixtures, the ones
-    // the report names; otherwise the checked ones.
-    const bool refused = !judged.flips.isEmpty();
-    const QHash<int, int>& flagged_pan = refused ? flipped_pan : checked_pan;
-    const QStringList& flag_lines = refused ? judged.flips : judged.checks;
-    judged.points.reserve(pan_wyg.size());
-    for (int i = 0; i < judged.pan_off.size(); ++i) {
-        const FixtureAddress& fixture = judged.pan_off.address_at(i);
-        OffsetPoint point{fixture, judged.pan_off.value_at(i), 0, false, {}, i, -1};
-        // The report names a fixture's pan before its tilt.
-        int line = flagged_pan.value(i, -1);
-        const int tilt_place = place_in(judged.tilt_off, fixture, i);
-        if (tilt_place >= 0) {
-            point.tilt = judged.tilt_off.value_at(tilt_place);
-            point.tilt_place = tilt_place;
-            if (line < 0 && !refused)
-                line = checked_tilt.value(tilt_place, -1);
-        }
-        point.flagged = line >= 0;
-        if (point.flagged)
-            point.check = flag_lines.at(line);
-        judged.points << point;
-    }
-    for (int i = 0; i < judged.tilt_off.size(); ++i) {
-        const FixtureAddress& fixture = judged.tilt_off.address_at(i);
-        if (place_in(judged.pan_off, fixture, i) >= 0)
-            continue;
-        const int line = refused ? -1 : checked_tilt.value(i, -1);
-        judged.points << OffsetPoint{
-            fixture, 0, judged.tilt_off.value_at(i), line >= 0, line >= 0 ? judged.checks.at(line) : QString(), -1, i};
-    }
     return judged;
 }

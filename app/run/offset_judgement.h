@@ -10,40 +10,73 @@
 
 #include "position_table.h"
 
-#include <QStringList>
 #include <QVector>
 
-// One fixture of the picture of offsets. A fixture with only one of the two
-// attributes has 0 for the other: it sits on the axis.
-struct OffsetPoint {
+// What the judgement found of one fixture. Numbers are kept whole; the
+// report rounds them as it shows them.
+struct Finding {
+    enum class Kind : unsigned char {
+        Flip,       // focused through the other side: pan `offset`, tilt from `reference_tilt` to `corrected_tilt`
+        WholeTurns, // pan moved by `moved`, the same direction as the `offset` left once whole turns are off
+        HalfTurn,   // pan `offset` of about half a turn: hung the other way round?
+        LargePan,   // pan `offset` beyond a focus correction
+        LargeTilt,  // tilt `offset` beyond a focus correction
+    };
+    Kind kind = Kind::LargePan;
+    double offset = 0;
+    double moved = 0;
+    double reference_tilt = 0;
+    double corrected_tilt = 0;
+};
+
+// Where the report shows a fixture, as the report view counts lines: its PAN
+// and TILT offset lines and the line of its first finding the report shows
+// (its flip when the run refused flips, else its first check); -1 where it
+// has none.
+struct FixtureLines {
+    int pan = -1;
+    int tilt = -1;
+    int finding = -1;
+};
+
+// One fixture of a run: where it stands in the exports, its values and
+// offsets, and what the judgement found.
+struct FixtureRecord {
     FixtureAddress fixture;
-    double pan = 0;
-    double tilt = 0;
-    // Named by a check, or by a flip when the run refused flips.
-    bool flagged = false;
-    // The fixture's first line under the checks (or its flip line), as the
-    // report gives it; empty where it is not flagged.
-    QString check;
-    // Its places in the PAN and TILT offset tables, and so among the
-    // report's offset lines; -1 where it has none.
+    // Its places in the PAN and TILT tables, the same in both exports; -1
+    // where it has none.
     int pan_place = -1;
     int tilt_place = -1;
+    // As exported; 0 for an attribute it lacks.
+    double reference_pan = 0;
+    double corrected_pan = 0;
+    double reference_tilt = 0;
+    double corrected_tilt = 0;
+    // What the macro sets, whole turns of pan taken off; 0 for an attribute
+    // it lacks.
+    double pan_offset = 0;
+    double tilt_offset = 0;
+    // In the report's order: its flip, its pan checks, its tilt check.
+    QVector<Finding> findings;
+    FixtureLines lines;
+
+    bool has(Finding::Kind kind) const;
+    // Named under "Check before running the macro:" (by a finding other than
+    // a flip).
+    bool checked() const;
 };
 
 struct OffsetJudgement {
     // What the macro sets: PAN with whole turns taken off, TILT as it is.
     PositionTable pan_off;
     PositionTable tilt_off;
-    // "Fix ID: {id} = {offset}", with the mark for a zero offset.
-    QStringList pan_lines;
-    QStringList tilt_lines;
-    // One line per fixture focused through the other side. Not empty: no
-    // offset can carry the flip, and the run must not write a macro.
-    QStringList flips;
-    // "{name}: ..." lines for whole turns taken off and large moves; the
-    // macro is written anyway.
-    QStringList checks;
-    QVector<OffsetPoint> points;
+    // The fixtures with PAN in its order, then those with TILT only.
+    QVector<FixtureRecord> fixtures;
+    // For each TILT place, its fixture's index in `fixtures`.
+    QVector<int> by_tilt;
+    // A fixture was focused through the other side: no offset can carry the
+    // flip, and the run must not write a macro.
+    bool flipped = false;
 };
 
 // Corrected minus reference for every fixture of each attribute, rounded to

@@ -6,7 +6,6 @@
 #include "file_path.h"
 #include "macro_folder.h"
 #include "platform.h"
-#include "run_texts.h"
 
 #include <QDir>
 #include <QStringBuilder>
@@ -97,6 +96,12 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, WriteLines wr
     return std::nullopt;
 }
 
+MacroFailure cannot_save(const QString& macro_folder, const SaveFailure& failure)
+{
+    return {MacroFailure::Kind::CannotSave, QDir::toNativeSeparators(QDir(macro_folder).filePath(failure.file)),
+            failure.reason};
+}
+
 // The lines of the offset macro, or of the reset macro, for these tables.
 auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const PositionTable& pan_off)
 {
@@ -134,7 +139,7 @@ QString restore_command(const MacroLine& line, double value)
     return assignment(line) % restored_text(value);
 }
 
-std::optional<QString> write_restore_macro(const QString& macro_folder, const QStringList& commands)
+std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands)
 {
     // Written from inside the folder, by plain names, as the run writes its
     // macros: the folder's path never passes through the writer.
@@ -143,7 +148,7 @@ std::optional<QString> write_restore_macro(const QString& macro_folder, const QS
     if (!error)
         std::filesystem::current_path(fs_path(macro_folder), error);
     if (error)
-        return run_texts::cannot_enter_macro_folder(macro_folder, reason(error));
+        return MacroFailure{MacroFailure::Kind::CannotEnter, macro_folder, reason(error)};
     const std::optional<SaveFailure> failure =
         save_macro_file(restore_macro, [&commands](console_xml::MA2Macro& writer) {
             for (qsizetype i = 0; i < commands.size(); ++i)
@@ -152,8 +157,7 @@ std::optional<QString> write_restore_macro(const QString& macro_folder, const QS
     std::filesystem::current_path(before, error);
     if (!failure)
         return std::nullopt;
-    return run_texts::cannot_save_macro(QDir::toNativeSeparators(QDir(macro_folder).filePath(failure->file)),
-                                        failure->reason);
+    return cannot_save(macro_folder, *failure);
 }
 
 QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off)
@@ -163,38 +167,29 @@ QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTabl
     return lines;
 }
 
-bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report,
-                        QString& macro_folder)
+MacroWrite write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off)
 {
     const QString working_directory = QDir::currentPath();
-    const MacroFolder folder = locate_macro_folder(working_directory, platform::has_drive_letters());
-    if (folder.path.isEmpty()) {
-        report << folder.failure;
-        return false;
-    }
-    report << QString() << run_texts::long_separator << QString() << run_texts::macro_directory(folder.path);
+    const std::optional<QString> folder = locate_macro_folder(working_directory, platform::has_drive_letters());
+    if (!folder)
+        return {QString(),
+                MacroFailure{MacroFailure::Kind::NoFolder, QDir::toNativeSeparators(working_directory), QString()}};
 
     std::error_code error;
-    std::filesystem::create_directories(fs_path(folder.path), error);
+    std::filesystem::create_directories(fs_path(*folder), error);
     if (!error)
-        std::filesystem::current_path(fs_path(folder.path), error);
-    if (error) {
-        report << run_texts::cannot_enter_macro_folder(folder.path, reason(error));
-        return false;
-    }
+        std::filesystem::current_path(fs_path(*folder), error);
+    if (error)
+        return {*folder, MacroFailure{MacroFailure::Kind::CannotEnter, *folder, reason(error)}};
 
     // The way back first: once Brantel.xml is on the stick, so is the macro
     // that undoes it.
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
         if (const std::optional<SaveFailure> failure =
                 save_macro_file(*macro, table_lines(*macro, tilt_off, pan_off))) {
-            report << run_texts::cannot_save_macro(QDir::toNativeSeparators(QDir(folder.path).filePath(failure->file)),
-                                                   failure->reason);
             QDir::setCurrent(working_directory);
-            return false;
+            return {*folder, cannot_save(*folder, *failure)};
         }
     }
-    report << run_texts::macro_saved();
-    macro_folder = folder.path;
-    return true;
+    return {*folder, std::nullopt};
 }

@@ -51,22 +51,37 @@ void for_each_macro_line(const PositionTable& tilt_off, const PositionTable& pan
 // The macro's lines, in its order.
 QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTable& pan_off);
 
+// Why a macro was not written.
+struct MacroFailure {
+    enum class Kind : unsigned char {
+        NoFolder,    // no folder named gma2 in `path` (the working directory) or above it
+        CannotEnter, // the macro folder `path` could not be made or entered, for `reason`
+        CannotSave,  // the file `path` could not be written or put in place, for `reason`
+    };
+    Kind kind = Kind::NoFolder;
+    QString path; // native form
+    QString reason;
+};
+
+// Where the macros went, or why not.
+struct MacroWrite {
+    QString folder; // native form; empty where none was found
+    std::optional<MacroFailure> failure;
+};
+
 // Finds the macro folder on the stick of the working directory, makes it the
 // working directory and writes "Brantel.xml" there: one "Assign Fixture ..."
 // (or "Assign Channel ...") line per offset that is not zero, the TILT offsets
 // first. Before it, "Brantel_reset.xml": the same lines with every offset 0.
-// Appends its report lines to `report`. Returns false, with the reason
-// appended and the working directory as it was, when a macro could not be
-// written whole; a failed reset macro leaves an older Brantel.xml untouched.
+// A failure leaves the working directory as it was; a failed reset macro
+// leaves an older Brantel.xml untouched.
 // The fixture addresses are plain digits, as the preset reader admits them,
 // so every command is one command and needs no escaping in the file.
-// `macro_folder` is the folder written, as the report names it.
-bool write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off, QStringList& report,
-                        QString& macro_folder);
+MacroWrite write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off);
 
 // Writes "Brantel_restore.xml" into `macro_folder`, as the macros are
 // written: whole, synced, an older one replaced in one step. `commands` are
 // its lines, in order: the restore commands of the offsets about to be sent,
 // so that the console can be set back from the stick should the tool or the
 // connection be lost mid-send. None, or why it was not written.
-std::optional<QString> write_restore_macro(const QString& macro_folder, const QStringList& commands);
+std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands);

@@ -2,51 +2,71 @@
 #pragma once
 
 #include "offset_judgement.h"
+#include "offset_macro.h"
 #include "position_table.h"
+#include "preset_document.h"
+#include "preset_reader.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // How a run ended.
 enum class RunEnd : unsigned char {
-    Completed,       // the macros are written into macro_folder
-    LoadFailed,      // failed_file could not be loaded
-    Refused,         // failed_file cannot give one value per fixture
-    BadValue,        // a PAN or TILT value of failed_file cannot be used
-    FixturesDiffer,  // the exports hold other fixtures, or in another order
-    Flipped,         // a fixture was focused through the other side
-    MacroNotWritten, // no macro folder, or a macro could not be written
-    FolderNotEntered // the folder of onPC's exports could not be entered
+    Completed,       // the macros are written into macro.folder
+    LoadFailed,      // failed_file could not be loaded: load_failure
+    Refused,         // failed_file cannot give one value per fixture: stop
+    BadValue,        // a PAN or TILT value of failed_file cannot be used: stop
+    FixturesDiffer,  // the exports hold other fixtures, or in another order: mismatch
+    Flipped,         // a fixture was focused through the other side: its Flip finding
+    MacroNotWritten, // no macro folder, or a macro could not be written: macro.failure
+    FolderNotEntered // the folder of onPC's exports could not be entered: folder
+};
+
+// Where the exports' fixtures first differ: at `place` (from 0) of the PAN
+// tables, or of the TILT tables where the PAN tables agree; none where a
+// table has ended there.
+struct FixtureMismatch {
+    bool pan = true;
+    int place = 0;
+    std::optional<FixtureAddress> in_reference;
+    std::optional<FixtureAddress> in_corrected;
+};
+
+// What a run did, as values: the report and the button's text are rendered
+// from it (run_texts), and whoever acts on a run reads this, never a text.
+struct RunRecord {
+    RunEnd end = RunEnd::LoadFailed;
+    // The export the run stopped at: "wyg.xml" or "corrected.xml".
+    QString failed_file;
+    LoadFailure load_failure;
+    std::optional<ReadStop> stop;
+    // The listing lines of each export, as far as it was read.
+    QStringList reference_listing;
+    QStringList corrected_listing;
+    // Whether the run went on to read the corrected export's values.
+    bool corrected_read = false;
+    FixtureMismatch mismatch;
+    // The offsets and each fixture, once the exports agreed (a run that
+    // ended Flipped, MacroNotWritten or Completed).
+    OffsetJudgement judged;
+    MacroWrite macro;
+    // The folder that could not be entered, in native form.
+    QString folder;
+
+    // The fixtures named under "Check before running the macro:".
+    int checked_fixtures() const;
 };
 
 // What a finished run leaves for the window to show.
 struct RunOutcome {
-    RunEnd end = RunEnd::LoadFailed;
-    // The export the run stopped at: "wyg.xml" or "corrected.xml".
-    QString failed_file;
-    // The report, one entry per append; an entry holding line breaks stands
-    // for several lines, so "\n\n\n" is four empty lines.
+    RunRecord record;
+    // The report, one entry per line or block of lines; an entry holding line
+    // breaks stands for several lines, so "\n\n\n" is four empty lines.
     QStringList report;
     QString button_text;
     bool button_enabled = false;
-    // Every fixture's offsets, once they have been listed; empty when the run
-    // ended before.
-    QVector<OffsetPoint> points;
-    // What the offset macro sets, after a completed run (macro_lines() gives
-    // its lines); empty otherwise.
-    PositionTable tilt_off;
-    PositionTable pan_off;
-    // The macro's lines, and the fixtures named under "Check before running
-    // the macro:", after a completed run.
-    int macro_line_count = 0;
-    int checked_fixtures = 0;
-    // Where the macros went, as the report names it, after a completed run.
-    QString macro_folder;
-    // The report lines (as the report view counts them) of the first PAN and
-    // the first TILT offset line, once the offsets are listed; a point's
-    // places count on from there. -1 before.
-    int pan_lines_at = -1;
-    int tilt_lines_at = -1;
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected
@@ -54,8 +74,7 @@ struct RunOutcome {
 // in the same order, lists corrected minus reference rounded to 10 places for
 // every PAN and TILT value (whole turns of pan taken off), refuses fixtures
 // focused through the other side, names large moves, and writes the offset
-// macro. Synchronous; reports
-// every failure in the outcome, never by throwing.
+// macro. Synchronous; reports every failure in the outcome, never by throwing.
 RunOutcome run_offsets();
 
 // The same run on the exports in `folder` (where onPC wrote them), as if the

@@ -197,17 +197,13 @@ public:
             }
         }
         if (reader.hasError())
-            return {std::nullopt, QStringLiteral("%1, line %2, column %3: %4")
-                                      .arg(filename)
-                                      .arg(reader.lineNumber())
-                                      .arg(reader.columnNumber())
-                                      .arg(reader.errorString())};
+            return {std::nullopt, {filename, reader.lineNumber(), reader.columnNumber(), reader.errorString()}};
         texts.truncate(kept);
         texts.squeeze();
         document.root_end_ = next_number;
         if (!values_in_order)
             sort_position_values(document);
-        return {std::move(document), QString()};
+        return {std::move(document), {}};
     }
 
 private:
@@ -269,6 +265,6 @@ PresetLoad load_preset_file(const QString& filename)
 {
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, filename + QStringLiteral(": ") + file.errorString()};
+        return {std::nullopt, {filename, 0, 0, file.errorString()}};
     return read_preset(file, filename);
 }

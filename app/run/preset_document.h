@@ -87,9 +87,19 @@ private:
     QString texts_;
 };
 
+// Why an export could not be loaded: the file, the place in it where it
+// stopped being XML (line 0 where it could not even be opened), and the
+// reason in Qt's words.
+struct LoadFailure {
+    QString file;
+    qint64 line = 0;
+    qint64 column = 0;
+    QString reason;
+};
+
 struct PresetLoad {
     std::optional<PresetDocument> document;
-    QString failure; // why there is no document: the file, the place and the reason
+    LoadFailure failure; // why there is no document
 };
 
 // Loads and parses `filename`, relative to the working directory.

@@ -19,8 +19,8 @@ constexpr long long max_search_steps = 3'000'000;
 
 // The first id of a fixture address that the console would not have written.
 struct ForeignId {
-    QString what; // "fixture", "channel" or "head"
-    QString id;   // as written in the export
+    ReadStop::IdKind kind;
+    QString id; // as written in the export
 };
 
 std::optional<ForeignId> foreign_id(const PresetDocument& document, const PresetDocument::PositionValue& entry)
@@ -29,10 +29,12 @@ std::optional<ForeignId> foreign_id(const PresetDocument& document, const Preset
     if (!id)
         return std::nullopt;
     if (!FixtureAddress::console_number(*id))
-        return ForeignId{FixtureAddress::kind_word(entry.kind), id->toString()};
+        return ForeignId{entry.kind == FixtureAddress::Kind::Fixture ? ReadStop::IdKind::Fixture
+                                                                     : ReadStop::IdKind::Channel,
+                         id->toString()};
     if (const std::optional<QStringView> head = document.text(entry.head);
         head && !FixtureAddress::console_number(*head))
-        return ForeignId{run_texts::head_word(), head->toString()};
+        return ForeignId{ReadStop::IdKind::Head, head->toString()};
     return std::nullopt;
 }
 
@@ -73,36 +75,52 @@ ChainCensus take_census(const PresetDocument& document)
     return census;
 }
 
-// Why an export cannot give one value per fixture, or the empty text.
-QString refusal(const PresetDocument& document, const ChainCensus& census)
+ReadStop stop_in(const PresetDocument& document, ReadStop::Kind kind)
 {
-    const QString& file = document.filename();
-    if (!census.followed)
-        return run_texts::nested_too_deeply(file, max_search_steps);
-    if (census.presets > 1)
-        return run_texts::several_presets(file, census.presets);
+    ReadStop stop;
+    stop.kind = kind;
+    stop.file = document.filename();
+    return stop;
+}
+
+// Why an export cannot give one value per fixture; none when it can.
+std::optional<ReadStop> refusal(const PresetDocument& document, const ChainCensus& census)
+{
+    using Kind = ReadStop::Kind;
+    if (!census.followed) {
+        ReadStop stop = stop_in(document, Kind::NestedTooDeeply);
+        stop.count = max_search_steps;
+        return stop;
+    }
+    if (census.presets > 1) {
+        ReadStop stop = stop_in(document, Kind::SeveralPresets);
+        stop.count = census.presets;
+        return stop;
+    }
     // Per-fixture values beside them would leave out every fixture that takes
     // its position from the type or from the attribute.
     if (census.shared_positions)
-        return run_texts::shared_positions(file);
+        return stop_in(document, Kind::SharedPositions);
     if (census.selective_values == 0)
-        return run_texts::no_positions(file);
-    if (const std::optional<ForeignId>& foreign = census.first_foreign_id)
-        return run_texts::foreign_id(file, foreign->what, foreign->id);
-    return QString();
+        return stop_in(document, Kind::NoPositions);
+    if (const std::optional<ForeignId>& foreign = census.first_foreign_id) {
+        ReadStop stop = stop_in(document, Kind::ForeignId);
+        stop.id_kind = foreign->kind;
+        stop.text = foreign->id;
+        return stop;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-PresetPositions read_positions(const PresetDocument& document, QStringList& report)
+PresetPositions read_positions(const PresetDocument& document)
 {
     PresetPositions positions;
     const ChainCensus census = take_census(document);
-    if (const QString refused = refusal(document, census); !refused.isEmpty()) {
-        positions.bad_entry = refused;
-        positions.refused = true;
+    positions.stop = refusal(document, census);
+    if (positions.stop)
         return positions;
-    }
 
     // Sized from the census, as a large show's lists would otherwise hold
     // room to grow for up to as many again.
@@ -114,33 +132,40 @@ PresetPositions read_positions(const PresetDocument& document, QStringList& repo
     pan_values.reserve(census.selective_pans);
     tilt_seen.reserve(census.selective_values - census.selective_pans);
     tilt_values.reserve(census.selective_values - census.selective_pans);
-    report.reserve(report.size() + census.selective_values);
+    positions.listing.reserve(census.selective_values);
     follow_chains(
         document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
-            const QString place = run_texts::value_place(document.filename(), entry.line);
+            const auto stop_here = [&](ReadStop::Kind kind) -> ReadStop& {
+                positions.stop = stop_in(document, kind);
+                positions.stop->line = entry.line;
+                positions.stop->pan = entry.pan;
+                return *positions.stop;
+            };
             // Ids that are no console numbers were refused before the listing.
             const std::optional<FixtureAddress> fixture = document.address(entry);
             if (!fixture) {
-                positions.bad_entry = run_texts::no_id(place, entry.pan);
+                stop_here(ReadStop::Kind::NoId);
                 return false;
             }
-            const FixtureAddress& address = *fixture;
             const std::optional<QStringView> value = document.text(entry.value);
             if (!value) {
-                positions.bad_entry = run_texts::no_value(place, entry.pan, address);
+                stop_here(ReadStop::Kind::NoValue).fixture = fixture;
                 return false;
             }
             const ValueReading reading = to_position_value(*value);
             if (!reading.number) {
-                positions.bad_entry = run_texts::not_a_number(place, entry.pan, address, *value, reading.beyond_range);
+                ReadStop& stop =
+                    stop_here(reading.beyond_range ? ReadStop::Kind::BeyondRange : ReadStop::Kind::NotANumber);
+                stop.fixture = fixture;
+                stop.text = value->toString();
                 return false;
             }
-            (entry.pan ? pan_seen : tilt_seen).append(address);
+            (entry.pan ? pan_seen : tilt_seen).append(*fixture);
             (entry.pan ? pan_values : tilt_values).append(*reading.number);
-            report << run_texts::listing_line(address, entry.pan, *value);
+            positions.listing << run_texts::listing_line(*fixture, entry.pan, *value);
             return true;
         });
-    if (!positions.bad_entry) {
+    if (!positions.stop) {
         positions.pan = PositionTable(std::move(pan_seen), std::move(pan_values));
         positions.tilt = PositionTable(std::move(tilt_seen), std::move(tilt_values));
     }

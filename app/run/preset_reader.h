@@ -9,19 +9,49 @@
 
 #include <optional>
 
+// Why an export cannot give one value per fixture.
+struct ReadStop {
+    enum class Kind : unsigned char {
+        // The export is refused as a whole, before anything is listed.
+        NestedTooDeeply, // its chains take more than `count` steps to follow
+        SeveralPresets,  // `count` presets hold position values
+        SharedPositions, // a Global or Universal position value
+        NoPositions,     // no PAN or TILT value at all
+        ForeignId,       // `id_kind`'s id `text` is no console number
+        // Reading stopped at the value on `line`.
+        NoId,        // it names no fixture_id and no channel_id
+        NoValue,     // `fixture`'s value has no Value
+        NotANumber,  // `fixture`'s Value `text` is not a decimal number
+        BeyondRange, // `fixture`'s Value `text` is beyond the range of a number
+    };
+    // The id that a ForeignId stop names.
+    enum class IdKind : unsigned char { Fixture, Channel, Head };
+
+    Kind kind = Kind::NoPositions;
+    QString file;
+    long long count = 0;
+    long long line = 0;
+    bool pan = false;
+    IdKind id_kind = IdKind::Fixture;
+    std::optional<FixtureAddress> fixture;
+    QString text;
+
+    // Refused whole, rather than stopped at a value.
+    bool refused() const { return kind <= Kind::ForeignId; }
+};
+
 struct PresetPositions {
     PositionTable pan;
     PositionTable tilt;
-    // Why reading stopped, as the report says it: the export was refused
-    // as a whole, or one of its values cannot be used. None when every PAN
-    // and TILT entry was usable.
-    std::optional<QString> bad_entry;
-    bool refused = false;
+    // "Fix Id= {id} {PAN|TILT}= {Value}" (or "Chan Id= ...") for each value
+    // kept, in the export's order, the value as exported.
+    QStringList listing;
+    // Why reading stopped; none when every PAN and TILT entry was usable.
+    std::optional<ReadStop> stop;
 };
 
 // Finds every PresetValue below a Channels below a Values below a Preset and
-// keeps its PAN or TILT value, appending "Fix Id= {id} {PAN|TILT}= {Value}"
-// (or "Chan Id= ...") to `report` for each value kept.
+// keeps its PAN or TILT value, with its listing line.
 //
 // An export that cannot give one value per fixture is refused before
 // anything is listed, with the first of these reasons that applies: its
@@ -32,4 +62,4 @@ struct PresetPositions {
 // preset exported by mistake); a fixture, channel or head id of a position
 // value is not 1 to 9 decimal digits, as the console writes them (the first
 // such id in the file is named).
-PresetPositions read_positions(const PresetDocument& document, QStringList& report);
+PresetPositions read_positions(const PresetDocument& document);

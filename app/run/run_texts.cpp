@@ -20,7 +20,21 @@ QString quoted(QStringView text)
     return QLatin1Char('"') % text % QLatin1Char('"');
 }
 
-} // namespace
+QString attribute_name(bool pan)
+{
+    return pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
+}
+
+QString kind_word(FixtureAddress::Kind kind)
+{
+    return kind == FixtureAddress::Kind::Fixture ? QStringLiteral("fixture") : QStringLiteral("channel");
+}
+
+// "fixture 111.2" or "channel 31", for messages.
+QString described(const FixtureAddress& fixture)
+{
+    return kind_word(fixture.kind()) + QLatin1Char(' ') + fixture.number();
+}
 
 QString original()
 {
@@ -69,17 +83,15 @@ QString fixtures_differ()
                           "Export proper positions and try again");
 }
 
-QString first_difference(bool pan, int value, const QString& in_reference, const QString& in_corrected)
+QString first_difference(const FixtureMismatch& mismatch)
 {
+    const auto fixture = [](const std::optional<FixtureAddress>& address) {
+        return address ? described(*address) : QStringLiteral("none");
+    };
     return QStringLiteral("First difference: %1 value %2: %3 in wyg.xml, %4 in corrected.xml.")
-        .arg(attribute_name(pan))
-        .arg(value)
-        .arg(in_reference, in_corrected);
-}
-
-QString no_fixture()
-{
-    return QStringLiteral("none");
+        .arg(attribute_name(mismatch.pan))
+        .arg(mismatch.place + 1)
+        .arg(fixture(mismatch.in_reference), fixture(mismatch.in_corrected));
 }
 
 QString cannot_enter(const QString& folder)
@@ -87,122 +99,40 @@ QString cannot_enter(const QString& folder)
     return QStringLiteral("Cannot enter %1.").arg(folder);
 }
 
-QString listing_line(const FixtureAddress& fixture, bool pan, QStringView value)
-{
-    // Built in one piece of its exact size: appending piece by piece leaves
-    // room to grow in each of a few hundred thousand lines.
-    return fixture.listed() % QLatin1Char(' ') % (pan ? QLatin1String("PAN") : QLatin1String("TILT"))
-           % QLatin1String("= ") % value;
-}
-
-QString attribute_name(bool pan)
-{
-    return pan ? QStringLiteral("PAN") : QStringLiteral("TILT");
-}
-
-QString no_id(const QString& place, bool pan)
-{
-    return place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(attribute_name(pan));
-}
-
-QString no_value(const QString& place, bool pan, const FixtureAddress& fixture)
-{
-    return place + QStringLiteral("the %1 value of %2 has no Value.").arg(attribute_name(pan), fixture.described());
-}
-
-QString not_a_number(const QString& place, bool pan, const FixtureAddress& fixture, QStringView value,
-                     bool beyond_range)
-{
-    const QString what = beyond_range ? QStringLiteral("which is beyond the range of a number")
-                                      : QStringLiteral("which is not a decimal number");
-    return place
-           + QStringLiteral("the %1 value of %2 is %3, %4.")
-                 .arg(attribute_name(pan), fixture.described(), quoted(value), what);
-}
-
 QString value_place(const QString& file, long long line)
 {
     return QStringLiteral("%1, line %2: ").arg(file).arg(line);
 }
 
-QString nested_too_deeply(const QString& file, long long steps)
+QString id_word(ReadStop::IdKind kind)
 {
-    return QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that reading them would "
-                          "take more than %2 steps; a console export nests none of them.")
-        .arg(file)
-        .arg(steps);
-}
-
-QString several_presets(const QString& file, int presets)
-{
-    return QStringLiteral("%1 holds position values of %2 presets; export only the position preset, once as wyg and "
-                          "once as corrected.")
-        .arg(file)
-        .arg(presets);
-}
-
-QString shared_positions(const QString& file)
-{
-    return QStringLiteral("%1 holds positions stored per fixture type or for all fixtures (a Global or Universal "
-                          "preset), not per fixture; store them as a Selective preset and export that.")
-        .arg(file);
-}
-
-QString no_positions(const QString& file)
-{
-    return QStringLiteral("%1 holds no PAN or TILT values; export the position preset, once as wyg and once as "
-                          "corrected.")
-        .arg(file);
-}
-
-QString foreign_id(const QString& file, const QString& what, const QString& id)
-{
-    return QStringLiteral("%1 names %2 %3, which is not a number the console writes; export the preset from the "
-                          "console again.")
-        .arg(file, what, quoted(id));
-}
-
-QString head_word()
-{
+    switch (kind) {
+    case ReadStop::IdKind::Fixture:
+        return kind_word(FixtureAddress::Kind::Fixture);
+    case ReadStop::IdKind::Channel:
+        return kind_word(FixtureAddress::Kind::Channel);
+    case ReadStop::IdKind::Head:
+        break;
+    }
     return QStringLiteral("head");
 }
 
+// "Fix Id= 111.2" or "Chan Id= 31": a listing line's start.
+QLatin1String listed(FixtureAddress::Kind kind)
+{
+    return kind == FixtureAddress::Kind::Fixture ? QLatin1String("Fix Id= ") : QLatin1String("Chan Id= ");
+}
+
+// "Fix ID: 111.2 = 2.5", with the mark for an offset of 0.
 QString offset_line(const FixtureAddress& fixture, double offset)
 {
     // Built in one piece of its exact size, as the listing lines are.
     QString text =
-        fixture.offset_label() % QLatin1String(" = ") % QLatin1String(console_xml::value_text(offset).c_str());
+        (fixture.kind() == FixtureAddress::Kind::Fixture ? QLatin1String("Fix ID: ") : QLatin1String("Chan ID: "))
+        % fixture.number() % QLatin1String(" = ") % QLatin1String(console_xml::value_text(offset).c_str());
     if (offset == 0) // negative zero too
         return text % QLatin1String("     - will be not included in macro");
     return text;
-}
-
-QString flip(const QString& fixture, double pan_offset, double reference_tilt, double corrected_tilt)
-{
-    return QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
-        .arg(fixture, judged(pan_offset), judged(reference_tilt), judged(corrected_tilt));
-}
-
-QString whole_turns(const QString& fixture, double moved, double pan_offset)
-{
-    return QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
-        .arg(fixture, judged(moved), judged(pan_offset));
-}
-
-QString half_turn(const QString& fixture, double pan_offset)
-{
-    return QStringLiteral("%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
-        .arg(fixture, judged(pan_offset));
-}
-
-QString large_pan(const QString& fixture, double pan_offset)
-{
-    return QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(fixture, judged(pan_offset));
-}
-
-QString large_tilt(const QString& fixture, double tilt_offset)
-{
-    return QStringLiteral("%1: tilt offset %2, more than a focus correction.").arg(fixture, judged(tilt_offset));
 }
 
 QString flip_advice()
@@ -217,26 +147,225 @@ QString macro_directory(const QString& folder)
     return QStringLiteral("Macro directory: ") + folder;
 }
 
-QString cannot_enter_macro_folder(const QString& folder, const QString& reason)
-{
-    return QStringLiteral("Cannot enter the macro folder %1: %2.").arg(folder, reason);
-}
-
-QString cannot_save_macro(const QString& path, const QString& reason)
-{
-    return QStringLiteral("Cannot save the macro file %1: %2.").arg(path, reason);
-}
-
 QString macro_saved()
 {
     return QStringLiteral("Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
 }
 
-QString no_macro_folder(const QString& searched_from)
+// The lines the report's entries stand for: an entry holding line breaks
+// stands for several.
+int lines_in(const QStringList& report)
 {
-    return QStringLiteral("No macro folder found: looked for a folder named gma2 in %1 and in every folder above it. "
-                          "Keep the exports on the console's USB stick, which has one.")
-        .arg(searched_from);
+    int lines = 0;
+    for (const QString& entry : report)
+        lines += int(entry.count(QLatin1Char('\n'))) + 1;
+    return lines;
+}
+
+// The offsets, the flips or checks, in the report's order; notes each
+// fixture's lines as the report view will count them.
+void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool refused)
+{
+    QVector<FixtureRecord>& fixtures = judged.fixtures;
+    report << offset_pan_for();
+    const int pan_lines_at = lines_in(report);
+    for (int i = 0; i < judged.pan_off.size(); ++i) {
+        fixtures[i].lines.pan = pan_lines_at + i;
+        report << offset_line(fixtures[i].fixture, fixtures[i].pan_offset);
+    }
+    report << QString() << offset_tilt_for();
+    const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
+    for (int i = 0; i < judged.tilt_off.size(); ++i) {
+        FixtureRecord& fixture = fixtures[judged.by_tilt.at(i)];
+        fixture.lines.tilt = tilt_lines_at + i;
+        report << offset_line(fixture.fixture, fixture.tilt_offset);
+    }
+
+    // A flip refuses the run: its lines stand alone. Otherwise each fixture
+    // with PAN gives its pan checks in PAN order, then the tilt checks
+    // follow in TILT order.
+    const auto shown = [refused](const Finding& found) {
+        return refused ? found.kind == Finding::Kind::Flip : found.kind != Finding::Kind::Flip;
+    };
+    QStringList lines;
+    int first_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
+    const auto add = [&](FixtureRecord& fixture, const Finding& found) {
+        if (fixture.lines.finding < 0)
+            fixture.lines.finding = first_line + int(lines.size());
+        lines << finding(fixture.fixture, found);
+    };
+    for (int i = 0; i < judged.pan_off.size(); ++i)
+        for (const Finding& found : fixtures[i].findings)
+            if (shown(found) && found.kind != Finding::Kind::LargeTilt)
+                add(fixtures[i], found);
+    if (!refused)
+        for (int i = 0; i < judged.tilt_off.size(); ++i) {
+            FixtureRecord& fixture = fixtures[judged.by_tilt.at(i)];
+            for (const Finding& found : fixture.findings)
+                if (found.kind == Finding::Kind::LargeTilt)
+                    add(fixture, found);
+        }
+
+    if (refused) {
+        report << QString() << lines << flip_advice();
+    } else if (!lines.isEmpty()) {
+        report << QString() << check_before_running() << lines;
+    }
+}
+
+} // namespace
+
+QStringList report(RunRecord& record)
+{
+    switch (record.end) {
+    case RunEnd::LoadFailed:
+        return load_failure(record.failed_file, load_reason(record.load_failure));
+    case RunEnd::FolderNotEntered:
+        return {cannot_enter(record.folder)};
+    default:
+        break;
+    }
+    QStringList report;
+    OffsetJudgement& judged = record.judged;
+    // Room for every line at once: grown by appending, a large show's report
+    // would hold room for as many lines again. The headings, findings'
+    // fixed lines, the macro folder's lines and the credits take fewer than
+    // 32.
+    report.reserve(record.reference_listing.size() + record.corrected_listing.size() + judged.pan_off.size()
+                   + judged.tilt_off.size() + 32);
+    report << short_separator << QString() << original() << record.reference_listing;
+    if (record.corrected_read)
+        report << short_separator << QString() << corrected() << record.corrected_listing;
+    if (record.stop) {
+        report << read_stop(*record.stop);
+        return report;
+    }
+    report << short_separator << QString();
+    if (record.end == RunEnd::FixturesDiffer) {
+        report << fixtures_differ() << first_difference(record.mismatch) << QString() << credits;
+        return report;
+    }
+
+    report << presets_ok();
+    offsets_and_findings(judged, report, record.end == RunEnd::Flipped);
+    if (record.end == RunEnd::Flipped) {
+        report << QString() << credits;
+        return report;
+    }
+
+    const MacroWrite& macro = record.macro;
+    if (!macro.folder.isEmpty())
+        report << QString() << long_separator << QString() << macro_directory(macro.folder);
+    if (macro.failure) {
+        report << macro_failure(*macro.failure);
+        return report;
+    }
+    report << macro_saved() << QString() << credits;
+    return report;
+}
+
+QString button_text(RunEnd end)
+{
+    return end == RunEnd::Completed ? completed : not_completed;
+}
+
+QString listing_line(const FixtureAddress& fixture, bool pan, QStringView value)
+{
+    // Built in one piece of its exact size: appending piece by piece leaves
+    // room to grow in each of a few hundred thousand lines.
+    return listed(fixture.kind()) % fixture.number() % QLatin1Char(' ')
+           % (pan ? QLatin1String("PAN") : QLatin1String("TILT")) % QLatin1String("= ") % value;
+}
+
+QString load_reason(const LoadFailure& failure)
+{
+    if (failure.line == 0)
+        return failure.file + QStringLiteral(": ") + failure.reason;
+    return QStringLiteral("%1, line %2, column %3: %4")
+        .arg(failure.file)
+        .arg(failure.line)
+        .arg(failure.column)
+        .arg(failure.reason);
+}
+
+QString read_stop(const ReadStop& stop)
+{
+    using Kind = ReadStop::Kind;
+    const QString& file = stop.file;
+    const QString place = value_place(file, stop.line);
+    const QString attribute = attribute_name(stop.pan);
+    switch (stop.kind) {
+    case Kind::NestedTooDeeply:
+        return QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that reading them "
+                              "would take more than %2 steps; a console export nests none of them.")
+            .arg(file)
+            .arg(stop.count);
+    case Kind::SeveralPresets:
+        return QStringLiteral("%1 holds position values of %2 presets; export only the position preset, once as wyg "
+                              "and once as corrected.")
+            .arg(file)
+            .arg(stop.count);
+    case Kind::SharedPositions:
+        return QStringLiteral("%1 holds positions stored per fixture type or for all fixtures (a Global or "
+                              "Universal preset), not per fixture; store them as a Selective preset and export that.")
+            .arg(file);
+    case Kind::NoPositions:
+        return QStringLiteral("%1 holds no PAN or TILT values; export the position preset, once as wyg and once as "
+                              "corrected.")
+            .arg(file);
+    case Kind::ForeignId:
+        return QStringLiteral("%1 names %2 %3, which is not a number the console writes; export the preset from "
+                              "the console again.")
+            .arg(file, id_word(stop.id_kind), quoted(stop.text));
+    case Kind::NoId:
+        return place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(attribute);
+    case Kind::NoValue:
+        return place + QStringLiteral("the %1 value of %2 has no Value.").arg(attribute, described(*stop.fixture));
+    case Kind::NotANumber:
+    case Kind::BeyondRange:
+        break;
+    }
+    const QString what = stop.kind == Kind::BeyondRange ? QStringLiteral("which is beyond the range of a number")
+                                                        : QStringLiteral("which is not a decimal number");
+    return place
+           + QStringLiteral("the %1 value of %2 is %3, %4.")
+                 .arg(attribute, described(*stop.fixture), quoted(stop.text), what);
+}
+
+QString finding(const FixtureAddress& fixture, const Finding& found)
+{
+    const QString name = fixture.console_name();
+    switch (found.kind) {
+    case Finding::Kind::Flip:
+        return QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
+            .arg(name, judged(found.offset), judged(found.reference_tilt), judged(found.corrected_tilt));
+    case Finding::Kind::WholeTurns:
+        return QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
+            .arg(name, judged(found.moved), judged(found.offset));
+    case Finding::Kind::HalfTurn:
+        return QStringLiteral("%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
+            .arg(name, judged(found.offset));
+    case Finding::Kind::LargePan:
+        return QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, judged(found.offset));
+    case Finding::Kind::LargeTilt:
+        break;
+    }
+    return QStringLiteral("%1: tilt offset %2, more than a focus correction.").arg(name, judged(found.offset));
+}
+
+QString macro_failure(const MacroFailure& failure)
+{
+    switch (failure.kind) {
+    case MacroFailure::Kind::NoFolder:
+        return QStringLiteral("No macro folder found: looked for a folder named gma2 in %1 and in every folder above "
+                              "it. Keep the exports on the console's USB stick, which has one.")
+            .arg(failure.path);
+    case MacroFailure::Kind::CannotEnter:
+        return QStringLiteral("Cannot enter the macro folder %1: %2.").arg(failure.path, failure.reason);
+    case MacroFailure::Kind::CannotSave:
+        break;
+    }
+    return QStringLiteral("Cannot save the macro file %1: %2.").arg(failure.path, failure.reason);
 }
 
 QString exports_in_two_versions(const QString& wyg_folder, const QString& corrected_folder)

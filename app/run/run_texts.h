@@ -4,7 +4,7 @@
 // say what it decided.
 #pragma once
 
-#include "fixture_address.h"
+#include "offset_run.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,54 +28,22 @@ inline const QStringList credits = {
     long_separator,
 };
 
-// The report's headings.
-QString original();
-QString corrected();
-QString presets_ok();
-QString offset_pan_for();
-QString offset_tilt_for();
-QString check_before_running();
+// The whole report of a run, rendered from its record; notes in each of the
+// record's fixtures where its lines stand.
+QStringList report(RunRecord& record);
+QString button_text(RunEnd end);
 
-// An export that could not be loaded: the lines the report ends with.
-QStringList load_failure(const QString& filename, const QString& reason);
-QString fixtures_differ();
-QString first_difference(bool pan, int value, const QString& in_reference, const QString& in_corrected);
-QString no_fixture();
-QString cannot_enter(const QString& folder);
-
-// A listing line: "Fix Id= 101 PAN= 12.5", the value as exported.
+// "Fix Id= 101 PAN= 12.5", the value as exported: a listing line.
 QString listing_line(const FixtureAddress& fixture, bool pan, QStringView value);
-QString attribute_name(bool pan);
-// Why an export's value cannot be read.
-QString no_id(const QString& place, bool pan);
-QString no_value(const QString& place, bool pan, const FixtureAddress& fixture);
-QString not_a_number(const QString& place, bool pan, const FixtureAddress& fixture, QStringView value,
-                     bool beyond_range);
-QString value_place(const QString& file, long long line);
+// Why an export could not be loaded: its file, the place and the reason.
+QString load_reason(const LoadFailure& failure);
 // Why an export cannot give one value per fixture.
-QString nested_too_deeply(const QString& file, long long steps);
-QString several_presets(const QString& file, int presets);
-QString shared_positions(const QString& file);
-QString no_positions(const QString& file);
-QString foreign_id(const QString& file, const QString& what, const QString& id);
-QString head_word();
-
-// "Fix ID: 101 = 2.5", with the mark for an offset of 0.
-QString offset_line(const FixtureAddress& fixture, double offset);
-// What the judgement found, numbers rounded to one place as they are shown.
-QString flip(const QString& fixture, double pan_offset, double reference_tilt, double corrected_tilt);
-QString whole_turns(const QString& fixture, double moved, double pan_offset);
-QString half_turn(const QString& fixture, double pan_offset);
-QString large_pan(const QString& fixture, double pan_offset);
-QString large_tilt(const QString& fixture, double tilt_offset);
-QString flip_advice();
-
-// The macros.
-QString macro_directory(const QString& folder);
-QString cannot_enter_macro_folder(const QString& folder, const QString& reason);
-QString cannot_save_macro(const QString& path, const QString& reason);
-QString macro_saved();
-QString no_macro_folder(const QString& searched_from);
+QString read_stop(const ReadStop& stop);
+// A line of what the judgement found, numbers rounded to one place as they
+// are shown.
+QString finding(const FixtureAddress& fixture, const Finding& found);
+// Why a macro was not written.
+QString macro_failure(const MacroFailure& failure);
 
 // onPC's exports, for the console log.
 QString exports_in_two_versions(const QString& wyg_folder, const QString& corrected_folder);

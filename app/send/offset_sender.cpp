@@ -210,8 +210,11 @@ void OffsetSender::plan_assigns()
     // The way back first: should the tool or the connection be lost from
     // here on, the stick holds what the console had before the first open
     // send.
-    const std::optional<QString> failure =
-        macro_folder_.isEmpty() ? send_texts::no_macro_folder() : write_restore_macro(macro_folder_, planned.restore);
+    std::optional<QString> failure;
+    if (macro_folder_.isEmpty())
+        failure = send_texts::no_macro_folder();
+    else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore))
+        failure = send_texts::restore_not_written(*not_written);
     if (failure) {
         emit logged(*failure);
         holding_back_ = true;

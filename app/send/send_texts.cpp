@@ -1,5 +1,7 @@
 #include "send_texts.h"
 
+#include "run_texts.h"
+
 namespace send_texts {
 
 QString ending(const ConsoleLink::Ending& ending, const QString& host, const QString& tally)
@@ -98,6 +100,11 @@ QString restore_written(const QString& folder)
 {
     return QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")
         .arg(folder);
+}
+
+QString restore_not_written(const MacroFailure& failure)
+{
+    return run_texts::macro_failure(failure);
 }
 
 QString no_macro_folder()

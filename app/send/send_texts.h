@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console_link.h"
+#include "offset_macro.h"
 
 #include <QString>
 
@@ -28,6 +29,7 @@ QString offset_not_taken_back(const QString& fixture, bool pan, const QString& e
 QString offsets_not_read(const QString& fixture, const QString& why);
 QString already_have_offsets(int with_offsets, int read);
 QString restore_written(const QString& folder);
+QString restore_not_written(const MacroFailure& failure);
 QString no_macro_folder();
 QString nothing_sent_without_restore(const QString& host);
 QString console_shows(const QString& fixture, bool pan, const QString& shown, const QString& sent);

@@ -33,11 +33,12 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
 
 void ConsoleSession::offer(const RunOutcome& outcome)
 {
-    const bool completed = outcome.end == RunEnd::Completed;
+    const bool completed = outcome.record.end == RunEnd::Completed;
     offered_ = completed ? Offered::Completed : Offered::NotCompleted;
-    lines_ = completed ? macro_lines(outcome.tilt_off, outcome.pan_off) : QVector<MacroLine>();
-    checked_fixtures_ = completed ? outcome.checked_fixtures : 0;
-    macro_folder_ = completed ? outcome.macro_folder : QString();
+    lines_ =
+        completed ? macro_lines(outcome.record.judged.tilt_off, outcome.record.judged.pan_off) : QVector<MacroLine>();
+    checked_fixtures_ = completed ? outcome.record.checked_fixtures() : 0;
+    macro_folder_ = completed ? outcome.record.macro.folder : QString();
 }
 
 ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) const

@@ -42,6 +42,24 @@ constexpr int least_column_room = 120;
 constexpr int least_report_width = 200;
 constexpr int least_report_height = 100;
 
+// The picture's points for a run: each fixture's offsets, and the report
+// line of its finding, found where the record says it stands.
+QVector<OffsetPoint> points_of(const RunRecord& record, const QStringList& report_lines)
+{
+    QVector<OffsetPoint> points;
+    points.reserve(record.judged.fixtures.size());
+    for (const FixtureRecord& fixture : record.judged.fixtures) {
+        const int finding = fixture.lines.finding;
+        points << OffsetPoint{fixture.fixture,
+                              fixture.pan_offset,
+                              fixture.tilt_offset,
+                              finding >= 0,
+                              finding >= 0 ? report_lines.at(finding) : QString(),
+                              fixture.lines};
+    }
+    return points;
+}
+
 } // namespace
 
 void MyDialog::setupUi(QMainWindow* MainWindow)
@@ -78,10 +96,9 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     // after the other, where the run listed them.
     offsetPicture->dot_clicked = [this, last = -1](const OffsetPoint& point) mutable {
         QVector<int> found;
-        if (point.pan_place >= 0 && pan_lines_at_ >= 0)
-            found << pan_lines_at_ + point.pan_place;
-        if (point.tilt_place >= 0 && tilt_lines_at_ >= 0)
-            found << tilt_lines_at_ + point.tilt_place;
+        for (const int line : {point.lines.pan, point.lines.tilt})
+            if (line >= 0)
+                found << line;
         if (found.isEmpty())
             return;
         // The line after the one this fixture's last click selected, or the
@@ -182,9 +199,7 @@ void MyDialog::show_run(Run run)
     // view ends at the outcome of the run, as appending line by line would
     // have left it.
     textBrowser->show_report(outcome.report);
-    pan_lines_at_ = outcome.pan_lines_at;
-    tilt_lines_at_ = outcome.tilt_lines_at;
-    offsetPicture->show_points(outcome.points);
+    offsetPicture->show_points(points_of(outcome.record, textBrowser->lines()));
     consolePanel->offer(outcome);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);

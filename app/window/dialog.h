@@ -54,9 +54,6 @@ public:
     void lay_out(QSize window);
 
 private:
-    // Where the shown run listed its first PAN and TILT offset lines.
-    int pan_lines_at_ = -1;
-    int tilt_lines_at_ = -1;
     // Runs `run` as a click does: the report, the picture, the button and
     // the console panel's offer show its outcome.
     template <typename Run>

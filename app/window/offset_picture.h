@@ -10,6 +10,19 @@
 
 #include <functional>
 
+// One fixture of the picture, from the run's record. A fixture with only one
+// of the two attributes has 0 for the other: it sits on the axis.
+struct OffsetPoint {
+    FixtureAddress fixture;
+    double pan = 0;
+    double tilt = 0;
+    // Named in the report by a finding: `check` is that line.
+    bool flagged = false;
+    QString check;
+    // Where the report shows it.
+    FixtureLines lines;
+};
+
 // The axes of the picture, the same for pan and tilt so that a degree is as
 // long either way: from -extent to +extent, a labelled gridline every step.
 struct PlotScale {

@@ -27,11 +27,11 @@ void TestLargeExport::two_hundred_megabytes()
     const std::uint64_t before = platform::peak_resident_bytes();
 
     const PresetLoad load = load_preset_file(path);
-    QVERIFY2(load.document, qPrintable(load.failure));
-    QStringList report;
-    const PresetPositions positions = read_positions(*load.document, report);
+    QVERIFY2(load.document, qPrintable(load.failure.reason));
+    const PresetPositions positions = read_positions(*load.document);
+    const QStringList& report = positions.listing;
 
-    QVERIFY(!positions.bad_entry);
+    QVERIFY(!positions.stop);
     QCOMPARE(positions.pan.size(), fixtures);
     QCOMPARE(positions.tilt.size(), fixtures);
     QCOMPARE(report.size(), 2 * fixtures);
@@ -73,7 +73,7 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
         QStringList({"", QString(59, '='), "", "Macro directory: " + QDir::toNativeSeparators(stick.macros()),
                      "Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.", ""}));
     QCOMPARE(report.last(), QString(59, '='));
-    QCOMPARE(outcome.points.size(), fixtures);
+    QCOMPARE(outcome.record.judged.fixtures.size(), fixtures);
 }
 
 QTEST_GUILESS_MAIN(TestLargeExport)

@@ -50,10 +50,11 @@ void TestMacroFolder::onpc_rule()
     // On every platform it comes before the drive rule, which holds where it
     // finds nothing: a stick's path keeps its drive's gma2\macros.
     // The located folder is named in the system's own separators.
-    const MacroFolder located = locate_macro_folder(path, true);
-    QCOMPARE(located.path, QDir::toNativeSeparators(folder ? *folder : drive_macro_folder(path).value_or(QString())));
+    const std::optional<QString> located = locate_macro_folder(path, true);
+    QCOMPARE(located.value_or(QString()),
+             QDir::toNativeSeparators(folder ? *folder : drive_macro_folder(path).value_or(QString())));
     if (folder)
-        QCOMPARE(locate_macro_folder(path, false).path, QDir::toNativeSeparators(*folder));
+        QCOMPARE(locate_macro_folder(path, false), QDir::toNativeSeparators(*folder));
 }
 
 void TestMacroFolder::onpc_rule_comes_first_data()
@@ -75,9 +76,8 @@ void TestMacroFolder::onpc_rule_comes_first()
     QVERIFY(root.mkpath("gma2/macros"));
     QVERIFY(root.mkpath("gma2_V_3.9.60/gma2"));
     QVERIFY(root.mkpath(working_directory));
-    const MacroFolder folder = locate_macro_folder(root.filePath(working_directory), drive_letters);
-    QCOMPARE(folder.path, QDir::toNativeSeparators(root.filePath("gma2_V_3.9.60/macros")));
-    QCOMPARE(folder.failure, QString());
+    QCOMPARE(locate_macro_folder(root.filePath(working_directory), drive_letters),
+             QDir::toNativeSeparators(root.filePath("gma2_V_3.9.60/macros")));
 }
 
 void TestMacroFolder::drive_letter_rule_data()
@@ -121,9 +121,8 @@ void TestMacroFolder::stick_root_is_found_upwards()
     QDir root(stick.path());
     QVERIFY(root.mkpath("gma2"));
     QVERIFY(root.mkpath(working_directory.isEmpty() ? "." : working_directory));
-    const MacroFolder folder = locate_macro_folder(root.filePath(working_directory), drive_letters);
-    QCOMPARE(folder.path, QDir::toNativeSeparators(root.filePath("gma2/macros")));
-    QCOMPARE(folder.failure, QString());
+    QCOMPARE(locate_macro_folder(root.filePath(working_directory), drive_letters),
+             QDir::toNativeSeparators(root.filePath("gma2/macros")));
 }
 
 void TestMacroFolder::no_stick_root()
@@ -132,12 +131,7 @@ void TestMacroFolder::no_stick_root()
     // A temporary folder has no gma2 folder above it on a sound machine.
     if (QFileInfo::exists("/gma2") || QFileInfo::exists(QDir::tempPath() + "/gma2"))
         QSKIP("this machine has a gma2 folder above the temporary folder");
-    const MacroFolder folder = locate_macro_folder(dir.path(), false);
-    QCOMPARE(folder.path, QString());
-    QCOMPARE(folder.failure, "No macro folder found: looked for a folder named gma2 in "
-                                 + QDir::toNativeSeparators(dir.path())
-                                 + " and in every folder above it. Keep the exports on the console's USB stick, "
-                                   "which has one.");
+    QCOMPARE(locate_macro_folder(dir.path(), false), std::nullopt);
 }
 
 QTEST_APPLESS_MAIN(TestMacroFolder)

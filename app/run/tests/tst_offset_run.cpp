@@ -156,7 +156,7 @@ void TestOffsetRun::completed_run()
                              }) + completed_ending(stick));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.button_enabled, false);
-    QCOMPARE(outcome.end, RunEnd::Completed);
+    QCOMPARE(outcome.record.end, RunEnd::Completed);
     // The older macro is replaced whole; the TILT pass counts 0 to 2, the PAN pass 3 to 5.
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
@@ -368,7 +368,7 @@ void TestOffsetRun::exports_refused_before_listing()
                  QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",
                               short_separator, "", "Corrected:", "Fix Id= 1 PAN= 11"}));
         QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
-        QCOMPARE(outcome.end, RunEnd::Completed);
+        QCOMPARE(outcome.record.end, RunEnd::Completed);
         QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /tiltoffset=0.5")
                                                             + macro_line("1", "Assign Fixture 1 /panoffset=1.0")));
         return;
@@ -376,8 +376,8 @@ void TestOffsetRun::exports_refused_before_listing()
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::Refused);
-    QVERIFY(report.last().startsWith(outcome.failed_file));
+    QCOMPARE(outcome.record.end, RunEnd::Refused);
+    QVERIFY(report.last().startsWith(outcome.record.failed_file));
     QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir::currentPath(), stick.show());
 }
@@ -387,10 +387,9 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     Stick stick;
     const PositionTable tilt_off({fixture("101"), fixture("102"), fixture("103")}, {0.0, -1.5, 0.25});
     const PositionTable pan_off({fixture("101"), fixture("102"), fixture("103")}, {2.25, 0.0, -0.0});
-    QStringList report;
-    QString folder;
-    QVERIFY(write_offset_macro(tilt_off, pan_off, report, folder));
-    QCOMPARE(folder, QDir::toNativeSeparators(stick.macros()));
+    const MacroWrite written = write_offset_macro(tilt_off, pan_off);
+    QVERIFY(!written.failure);
+    QCOMPARE(written.folder, QDir::toNativeSeparators(stick.macros()));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
                                                         + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
@@ -550,7 +549,7 @@ void TestOffsetRun::offsets_judged()
         QStringList{"Presets seems OK. Starting calculations.", "Offset PAN for:"} + offsets + after + ending;
     QCOMPARE(outcome.report.mid(start), expected);
     QCOMPARE(outcome.button_text, refused ? not_completed : QString("Processing Completed. You can close the app"));
-    QCOMPARE(outcome.end, refused ? RunEnd::Flipped : RunEnd::Completed);
+    QCOMPARE(outcome.record.end, refused ? RunEnd::Flipped : RunEnd::Completed);
     QCOMPARE(outcome.button_enabled, refused);
     if (refused) {
         QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -558,11 +557,23 @@ void TestOffsetRun::offsets_judged()
     } else {
         QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro));
     }
+    // Each fixture's record: its offsets, flagged where a finding is shown,
+    // and that finding's line where the record says the report shows it.
     QStringList shown;
-    for (const OffsetPoint& point : outcome.points)
+    const QStringList report_lines = outcome.report.join('\n').split('\n');
+    for (const FixtureRecord& fixture : outcome.record.judged.fixtures) {
+        const bool flagged = fixture.lines.finding >= 0;
         shown << QString("%1%2 (%3, %4)")
-                     .arg(point.flagged ? "!" : "", point.fixture.console_name(), QString::number(point.pan, 'g', 12),
-                          QString::number(point.tilt, 'g', 12));
+                     .arg(flagged ? "!" : "", fixture.fixture.console_name(),
+                          QString::number(fixture.pan_offset, 'g', 12), QString::number(fixture.tilt_offset, 'g', 12));
+        if (flagged)
+            QVERIFY2(report_lines.at(fixture.lines.finding).startsWith(fixture.fixture.console_name()),
+                     qPrintable(report_lines.at(fixture.lines.finding)));
+        if (fixture.pan_place >= 0)
+            QVERIFY(report_lines.at(fixture.lines.pan).contains(" " + fixture.fixture.number() + " = "));
+        if (fixture.tilt_place >= 0)
+            QVERIFY(report_lines.at(fixture.lines.tilt).contains(" " + fixture.fixture.number() + " = "));
+    }
     QCOMPARE(shown, points);
 }
 
@@ -631,7 +642,7 @@ void TestOffsetRun::mismatch_ending()
                                  + QStringList({short_separator, "", mismatch, difference, ""}) + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::FixturesDiffer);
+    QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
     QVERIFY(!QFile::exists(stick.macro_file()));
     QCOMPARE(QDir::currentPath(), stick.show());
 }
@@ -678,8 +689,8 @@ void TestOffsetRun::load_failure()
                                           "Reason: " + reason}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::LoadFailed);
-    QCOMPARE(outcome.failed_file, file);
+    QCOMPARE(outcome.record.end, RunEnd::LoadFailed);
+    QCOMPARE(outcome.record.failed_file, file);
     QCOMPARE(QDir::currentPath(), stick.show());
 }
 
@@ -739,8 +750,8 @@ void TestOffsetRun::bad_entry_ends_the_run()
                                           "Corrected:", "Fix Id= 6 PAN= 2", message}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::BadValue);
-    QCOMPARE(outcome.failed_file, QString("corrected.xml"));
+    QCOMPARE(outcome.record.end, RunEnd::BadValue);
+    QCOMPARE(outcome.record.failed_file, QString("corrected.xml"));
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 
@@ -795,7 +806,7 @@ void TestOffsetRun::foreign_ids_are_refused()
     QCOMPARE(outcome.report, expected);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::Refused);
+    QCOMPARE(outcome.record.end, RunEnd::Refused);
     QVERIFY(!QFile::exists(stick.macro_file()));
     QVERIFY(!QFile::exists(stick.macros() + "/Brantel_reset.xml"));
 }
@@ -826,10 +837,9 @@ void TestOffsetRun::ids_the_console_writes_are_taken()
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", command)));
-    const QVector<MacroLine> lines = macro_lines(outcome.tilt_off, outcome.pan_off);
+    const QVector<MacroLine> lines = macro_lines(outcome.record.judged.tilt_off, outcome.record.judged.pan_off);
     QCOMPARE(lines.size(), 1);
     QCOMPARE(macro_command(lines.first()).toUtf8(), command);
-    QCOMPARE(outcome.macro_line_count, 1);
 }
 
 void TestOffsetRun::no_gma2_folder_on_the_stick()
@@ -846,7 +856,7 @@ void TestOffsetRun::no_gma2_folder_on_the_stick()
                  + " and in every folder above it. Keep the exports on the console's USB stick, which has one.");
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::MacroNotWritten);
+    QCOMPARE(outcome.record.end, RunEnd::MacroNotWritten);
     QCOMPARE(QDir::currentPath(), stick.show());
 }
 
@@ -961,7 +971,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
     QCOMPARE(outcome.report.last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.end, RunEnd::MacroNotWritten);
+    QCOMPARE(outcome.record.end, RunEnd::MacroNotWritten);
     QCOMPARE(QDir::currentPath(), stick.show());
     // Nothing of the run is left but a reset macro saved whole, and nothing
     // it did not make is gone: the macro folder holds what it held before.

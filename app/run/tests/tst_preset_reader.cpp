@@ -5,6 +5,7 @@
 #include "console_xml/value_text.h"
 #include "position_value.h"
 #include "preset_reader.h"
+#include "run_texts.h"
 #include "stick.h"
 
 #include <QtTest>
@@ -59,9 +60,12 @@ QByteArray for_all(const QByteArray& attribute, const QByteArray& value)
     return "<PresetValue Value=\"" + value + "\"><Attribute name=\"" + attribute + "\" /></PresetValue>";
 }
 
+// What reading an export gave, with its stop and load failure as the
+// report words them.
 struct Read {
     QStringList report;
     PresetPositions positions;
+    std::optional<QString> stop;
     QString failure;
 };
 
@@ -72,9 +76,14 @@ Read read(const QByteArray& document)
     stick::write_file(path, document);
     Read result;
     const PresetLoad load = load_preset_file(path);
-    result.failure = load.failure;
-    if (load.document)
-        result.positions = read_positions(*load.document, result.report);
+    if (!load.document) {
+        result.failure = run_texts::load_reason(load.failure);
+        return result;
+    }
+    result.positions = read_positions(*load.document);
+    result.report = result.positions.listing;
+    if (result.positions.stop)
+        result.stop = run_texts::read_stop(*result.positions.stop);
     return result;
 }
 
@@ -206,10 +215,9 @@ void TestPresetReader::finds_positions()
     QCOMPARE(result.failure, QString());
     // Where nothing is found, the export is refused as one without positions.
     if (listed.isEmpty())
-        QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(no_positions),
-                 qPrintable(result.positions.bad_entry.value_or(QString())));
+        QVERIFY2(result.stop.value_or(QString()).endsWith(no_positions), qPrintable(result.stop.value_or(QString())));
     else
-        QVERIFY(!result.positions.bad_entry);
+        QVERIFY(!result.stop);
     QCOMPARE(result.report, listed);
     QCOMPARE(table_text(result.positions.pan), pan);
     QCOMPARE(table_text(result.positions.tilt), tilt);
@@ -236,10 +244,10 @@ void TestPresetReader::encodings()
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
     // The id is no number, and the refusal names it as decoded.
-    QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(
-                 " names fixture \"B\u00fchne\", which is not a number the console "
-                 "writes; export the preset from the console again."),
-             qPrintable(result.positions.bad_entry.value_or(QString())));
+    QVERIFY2(
+        result.stop.value_or(QString()).endsWith(" names fixture \"B\u00fchne\", which is not a number the console "
+                                                 "writes; export the preset from the console again."),
+        qPrintable(result.stop.value_or(QString())));
 }
 
 void TestPresetReader::value_conversion_data()
@@ -301,7 +309,7 @@ void TestPresetReader::prefixed_value_attribute_is_not_value()
 {
     const Read result = read(in_chain("<PresetValue xmlns:x=\"urn:x\" x:Value=\"1\"><Channel fixture_id=\"1\" "
                                       "attribute_name=\"PAN\"/></PresetValue>"));
-    QVERIFY(result.positions.bad_entry.value_or(QString()).endsWith("the PAN value of fixture 1 has no Value."));
+    QVERIFY(result.stop.value_or(QString()).endsWith("the PAN value of fixture 1 has no Value."));
 }
 
 void TestPresetReader::refusals_data()
@@ -362,10 +370,9 @@ void TestPresetReader::refusals()
     const Read result = read(document);
     QCOMPARE(result.failure, QString());
     // The file's name as the run gives it; this test names its file export.xml.
-    QVERIFY2(result.positions.bad_entry.value_or(QString()).endsWith(refusal),
-             qPrintable(result.positions.bad_entry.value_or(QString())));
-    QCOMPARE(!result.positions.bad_entry, refusal.isEmpty());
-    QCOMPARE(result.positions.refused, !refusal.isEmpty());
+    QVERIFY2(result.stop.value_or(QString()).endsWith(refusal), qPrintable(result.stop.value_or(QString())));
+    QCOMPARE(!result.stop, refusal.isEmpty());
+    QCOMPARE(result.positions.stop && result.positions.stop->refused(), !refusal.isEmpty());
     QCOMPARE(result.report.isEmpty(), !refusal.isEmpty());
 }
 
