@@ -16,6 +16,7 @@
 #include "own_settings.h"
 #include "platform.h"
 #include "preset_reader.h"
+#include "run_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,11 +168,12 @@ Result bench(int fixtures)
             ExportWait wait;
             bool shown = false;
             wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
-                if (arrived.importexport.isEmpty()) {
-                    std::fprintf(stderr, "the exports were not taken: %s\n", qPrintable(arrived.failure));
+                if (arrived.kind != ExportWait::Result::Kind::Arrived) {
+                    std::fprintf(stderr, "the exports were not taken: %s\n",
+                                 qPrintable(run_texts::exports_not_taken(arrived)));
                     std::exit(1);
                 }
-                window->consolePanel->run_exports(arrived.importexport);
+                window->consolePanel->run_exports(arrived.folder);
                 shown = true;
             });
             while (!shown)

@@ -1,7 +1,5 @@
 #include "export_wait.h"
 
-#include "run_texts.h"
-
 #include "onpc_exports.h"
 
 #include <QDir>
@@ -47,8 +45,14 @@ void ExportWait::look()
     timer_.setInterval(look_every_ms);
     const QString& name = file_names[file_];
     const ExportSearch search = newest_fresh_export(onpc_folder_, name, sent_[file_]);
-    if (!search.failure.isEmpty()) {
-        finish({QString(), search.failure});
+    Result result;
+    result.file = name;
+    result.seconds = limit_ms_ / 1000;
+    if (search.failure) {
+        result.kind = Result::Kind::CannotLookInto;
+        result.folder = search.failure->folder;
+        result.reason = search.failure->reason;
+        finish(result);
         return;
     }
     if (search.found) {
@@ -59,7 +63,7 @@ void ExportWait::look()
             seen_modified_ = found.modified;
             seen_failure_ = whole_document_failure(found.path);
         }
-        if (seen_failure_.isEmpty()) {
+        if (!seen_failure_) {
             if (file_ == 0) {
                 wyg_folder_ = found.version_folder;
                 file_ = 1;
@@ -69,23 +73,28 @@ void ExportWait::look()
                 return;
             }
             if (found.version_folder != wyg_folder_) {
-                finish({QString(), run_texts::exports_in_two_versions(QDir::toNativeSeparators(wyg_folder_),
-                                                                      QDir::toNativeSeparators(found.version_folder))});
-                return;
+                result.kind = Result::Kind::TwoVersions;
+                result.folder = QDir::toNativeSeparators(wyg_folder_);
+                result.other_folder = QDir::toNativeSeparators(found.version_folder);
+            } else {
+                result.kind = Result::Kind::Arrived;
+                result.folder = QDir::toNativeSeparators(found.version_folder + QStringLiteral("/importexport"));
             }
-            finish({QDir::toNativeSeparators(found.version_folder + QStringLiteral("/importexport")), QString()});
+            finish(result);
             return;
         }
     }
     if (clock_.elapsed() < limit_ms_)
         return;
-    if (!seen_path_.isEmpty()) {
-        finish({QString(),
-                run_texts::export_not_whole(name, QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath()),
-                                            limit_ms_ / 1000, seen_failure_)});
-        return;
+    if (!seen_path_.isEmpty() && seen_failure_) {
+        result.kind = Result::Kind::NotWhole;
+        result.folder = QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath());
+        result.not_whole = *seen_failure_;
+    } else {
+        result.kind = Result::Kind::NoExport;
+        result.folder = onpc_exports_pattern(onpc_folder_);
     }
-    finish({QString(), run_texts::no_export(name, onpc_exports_pattern(onpc_folder_), limit_ms_ / 1000)});
+    finish(result);
 }
 
 void ExportWait::finish(const Result& result)

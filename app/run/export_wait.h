@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "onpc_exports.h"
+
 #include <functional>
 
 class ExportWait {
@@ -16,9 +18,23 @@ public:
     static constexpr int default_limit_ms = 10'000;
     static constexpr int look_every_ms = 100;
 
+    // How the wait ended.
     struct Result {
-        QString importexport; // the folder that holds both files; empty on a failure
-        QString failure;      // the line for the log
+        enum class Kind : unsigned char {
+            Arrived,        // both files are whole in `folder`, the importexport folder
+            CannotLookInto, // `folder` could not be looked into, for `reason`
+            TwoVersions,    // wyg.xml came into `folder`, corrected.xml into `other_folder`
+            NotWhole,       // `file` in `folder` was not whole within `seconds`: `not_whole`
+            NoExport,       // no `file` appeared in `folder` (a pattern) within `seconds`
+        };
+        Kind kind = Kind::NoExport;
+        // Native form.
+        QString folder;
+        QString other_folder;
+        QString file;
+        int seconds = 0;
+        QString reason;
+        NotWhole not_whole;
     };
 
     ExportWait();
@@ -49,6 +65,6 @@ private:
     QString seen_path_;
     QDateTime seen_modified_;
     qint64 seen_size_ = -1;
-    QString seen_failure_;
+    std::optional<NotWhole> seen_failure_;
     std::function<void(const Result&)> done_;
 };

@@ -1,7 +1,5 @@
 #include "onpc_exports.h"
 
-#include "run_texts.h"
-
 #include "file_path.h"
 
 #include <QDir>
@@ -44,23 +42,22 @@ ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file
     }
     if (error) {
         search.found.reset();
-        search.failure =
-            run_texts::cannot_look_into(QDir::toNativeSeparators(onpc_folder), QString::fromStdString(error.message()));
+        search.failure = FolderFailure{QDir::toNativeSeparators(onpc_folder), QString::fromStdString(error.message())};
     }
     return search;
 }
 
-QString whole_document_failure(const QString& path)
+std::optional<NotWhole> whole_document_failure(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return run_texts::unreadable_export(file.errorString());
+        return NotWhole{0, file.errorString()};
     QXmlStreamReader reader(&file);
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError())
-        return run_texts::export_xml_error(reader.lineNumber(), reader.errorString());
-    return QString();
+        return NotWhole{reader.lineNumber(), reader.errorString()};
+    return std::nullopt;
 }
 
 QString onpc_exports_pattern(const QString& onpc_folder)

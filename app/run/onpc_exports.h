@@ -20,9 +20,15 @@ struct FreshExport {
     qint64 size = 0;
 };
 
+// A folder that could not be looked into, and the system's reason.
+struct FolderFailure {
+    QString folder; // native form
+    QString reason;
+};
+
 struct ExportSearch {
     std::optional<FreshExport> found;
-    QString failure; // a folder that could not be looked into, and why
+    std::optional<FolderFailure> failure;
 };
 
 // The newest `file` in the importexport folder of any "gma2_V_*" folder (in
@@ -31,10 +37,17 @@ struct ExportSearch {
 // earlier export is never found.
 ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file, const QDateTime& since);
 
-// Why the file at `path` is not (yet) a whole XML document, or the empty
-// text. onPC may still be writing a large export when its prompt returns:
+// Why a file is not (yet) a whole XML document: on `line` the reader found
+// `reason`; line 0 where the file could not be read at all.
+struct NotWhole {
+    qint64 line = 0;
+    QString reason;
+};
+
+// Why the file at `path` is not (yet) a whole XML document; none when it
+// is. onPC may still be writing a large export when its prompt returns:
 // until the root element is closed the document ends too early.
-QString whole_document_failure(const QString& path);
+std::optional<NotWhole> whole_document_failure(const QString& path);
 
 // "C:\ProgramData\MA Lighting Technologies\grandma\gma2_V_*\importexport":
 // where onPC's exports are looked for, in the platform's own separators.

@@ -4,6 +4,7 @@
 // say what it decided.
 #pragma once
 
+#include "export_wait.h"
 #include "offset_run.h"
 
 #include <QString>
@@ -45,12 +46,7 @@ QString finding(const FixtureAddress& fixture, const Finding& found);
 // Why a macro was not written.
 QString macro_failure(const MacroFailure& failure);
 
-// onPC's exports, for the console log.
-QString exports_in_two_versions(const QString& wyg_folder, const QString& corrected_folder);
-QString export_not_whole(const QString& name, const QString& folder, int seconds, const QString& why);
-QString no_export(const QString& name, const QString& where, int seconds);
-QString cannot_look_into(const QString& folder, const QString& why);
-QString unreadable_export(const QString& why);
-QString export_xml_error(long long line, const QString& error);
+// Why onPC's exports were not taken, for the console log.
+QString exports_not_taken(const ExportWait::Result& result);
 
 } // namespace run_texts

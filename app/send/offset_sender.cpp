@@ -175,7 +175,7 @@ void OffsetSender::plan_assigns()
     for (const ListedOffsets& listed : read_)
         if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
             // The session ends here, nothing sent; the user is asked.
-            unreadable_ = listed.why;
+            unreadable_ = listed;
             plan(0);
             return;
         }
@@ -187,7 +187,8 @@ void OffsetSender::plan_assigns()
 
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
-            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(), read_.at(f).why));
+            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(),
+                                                     send_texts::why_not_read(read_.at(f))));
     for (int i = 0; i < offsets_.size(); ++i) {
         const SendPlan::Offset& sum = planned.offsets.at(i);
         Offset& offset = offsets_[i];
@@ -233,8 +234,8 @@ void OffsetSender::check(int fixture, const QStringList& answer)
     if (listed.outcome == ListedOffsets::Outcome::NoColumns)
         return;
     const QString name = fixtures_.at(fixture).address.console_name();
-    if (listed.outcome == ListedOffsets::Outcome::NotRead) {
-        emit logged(send_texts::offsets_not_read(name, listed.why));
+    if (listed.outcome != ListedOffsets::Outcome::Read) {
+        emit logged(send_texts::offsets_not_read(name, send_texts::why_not_read(listed)));
         return;
     }
     for (const int i : fixtures_.at(fixture).offsets) {
@@ -258,7 +259,10 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
         // Asked on the event loop's next turn, with the link's session over.
         asking_ = true;
         QMetaObject::invokeMethod(
-            this, [this, why = *unreadable_] { emit replace_asked(send_texts::replace_unread_question(why)); },
+            this,
+            [this, why = send_texts::why_not_read(*unreadable_)] {
+                emit replace_asked(send_texts::replace_unread_question(why));
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -125,7 +125,7 @@ private:
     // The session's lines: what each is, and for which fixture or offset.
     QVector<std::pair<Step, int>> steps_;
     int planned_ = 0;
-    std::optional<QString> unreadable_; // why the console's offsets could not be read
+    std::optional<ListedOffsets> unreadable_; // why the console's offsets could not be read
     // The session sends nothing on purpose: the restore macro could not be
     // written.
     bool holding_back_ = false;

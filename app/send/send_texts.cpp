@@ -84,6 +84,23 @@ QString offset_not_taken_back(const QString& fixture, bool pan, const QString& e
     return QStringLiteral("%1: %2 offset not taken back: %3").arg(fixture, attribute(pan), error);
 }
 
+QString why_not_read(const ListedOffsets& listed)
+{
+    switch (listed.outcome) {
+    case ListedOffsets::Outcome::NothingListed:
+        return QStringLiteral("the console listed nothing");
+    case ListedOffsets::Outcome::NoColumns:
+        return QStringLiteral("its listing has no %1 column")
+            .arg(!listed.pan_column && !listed.tilt_column ? QStringLiteral("PanOffset and TiltOffset")
+                 : !listed.pan_column                      ? QStringLiteral("PanOffset")
+                                                           : QStringLiteral("TiltOffset"));
+    case ListedOffsets::Outcome::Read:
+    case ListedOffsets::Outcome::NotRead:
+        break;
+    }
+    return listed.console_words;
+}
+
 QString offsets_not_read(const QString& fixture, const QString& why)
 {
     return QStringLiteral("%1: offsets not read: %2").arg(fixture, why);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console_link.h"
+#include "offset_listing.h"
 #include "offset_macro.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ QString offsets_tally(int set, int of, SetTo set_to);
 QString attribute(bool pan);
 QString offset_not_set(const QString& fixture, bool pan, const QString& value, const QString& error);
 QString offset_not_taken_back(const QString& fixture, bool pan, const QString& error);
+// Why the console's listing gave no offsets: its own words, or what it lacked.
+QString why_not_read(const ListedOffsets& listed);
 QString offsets_not_read(const QString& fixture, const QString& why);
 QString already_have_offsets(int with_offsets, int read);
 QString restore_written(const QString& folder);

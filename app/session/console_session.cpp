@@ -2,6 +2,7 @@
 
 #include "offset_run.h"
 #include "platform.h"
+#include "run_texts.h"
 #include "send_texts.h"
 #include "session_texts.h"
 
@@ -200,12 +201,12 @@ void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
 
 void ConsoleSession::exports_arrived(const ExportWait::Result& result)
 {
-    if (result.importexport.isEmpty()) {
-        emit logged(result.failure);
+    if (result.kind != ExportWait::Result::Kind::Arrived) {
+        emit logged(run_texts::exports_not_taken(result));
         emit ended();
         return;
     }
-    emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.importexport));
+    emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.folder));
     emit ended();
-    emit presets_taken(result.importexport);
+    emit presets_taken(result.folder);
 }

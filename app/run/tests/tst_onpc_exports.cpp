@@ -6,6 +6,7 @@
 #include "onpc.h"
 #include "onpc_exports.h"
 #include "preset_number.h"
+#include "run_texts.h"
 #include "stick.h"
 
 #include <QtTest>
@@ -107,7 +108,7 @@ void TestOnpcExports::newest_fresh_export_wins()
     search = newest_fresh_export(onpc.root(), "wyg.xml", sent);
     QVERIFY(search.found);
     QCOMPARE(search.found->path, other + "/importexport/wyg.xml");
-    QVERIFY(search.failure.isEmpty());
+    QVERIFY(!search.failure);
     // Only version folders count.
     QVERIFY(QDir().mkpath(onpc.root() + "/backup/importexport"));
     put(onpc.root() + "/backup/importexport/corrected.xml", 5, sent);
@@ -121,9 +122,14 @@ void TestOnpcExports::unreadable_onpc_folder()
     QVERIFY(stick::write_file("grandma", "not a folder"));
     const ExportSearch search = newest_fresh_export(QDir::currentPath() + "/grandma", "wyg.xml", QDateTime());
     QVERIFY(!search.found);
-    QVERIFY2(search.failure.startsWith("Cannot look into " + QDir::toNativeSeparators(QDir::currentPath() + "/grandma")
-                                       + ": "),
-             qPrintable(search.failure));
+    QVERIFY(search.failure);
+    ExportWait::Result result;
+    result.kind = ExportWait::Result::Kind::CannotLookInto;
+    result.folder = search.failure->folder;
+    result.reason = search.failure->reason;
+    const QString line = run_texts::exports_not_taken(result);
+    QVERIFY2(line.startsWith("Cannot look into " + QDir::toNativeSeparators(QDir::currentPath() + "/grandma") + ": "),
+             qPrintable(line));
 }
 
 void TestOnpcExports::whole_documents_data()
@@ -143,10 +149,20 @@ void TestOnpcExports::whole_documents()
     QFETCH(QString, failure);
     test_support::WorkingFolder dir;
     QVERIFY(stick::write_file("wyg.xml", bytes));
-    QVERIFY2(whole_document_failure("wyg.xml").startsWith(failure), qPrintable(whole_document_failure("wyg.xml")));
-    if (!failure.isEmpty())
-        QVERIFY(!whole_document_failure("wyg.xml").isEmpty());
-    QVERIFY(whole_document_failure("gone.xml").startsWith("it could not be read: "));
+    // The reason as the log gives it, in brackets after the wait.
+    const auto reason = [](const QString& path) -> std::optional<QString> {
+        const std::optional<NotWhole> not_whole = whole_document_failure(path);
+        if (!not_whole)
+            return std::nullopt;
+        ExportWait::Result result;
+        result.kind = ExportWait::Result::Kind::NotWhole;
+        result.not_whole = *not_whole;
+        const QString line = run_texts::exports_not_taken(result);
+        return line.mid(line.indexOf('(') + 1);
+    };
+    QCOMPARE(bool(reason("wyg.xml")), !failure.isEmpty());
+    QVERIFY2(reason("wyg.xml").value_or(QString()).startsWith(failure), qPrintable(reason("wyg.xml").value_or("")));
+    QVERIFY(reason("gone.xml").value_or(QString()).startsWith("it could not be read: "));
 }
 
 void TestOnpcExports::waits_for_a_file_written_in_pieces()
@@ -167,8 +183,8 @@ void TestOnpcExports::waits_for_a_file_written_in_pieces()
     QVERIFY(!result);
     QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected));
     WAIT_VERIFY(result);
-    QCOMPARE(result->failure, QString());
-    QCOMPARE(result->importexport, QDir::toNativeSeparators(onpc.importexport()));
+    QCOMPARE(result->kind, ExportWait::Result::Kind::Arrived);
+    QCOMPARE(result->folder, QDir::toNativeSeparators(onpc.importexport()));
     QVERIFY(!wait.waiting());
 }
 
@@ -184,10 +200,10 @@ void TestOnpcExports::both_files_from_one_version()
     std::optional<ExportWait::Result> result;
     wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
     WAIT_VERIFY(result);
-    QCOMPARE(result->importexport, QString());
-    QCOMPARE(result->failure, "onPC wrote wyg.xml into " + QDir::toNativeSeparators(onpc.version())
-                                  + " but corrected.xml into " + QDir::toNativeSeparators(other)
-                                  + ": keep one version of onPC running and take the presets again.");
+    QCOMPARE(result->kind, ExportWait::Result::Kind::TwoVersions);
+    QCOMPARE(run_texts::exports_not_taken(*result),
+             "onPC wrote wyg.xml into " + QDir::toNativeSeparators(onpc.version()) + " but corrected.xml into "
+                 + QDir::toNativeSeparators(other) + ": keep one version of onPC running and take the presets again.");
     QDir(other).removeRecursively();
 }
 

@@ -12,18 +12,21 @@
 
 struct ListedOffsets {
     enum class Outcome : unsigned char {
-        Read,      // both offsets, as numbers and as the console shows them
-        NotRead,   // no such fixture, an error, or no number in a column
-        NoColumns, // a listing without pan and tilt offset columns
+        Read,          // both offsets, as numbers and as the console shows them
+        NotRead,       // no such fixture, an error, or no number in a column: `console_words`
+        NothingListed, // the console answered with no line at all
+        NoColumns,     // a listing without a pan or tilt offset column: `pan_column`, `tilt_column`
     };
     Outcome outcome = Outcome::NotRead;
     double pan = 0;
     double tilt = 0;
     QString pan_shown; // "-12.50"
     QString tilt_shown;
-    // Why not read: the console's own line ("WARNING, NO OBJECTS FOUND FOR
-    // LIST", "Error #14: ...", the row), or what was missing.
-    QString why;
+    // Why not read, in the console's own line ("WARNING, NO OBJECTS FOUND
+    // FOR LIST", "Error #14: ...", the row).
+    QString console_words;
+    bool pan_column = true;
+    bool tilt_column = true;
 };
 
 // Reads the answer to a List command, as the link hands it over: its lines

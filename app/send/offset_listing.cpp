@@ -95,10 +95,10 @@ bool starts_with(const QString& line, const char* text)
     return QStringView(line).trimmed().startsWith(QLatin1String(text), Qt::CaseInsensitive);
 }
 
-ListedOffsets not_read(const QString& why)
+ListedOffsets not_read(const QString& console_words)
 {
     ListedOffsets listed;
-    listed.why = why;
+    listed.console_words = console_words.trimmed();
     return listed;
 }
 
@@ -117,8 +117,13 @@ ListedOffsets read_listed_offsets(const QStringList& answer)
         for (const char* first : {"Error #", "Error", "WARNING"})
             for (const QString& line : answer)
                 if (starts_with(line, first))
-                    return not_read(line.trimmed());
-        return not_read(answer.isEmpty() ? QStringLiteral("the console listed nothing") : answer.last().trimmed());
+                    return not_read(line);
+        if (answer.isEmpty()) {
+            ListedOffsets listed;
+            listed.outcome = ListedOffsets::Outcome::NothingListed;
+            return listed;
+        }
+        return not_read(answer.last());
     }
     const QString& row = answer.at(row_at);
     // The header is the line before the row.
@@ -128,10 +133,8 @@ ListedOffsets read_listed_offsets(const QStringList& answer)
     if (!pan || !tilt) {
         ListedOffsets listed;
         listed.outcome = ListedOffsets::Outcome::NoColumns;
-        listed.why = QStringLiteral("its listing has no %1 column")
-                         .arg(!pan && !tilt ? QStringLiteral("PanOffset and TiltOffset")
-                              : !pan        ? QStringLiteral("PanOffset")
-                                            : QStringLiteral("TiltOffset"));
+        listed.pan_column = bool(pan);
+        listed.tilt_column = bool(tilt);
         return listed;
     }
     ListedOffsets listed;
@@ -140,7 +143,7 @@ ListedOffsets read_listed_offsets(const QStringList& answer)
     const std::optional<double> pan_value = plain_number(listed.pan_shown);
     const std::optional<double> tilt_value = plain_number(listed.tilt_shown);
     if (!pan_value || !tilt_value)
-        return not_read(row.trimmed());
+        return not_read(row);
     listed.outcome = ListedOffsets::Outcome::Read;
     listed.pan = *pan_value;
     listed.tilt = *tilt_value;

@@ -2,6 +2,7 @@
 // found by their names in any layout, values taken under them, and nothing
 // but a plain number taken as an offset.
 #include "offset_listing.h"
+#include "send_texts.h"
 
 #include <QtTest>
 
@@ -25,6 +26,7 @@ void TestOffsetListing::listings_read_data()
     const int read = int(ListedOffsets::Outcome::Read);
     const int not_read = int(ListedOffsets::Outcome::NotRead);
     const int no_columns = int(ListedOffsets::Outcome::NoColumns);
+    const int nothing = int(ListedOffsets::Outcome::NothingListed);
     QTest::newRow("names without blanks, an empty first name")
         << QStringList{"            FixID  Name         PanOffset  TiltOffset  Swap",
                        "SubFixture  101    Spot 1 left  -12.50     3.00        Off"}
@@ -40,7 +42,7 @@ void TestOffsetListing::listings_read_data()
                                      << "WARNING, NO OBJECTS FOUND FOR LIST";
     QTest::newRow("an error, numbered") << QStringList{"Error : List Fixture 9.1", "Error #14: OBJECT DOES NOT EXIST"}
                                         << not_read << 0.0 << 0.0 << "Error #14: OBJECT DOES NOT EXIST";
-    QTest::newRow("nothing") << QStringList{} << not_read << 0.0 << 0.0 << "the console listed nothing";
+    QTest::newRow("nothing") << QStringList{} << nothing << 0.0 << 0.0 << "the console listed nothing";
     QTest::newRow("a command in place of a number")
         << QStringList{"Type        PanOffset          TiltOffset", "SubFixture  1; Delete Show 1   0.00"} << not_read
         << 0.0 << 0.0 << "SubFixture  1; Delete Show 1   0.00";
@@ -73,7 +75,9 @@ void TestOffsetListing::listings_read()
     QCOMPARE(int(listed.outcome), outcome);
     QCOMPARE(listed.pan, pan);
     QCOMPARE(listed.tilt, tilt);
-    QCOMPARE(listed.why, why);
+    // What the log says of it, in the console's words where it has some.
+    if (listed.outcome != ListedOffsets::Outcome::Read)
+        QCOMPARE(send_texts::why_not_read(listed), why);
 }
 
 void TestOffsetListing::commands_data()
