@@ -13,7 +13,8 @@ namespace {
 constexpr double shown_tolerance = 0.0051;
 
 // An offset that the console took without an error and then showed as sent.
-const auto set_as_planned = [](const auto& offset) { return offset.taken && !offset.differs; };
+using Fate = OffsetSender::Fate;
+const auto set_as_planned = [](const OffsetSender::Offset& offset) { return offset.set_as_planned(); };
 
 } // namespace
 
@@ -45,8 +46,8 @@ void OffsetSender::take_back(const QString& password)
     for (Offset& offset : offsets_) {
         offset.target = offset.first;
         offset.target_text = restored_text(offset.first);
-        offset.taken = false;
-        offset.differs = false;
+        offset.fate = Fate::Unsent;
+        offset.console_words.clear();
     }
     Console console = open_.console;
     console.password = password;
@@ -148,9 +149,11 @@ void OffsetSender::line_answered(int index, const QString& error, const QStringL
     case Step::Set: {
         Offset& offset = offsets_[which];
         if (error.isEmpty()) {
-            offset.taken = true;
+            offset.fate = Fate::Taken;
             return;
         }
+        offset.fate = Fate::Refused;
+        offset.console_words = error;
         const QString name = offset.line.fixture.console_name();
         emit logged(mode_ == Mode::TakeBack
                         ? send_texts::offset_not_taken_back(name, offset.line.pan, error)
@@ -196,6 +199,10 @@ void OffsetSender::plan_assigns()
         offset.first = sum.first;
         offset.target = sum.target;
         offset.target_text = sum_text(sum.target);
+        if (!sum.read) {
+            offset.fate = Fate::NotRead;
+            offset.why_not_read = read_.at(offset.fixture);
+        }
     }
     if (planned.with_offsets > 0)
         emit logged(send_texts::already_have_offsets(planned.with_offsets, planned.read));
@@ -239,13 +246,14 @@ void OffsetSender::check(int fixture, const QStringList& answer)
         return;
     }
     for (const int i : fixtures_.at(fixture).offsets) {
-        if (i < 0 || !offsets_.at(i).taken)
+        if (i < 0 || offsets_.at(i).fate != Fate::Taken)
             continue;
         Offset& offset = offsets_[i];
         const double shown = offset.line.pan ? listed.pan : listed.tilt;
         if (std::abs(shown - offset.target) <= shown_tolerance)
             continue;
-        offset.differs = true;
+        offset.fate = Fate::ShownOtherwise;
+        offset.console_words = offset.line.pan ? listed.pan_shown : listed.tilt_shown;
         emit logged(send_texts::console_shows(
             name, offset.line.pan, offset.line.pan ? listed.pan_shown : listed.tilt_shown, offset.target_text));
     }
@@ -287,7 +295,8 @@ void OffsetSender::keep_open()
         for (Offset offset : std::as_const(offsets_)) {
             if (set_as_planned(offset))
                 continue;
-            offset.taken = offset.differs = false;
+            offset.fate = Fate::Unsent;
+            offset.console_words.clear();
             open_.index[OffsetKey(offset.line.fixture, offset.line.pan)] = int(open_.offsets.size());
             open_.offsets << offset;
         }

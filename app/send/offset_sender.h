@@ -41,6 +41,34 @@ public:
         QString password;
     };
 
+    // What became of one offset in the last session.
+    enum class Fate : unsigned char {
+        Unsent,         // no Assign went out for it, or the session ended first
+        NotRead,        // its fixture's offsets could not be read first: why_not_read
+        Taken,          // the console took the Assign, and showed the value after
+        Refused,        // the console answered the Assign with an error: `console_words`
+        ShownOtherwise, // taken, but the console then showed `console_words`
+    };
+
+    // One offset of the session: the run's line, what the console had, the
+    // value the Assign sets, and what became of it.
+    struct Offset {
+        explicit Offset(const MacroLine& run_line) : line(run_line) {}
+        MacroLine line;
+        int fixture = 0;   // index into the session's fixtures
+        double before = 0; // read before this send
+        double first = 0;  // before the first open send that set it: where take back goes
+        double target = 0;
+        QString target_text;
+        Fate fate = Fate::Unsent;
+        QString console_words;
+        // What its fixture's listing said, where it was not read.
+        ListedOffsets why_not_read;
+
+        // Set, and shown as set.
+        bool set_as_planned() const { return fate == Fate::Taken; }
+    };
+
     explicit OffsetSender(QObject* parent = nullptr);
 
     // Sends `lines` (a completed run's macro lines) on top of what the
@@ -73,6 +101,8 @@ public:
     // second time.
     const QString& added_on() const { return open_.added ? open_.console.host_text : none_; }
     ConsoleLink& link() { return link_; }
+    // The last session's offsets, each with its fate.
+    const QVector<Offset>& offsets() const { return offsets_; }
 
 signals:
     void logged(const QString& line);
@@ -85,19 +115,6 @@ signals:
     void ended();
 
 private:
-    // One offset of the session: the run's line, what the console had, the
-    // value the Assign sets.
-    struct Offset {
-        explicit Offset(const MacroLine& run_line) : line(run_line) {}
-        MacroLine line;
-        int fixture = 0;   // index into fixtures_
-        double before = 0; // read before this send
-        double first = 0;  // before the first open send that set it: where take back goes
-        double target = 0;
-        QString target_text;
-        bool taken = false;   // the console took the Assign without an error
-        bool differs = false; // and then showed another value
-    };
     enum class Step : unsigned char { Read, Set, Check };
     enum class Mode : unsigned char { Add, Replace, TakeBack };
 

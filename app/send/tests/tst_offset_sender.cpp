@@ -92,6 +92,7 @@ private slots:
     void adds_checks_and_takes_back();
     void fixtures_that_cannot_be_read();
     void console_shows_another_value();
+    void each_offset_keeps_its_fate();
     void added_until_taken_back_whole();
     void no_offset_columns_data();
     void no_offset_columns();
@@ -192,6 +193,45 @@ void TestOffsetSender::console_shows_another_value()
     WAIT_COMPARE(bench.console.commands().mid(11),
                  QStringList({"Assign Fixture 103.2 /tiltoffset=0", "Assign Channel 31 /panoffset=0",
                               "List Fixture 103.2", "List Channel 31.1", "Exit"}));
+}
+
+// What became of each offset is kept as a kind, with the console's own
+// words where it had some: the log's lines are rendered from these.
+void TestOffsetSender::each_offset_keeps_its_fate()
+{
+    const auto fates = [](const OffsetSender& sender) {
+        QStringList shown;
+        for (const OffsetSender::Offset& offset : sender.offsets()) {
+            const QString words =
+                offset.fate == OffsetSender::Fate::NotRead ? offset.why_not_read.console_words : offset.console_words;
+            shown << QString("%1 %2: %3 %4")
+                         .arg(offset.line.fixture.console_name(), offset.line.pan ? "pan" : "tilt")
+                         .arg(int(offset.fate))
+                         .arg(words)
+                         .trimmed();
+        }
+        return shown;
+    };
+    const int taken = int(OffsetSender::Fate::Taken);
+    const int not_read = int(OffsetSender::Fate::NotRead);
+    const int refused = int(OffsetSender::Fate::Refused);
+    const int shown_otherwise = int(OffsetSender::Fate::ShownOtherwise);
+    Bench bench;
+    bench.console.missing = {"Fixture 103.2"};
+    bench.console.ignores_assign = {"Fixture 101.1"};
+    QVERIFY(bench.send());
+    QCOMPARE(fates(bench.sender),
+             QStringList({QString("Fixture 101 tilt: %1 -2.50").arg(shown_otherwise),
+                          QString("Fixture 103.2 tilt: %1 WARNING, NO OBJECTS FOUND FOR LIST").arg(not_read),
+                          QString("Fixture 101 pan: %1 10.00").arg(shown_otherwise),
+                          QString("Channel 31 pan: %1").arg(taken)}));
+    // The show loses the channel before the take back: the console refuses
+    // its Assign in its own words.
+    bench.console.missing = {"Channel 31.1"};
+    QVERIFY(bench.take_back());
+    const QStringList back = fates(bench.sender);
+    QCOMPARE(back.size(), 1);
+    QVERIFY2(back.first().startsWith(QString("Channel 31 pan: %1 Error #14").arg(refused)), qPrintable(back.first()));
 }
 
 // Until every offset a send added is taken back, a second send of the run
