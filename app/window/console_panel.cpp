@@ -1,9 +1,10 @@
 #include "console_panel.h"
 
+#include "field_flow.h"
 #include "report_view.h"
 #include "session_texts.h"
 
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <iterator>
 #include <optional>
@@ -22,15 +24,28 @@ const QString user_key = QStringLiteral("console/user");
 const QString reference_key = QStringLiteral("console/referencePreset");
 const QString corrected_key = QStringLiteral("console/correctedPreset");
 
-// The width a line edit needs to show `text` whole: the text, the edit's
-// inner margins and its frame, in the edit's own font and style.
-int field_width_for(const QLineEdit* edit, const QString& text)
-{
-    const QMargins margins = edit->textMargins();
-    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-    // QLineEdit keeps 2 pixels and the cursor's width on either side.
-    return edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * frame + 2 * 2 + 4;
-}
+// A line edit that knows the width it needs to show a text whole: the text
+// and the room QLineEdit keeps around it, in its own font, framed as its
+// style frames it.
+class FieldEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    int width_for(const QString& text) const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins();
+        // QLineEdit keeps 2 pixels and room for the cursor on either side of
+        // its text.
+        const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+        const int contents =
+            fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + 2 * (2 + cursor);
+        return style()
+            ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, sizeHint().height()), this)
+            .width();
+    }
+};
 
 } // namespace
 
@@ -44,7 +59,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
 
     const QSettings settings;
     auto field = [this](const char* name, const QString& text) {
-        auto* edit = new QLineEdit(text, this);
+        auto* edit = new FieldEdit(text, this);
         edit->setObjectName(QLatin1String(name));
         return edit;
     };
@@ -90,8 +105,10 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
                                                         {referencePreset, "2.150"},
                                                         {correctedPreset, "2.150"}};
     for (const auto& [edit, text] : usual)
-        edit->setMinimumWidth(field_width_for(edit, QLatin1String(text)));
-    arrange();
+        edit->setMinimumWidth(static_cast<const FieldEdit*>(edit)->width_for(QLatin1String(text)));
+    // Beside the buttons only where it has room for its count.
+    consoleProgress->setMinimumWidth(consoleProgress->sizeHint().width());
+    lay_out();
     // Tab goes as the eye reads: the session's fields, the presets and Take
     // presets, then the buttons beneath.
     QWidget* const tab_order[] = {consoleHost,       consoleUser, consolePassword, referencePreset, correctedPreset,
@@ -135,13 +152,6 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     update_controls();
 }
 
-void ConsolePanel::resizeEvent(QResizeEvent* event)
-{
-    QGroupBox::resizeEvent(event);
-    if (!planned_as_laid_out())
-        arrange();
-}
-
 // The style's own spacing between a label and its field, or between two
 // controls; some styles leave it to the layout, which then puts none.
 int ConsolePanel::spacing() const
@@ -154,142 +164,54 @@ int ConsolePanel::spacing() const
     return between >= 0 ? between : 6; // Qt's own spacing where a style names none
 }
 
-// The fields with their labels, in reading order: the session's, then the
-// presets' with Take presets after them.
-QVector<ConsolePanel::Group> ConsolePanel::groups() const
+// Rows of fields above the buttons and the log: a field is never squeezed
+// under its text, nor a label onto its field. With the usual text the
+// session's fields share one row, the presets and Take presets the next;
+// Take presets ends the presets' last row, or else the session's, or else
+// stands alone at the right.
+void ConsolePanel::lay_out()
 {
-    return {{labels_.at(0), consoleHost, 3},     {labels_.at(1), consoleUser, 2},
-            {labels_.at(2), consolePassword, 2}, {labels_.at(3), referencePreset, 1},
-            {labels_.at(4), correctedPreset, 1}, {nullptr, takePresetsButton, 0}};
-}
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(row_margin, 4, row_margin, row_margin);
+    column->setSpacing(4);
 
-namespace {
+    fields_ = new FieldFlow(Qt::AlignRight, 4);
+    fields_->setSpacing(spacing());
+    const auto group = [](QWidget* label, QWidget* field, int stretch, bool starts_row) {
+        return FieldFlow::Group{{label, field}, stretch, starts_row, false};
+    };
+    fields_->add_group(group(labels_.at(0), consoleHost, 3, true));
+    fields_->add_group(group(labels_.at(1), consoleUser, 2, false));
+    fields_->add_group(group(labels_.at(2), consolePassword, 2, false));
+    fields_->add_group(group(labels_.at(3), referencePreset, 1, true));
+    fields_->add_group(group(labels_.at(4), correctedPreset, 1, false));
+    fields_->add_group({{takePresetsButton}, 0, false, true});
+    column->addLayout(fields_);
 
-int least_width_of(const QWidget* widget)
-{
-    return std::max(widget->minimumWidth(), widget->minimumSizeHint().width());
-}
-
-} // namespace
-
-int ConsolePanel::group_width(const Group& group) const
-{
-    return (group.label ? least_width_of(group.label) + spacing() : 0) + least_width_of(group.control);
-}
-
-// Send offsets, Take back and Stop side by side.
-int ConsolePanel::buttons_width() const
-{
-    int buttons = 2 * spacing();
-    for (const QWidget* button : {sendButton, takeBackButton, stopButton})
-        buttons += least_width_of(button);
-    return buttons;
-}
-
-// The progress bar beside the buttons while it has room for its count.
-bool ConsolePanel::plan_progress_below() const
-{
-    const int room = contentsRect().width() - 2 * row_margin;
-    return buttons_width() + spacing() + consoleProgress->sizeHint().width() > room;
+    // The progress bar beside Send offsets, Take back and Stop while it has
+    // room for its count, else beneath them.
+    buttons_ = new FieldFlow(Qt::AlignLeft, 4);
+    buttons_->setSpacing(spacing());
+    buttons_->add_group({{sendButton, takeBackButton, stopButton}, 0, false, false});
+    buttons_->add_group({{consoleProgress}, 1, false, false});
+    column->addLayout(buttons_);
+    column->addWidget(consoleLog, 1);
 }
 
 int ConsolePanel::least_width() const
 {
-    int widest = buttons_width();
-    for (const Group& group : groups())
-        widest = std::max(widest, group_width(group));
-    // The group box's frame around the rows' margins.
-    return widest + 2 * row_margin + (width() - contentsRect().width());
+    const QMargins frame = contentsMargins();
+    return std::max(fields_->least_width(), buttons_->least_width()) + 2 * row_margin + frame.left() + frame.right();
 }
 
-// Which groups share a row: as many as fit the panel's width at their
-// sizes, the session's and the presets' each starting a row of their own;
-// Take presets ends the presets' last row, or else the session's last row,
-// or else stands alone. With the usual text: the session in one row, the
-// presets and Take presets in the next.
-QVector<QVector<int>> ConsolePanel::plan_rows() const
+int ConsolePanel::least_height_for(int width) const
 {
-    const int room = contentsRect().width() - 2 * row_margin; // inside the group box's frame
-    const int gap = spacing();
-    auto width_of = [this](const Group& group) { return group_width(group); };
-    const QVector<Group> all = groups();
-    QVector<QVector<int>> rows;
-    QVector<int> widths;
-    auto place = [&](int index, bool new_row) {
-        const int width = width_of(all.at(index));
-        if (new_row || rows.isEmpty() || widths.last() + gap + width > room) {
-            rows.append(QVector<int>{index});
-            widths.append(width);
-        } else {
-            rows.last() << index;
-            widths.last() += gap + width;
-        }
-    };
-    for (int i = 0; i < 5; ++i)
-        place(i, i == 3);
-    const int button = 5;
-    const int session_end = rows.size() > 1 && rows.last().first() >= 3 ? int(rows.size()) - 2 : -1;
-    if (widths.last() + gap + width_of(all.at(button)) <= room)
-        place(button, false);
-    else if (session_end >= 0 && widths.at(session_end) + gap + width_of(all.at(button)) <= room)
-        rows[session_end] << button;
-    else
-        place(button, true);
-    return rows;
-}
-
-// Lays the panel out in rows of fields above the buttons and the log: a
-// field is never squeezed under its text, nor a label onto its field.
-void ConsolePanel::arrange()
-{
-    rows_ = plan_rows();
-    progress_below_ = plan_progress_below();
-    delete layout();
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(row_margin, 4, row_margin, row_margin);
-    grid->setVerticalSpacing(4);
-    const QVector<Group> all = groups();
-    int row = 0;
-    for (const QVector<int>& members : rows_) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(spacing());
-        const bool fields = std::any_of(members.begin(), members.end(), [&](int i) { return all.at(i).stretch > 0; });
-        for (const int i : members) {
-            const Group& group = all.at(i);
-            if (!group.label && fields)
-                line->addStretch(0); // a button after fields keeps to the right
-            if (group.label)
-                line->addWidget(group.label);
-            line->addWidget(group.control, group.stretch);
-        }
-        if (!fields)
-            line->insertStretch(0, 1);
-        grid->addLayout(line, row++, 0);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(spacing());
-    buttons->addWidget(sendButton);
-    buttons->addWidget(takeBackButton);
-    buttons->addWidget(stopButton);
-    if (progress_below_) {
-        buttons->addStretch(1);
-        grid->addLayout(buttons, row++, 0);
-        grid->addWidget(consoleProgress, row++, 0);
-    } else {
-        buttons->addWidget(consoleProgress, 1);
-        grid->addLayout(buttons, row++, 0);
-    }
-    grid->addWidget(consoleLog, row, 0);
-    grid->setRowStretch(row, 1);
+    const QMargins frame = contentsMargins();
+    return layout()->minimumHeightForWidth(width - frame.left() - frame.right()) + frame.top() + frame.bottom();
 }
 
 int ConsolePanel::fit_height(int width, int most)
 {
-    // Before the window is shown no resize event comes: the rows are
-    // planned here for the width the panel will have.
-    resize(width, height());
-    if (!planned_as_laid_out())
-        arrange();
     // A send's log runs to four or five lines: with fewer than three on
     // screen the user scrolls to read any of it. Where the rows of fields
     // leave less room, the log takes what there is, but always one line:
@@ -298,11 +220,11 @@ int ConsolePanel::fit_height(int width, int most)
     const int frame = 2 * consoleLog->frameWidth() + 4;
     const int line = consoleLog->fontMetrics().lineSpacing();
     consoleLog->setMinimumHeight(3 * line + frame);
-    const int least = minimumSizeHint().height();
+    const int least = least_height_for(width);
     if (least <= most)
         return least;
     consoleLog->setMinimumHeight(std::max(line + frame, 3 * line + frame - (least - most)));
-    return minimumSizeHint().height();
+    return least_height_for(width);
 }
 
 ConsolePanel::~ConsolePanel()

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class FieldFlow;
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -67,24 +69,12 @@ public:
     QProgressBar* consoleProgress = nullptr;
     ReportView* consoleLog = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    // A field with its label, or a button alone; `stretch` shares out the
-    // room a row has beyond its fields' widths.
-    struct Group {
-        QWidget* label;
-        QWidget* control;
-        int stretch;
-    };
     static constexpr int row_margin = 8;
     int spacing() const;
-    QVector<Group> groups() const;
-    // A group's least width: its label, the style's spacing and its field.
-    int group_width(const Group& group) const;
-    QVector<QVector<int>> plan_rows() const;
-    void arrange();
+    void lay_out();
+    // The least height that shows the panel whole at `width`.
+    int least_height_for(int width) const;
     void send_offsets();
     void take_back();
     void take_presets();
@@ -103,12 +93,7 @@ private:
     std::pair<int, int> progress_{-1, 0}; // answered of total; -1 before a session
     bool progress_shown_ = true;
     QTimer view_timer_;
-    QVector<QLabel*> labels_;    // Host, User, Password, Reference preset, Corrected preset
-    QVector<QVector<int>> rows_; // the groups of each row, as laid out
-    // In a narrow panel the progress bar takes a row of its own beneath the
-    // buttons, as laid out.
-    bool progress_below_ = false;
-    bool plan_progress_below() const;
-    int buttons_width() const;
-    bool planned_as_laid_out() const { return plan_rows() == rows_ && plan_progress_below() == progress_below_; }
+    QVector<QLabel*> labels_; // Host, User, Password, Reference preset, Corrected preset
+    FieldFlow* fields_ = nullptr;
+    FieldFlow* buttons_ = nullptr;
 };

@@ -1,0 +1,178 @@
+#include "field_flow.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+int least_width_of(const QLayoutItem* item)
+{
+    return std::max(item->minimumSize().width(), item->widget() ? item->widget()->minimumSizeHint().width() : 0);
+}
+
+} // namespace
+
+FieldFlow::FieldFlow(Qt::AlignmentFlag spare, int row_spacing) : spare_(spare), row_spacing_(row_spacing) {}
+
+FieldFlow::~FieldFlow()
+{
+    qDeleteAll(items_);
+}
+
+void FieldFlow::add_group(const Group& group)
+{
+    Placed placed{{}, group.stretch, group.starts_row, group.tucks_back};
+    for (QWidget* widget : group.widgets) {
+        addChildWidget(widget);
+        auto* item = new QWidgetItem(widget);
+        placed.items << item;
+        items_ << item;
+    }
+    groups_ << placed;
+    invalidate();
+}
+
+void FieldFlow::addItem(QLayoutItem* item)
+{
+    // Items come as groups; one added on its own is a group of its own.
+    groups_ << Placed{{item}, 0, false, false};
+    items_ << item;
+    invalidate();
+}
+
+int FieldFlow::count() const
+{
+    return int(items_.size());
+}
+
+QLayoutItem* FieldFlow::itemAt(int index) const
+{
+    return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
+}
+
+QLayoutItem* FieldFlow::takeAt(int index)
+{
+    if (index < 0 || index >= items_.size())
+        return nullptr;
+    QLayoutItem* item = items_.takeAt(index);
+    for (Placed& group : groups_)
+        group.items.removeOne(item);
+    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const Placed& group) { return group.items.isEmpty(); }),
+                  groups_.end());
+    invalidate();
+    return item;
+}
+
+int FieldFlow::group_width(const Placed& group) const
+{
+    int width = spacing() * std::max(0, int(group.items.size()) - 1);
+    for (const QLayoutItem* item : group.items)
+        width += least_width_of(item);
+    return width;
+}
+
+int FieldFlow::least_width() const
+{
+    int widest = 0;
+    for (const Placed& group : groups_)
+        widest = std::max(widest, group_width(group));
+    const QMargins margins = contentsMargins();
+    return widest + margins.left() + margins.right();
+}
+
+QVector<QVector<int>> FieldFlow::rows_for(int width) const
+{
+    QVector<QVector<int>> rows;
+    QVector<int> widths;
+    int block_end = -1; // the last row of the block before the current one
+    for (int i = 0; i < groups_.size(); ++i) {
+        const Placed& group = groups_.at(i);
+        const int needed = group_width(group);
+        if (group.starts_row && !rows.isEmpty())
+            block_end = int(rows.size()) - 1;
+        const bool fits = !rows.isEmpty() && !group.starts_row && widths.last() + spacing() + needed <= width;
+        if (fits) {
+            rows.last() << i;
+            widths.last() += spacing() + needed;
+        } else if (group.tucks_back && !group.starts_row && block_end >= 0 && block_end < rows.size() - 1
+                   && widths.at(block_end) + spacing() + needed <= width) {
+            rows[block_end] << i;
+            widths[block_end] += spacing() + needed;
+        } else {
+            rows << QVector<int>{i};
+            widths << needed;
+        }
+    }
+    return rows;
+}
+
+int FieldFlow::row_height(const QVector<int>& row) const
+{
+    int height = 0;
+    for (const int i : row)
+        for (const QLayoutItem* item : groups_.at(i).items)
+            height = std::max(height, item->sizeHint().height());
+    return height;
+}
+
+int FieldFlow::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const QVector<QVector<int>> rows = rows_for(width - margins.left() - margins.right());
+    int height = margins.top() + margins.bottom() + row_spacing_ * std::max(0, int(rows.size()) - 1);
+    for (const QVector<int>& row : rows)
+        height += row_height(row);
+    return height;
+}
+
+QSize FieldFlow::sizeHint() const
+{
+    return minimumSize();
+}
+
+QSize FieldFlow::minimumSize() const
+{
+    const int width = least_width();
+    return {width, heightForWidth(width)};
+}
+
+void FieldFlow::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    const QRect inside = rect.marginsRemoved(contentsMargins());
+    int y = inside.top();
+    for (const QVector<int>& row : rows_for(inside.width())) {
+        const int height = row_height(row);
+        int used = spacing() * (int(row.size()) - 1);
+        int stretch = 0;
+        for (const int i : row) {
+            used += group_width(groups_.at(i));
+            stretch += groups_.at(i).stretch;
+        }
+        // The spare room goes to the stretching groups by their shares, the
+        // last of them taking what the division leaves; without stretch it
+        // stays at the spare side.
+        int spare = std::max(0, inside.width() - used);
+        int x = inside.left() + (stretch == 0 && spare_ == Qt::AlignRight ? spare : 0);
+        int shares_left = stretch;
+        for (const int i : row) {
+            const Placed& group = groups_.at(i);
+            int extra = 0;
+            if (group.stretch > 0 && shares_left > 0) {
+                extra = group.stretch == shares_left ? spare : spare * group.stretch / shares_left;
+                spare -= extra;
+                shares_left -= group.stretch;
+            }
+            for (int k = 0; k < group.items.size(); ++k) {
+                QLayoutItem* item = group.items.at(k);
+                const int width = least_width_of(item) + (k == group.items.size() - 1 ? extra : 0);
+                const int item_height = std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
+                item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));
+                x += width + spacing();
+            }
+        }
+        y += height + row_spacing_;
+    }
+}
