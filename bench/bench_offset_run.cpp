@@ -128,8 +128,10 @@ Result bench(int fixtures)
     const double offsets = median_seconds(
         runs, [] {},
         [&] {
+            const PresetTables& reference = ref_positions.presets.first();
+            const PresetTables& corrected = cor_positions.presets.first();
             OffsetJudgement judged =
-                judge_offsets(ref_positions.pan, cor_positions.pan, ref_positions.tilt, cor_positions.tilt);
+                judge_offsets({PresetPair{reference.pan, corrected.pan, reference.tilt, corrected.tilt}});
             pan_off = std::move(judged.pan_off);
             tilt_off = std::move(judged.tilt_off);
         });

@@ -23,30 +23,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const PresetPositions positions = read_positions(*load.document);
-    const QStringList& report = positions.listing;
-    // Every value kept was listed; a stop names its reason.
-    if (report.size() < positions.pan.size() + positions.tilt.size())
+    if (positions.presets.size() > positions.presets_held)
         std::abort();
-    // Each listing line names a fixture or a channel, and every address kept
-    // is one that was listed.
-    QSet<QString> listed;
-    for (const QString& line : report) {
-        if (!line.startsWith(QLatin1String("Fix Id= ")) && !line.startsWith(QLatin1String("Chan Id= ")))
+    for (const PresetTables& preset : positions.presets) {
+        const QStringList& report = preset.listing;
+        // Every value kept was listed; a stop names its reason.
+        if (report.size() < preset.pan.size() + preset.tilt.size())
             std::abort();
-        listed.insert(line);
-    }
-    for (const PositionTable* table : {&positions.pan, &positions.tilt}) {
-        const QString attribute = table == &positions.pan ? QStringLiteral(" PAN= ") : QStringLiteral(" TILT= ");
-        for (int i = 0; i < table->size(); ++i) {
-            if (!std::isfinite(table->value_at(i)))
+        // Each listing line names a fixture or a channel, and every address
+        // kept is one that was listed.
+        QSet<QString> listed;
+        for (const QString& line : report) {
+            if (!line.startsWith(QLatin1String("Fix Id= ")) && !line.startsWith(QLatin1String("Chan Id= ")))
                 std::abort();
-            const FixtureAddress& fixture = table->address_at(i);
-            const QString start = (fixture.kind() == FixtureAddress::Kind::Fixture ? QStringLiteral("Fix Id= ")
-                                                                                   : QStringLiteral("Chan Id= "))
-                                  + fixture.number() + attribute;
-            if (std::none_of(listed.cbegin(), listed.cend(),
-                             [&](const QString& line) { return line.startsWith(start); }))
-                std::abort();
+            listed.insert(line);
+        }
+        for (const PositionTable* table : {&preset.pan, &preset.tilt}) {
+            const QString attribute = table == &preset.pan ? QStringLiteral(" PAN= ") : QStringLiteral(" TILT= ");
+            for (int i = 0; i < table->size(); ++i) {
+                if (!std::isfinite(table->value_at(i)))
+                    std::abort();
+                const FixtureAddress& fixture = table->address_at(i);
+                const QString start = (fixture.kind() == FixtureAddress::Kind::Fixture ? QStringLiteral("Fix Id= ")
+                                                                                       : QStringLiteral("Chan Id= "))
+                                      + fixture.number() + attribute;
+                if (std::none_of(listed.cbegin(), listed.cend(),
+                                 [&](const QString& line) { return line.startsWith(start); }))
+                    std::abort();
+            }
         }
     }
 

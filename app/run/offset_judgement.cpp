@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,66 +70,201 @@ bool FixtureRecord::checked() const
                        [](const Finding& found) { return found.kind != Finding::Kind::Flip; });
 }
 
-OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
-                              const PositionTable& tilt_cor)
+namespace {
+
+// Beyond this many degrees, one offset leaves a preset's beam off its mark
+// by more than a focus correction allows.
+constexpr double fit_tolerance = 0.5;
+
+constexpr double pi = 3.14159265358979323846;
+
+// The addresses of `tables` in the order they first appear, one table after
+// the other.
+PositionTable first_appearance(const QVector<const PositionTable*>& tables)
+{
+    if (tables.size() == 1)
+        return *tables.first();
+    // A table holds each fixture once: only the tables before it can have
+    // seen one of its fixtures.
+    QVector<FixtureAddress> order;
+    PositionTable seen;
+    for (const PositionTable* table : tables) {
+        for (int i = 0; i < table->size(); ++i)
+            if (seen.place_of(table->address_at(i)) < 0)
+                order << table->address_at(i);
+        seen = PositionTable(order, QVector<double>(order.size()));
+    }
+    return seen;
+}
+
+// The pan offset that fits a fixture's pairs: each pair's weighed by how
+// far the beam swings with pan there, sin² of its corrected tilt. At tilt 0
+// the beam lies on the pan axis and pan moves it by nothing, so that pair's
+// pan says nothing of the offset.
+double fitted_pan(const FixtureRecord& record, const QVector<double>& differences)
+{
+    if (differences.size() == 1)
+        return differences.first();
+    double weighed = 0;
+    double weights = 0;
+    double plain = 0;
+    int k = 0;
+    for (const PairOffsets& pair : record.pairs) {
+        if (pair.pan_place < 0)
+            continue;
+        const double sine = pair.tilt_place >= 0 ? std::sin(pair.corrected_tilt * (pi / 180)) : 1.0;
+        const double weight = pair.tilt_place >= 0 ? sine * sine : 1.0;
+        weighed += weight * differences.at(k);
+        weights += weight;
+        plain += differences.at(k);
+        ++k;
+    }
+    return rounded(weights < 1e-12 ? plain / k : weighed / weights);
+}
+
+// How far the fitted offsets leave each pair's beam from where that pair's
+// own offsets put it; a finding where the worst is beyond the tolerance.
+std::optional<Finding> unfit(const FixtureRecord& record)
+{
+    if (record.pairs.size() < 2)
+        return std::nullopt;
+    Finding worst{Finding::Kind::Unfit, 0, 0, 0, 0, 0, int(record.pairs.size())};
+    bool any = false;
+    for (const PairOffsets& pair : record.pairs) {
+        const double sine = pair.tilt_place >= 0 ? std::sin(pair.corrected_tilt * (pi / 180)) : 1.0;
+        const double across = pair.pan_place >= 0 ? sine * (pair.pan_offset - record.pan_offset) : 0.0;
+        const double up = pair.tilt_place >= 0 ? pair.tilt_offset - record.tilt_offset : 0.0;
+        const double off = std::sqrt(across * across + up * up);
+        if (!any || off > worst.offset) {
+            worst.offset = off;
+            worst.preset = pair.preset;
+            any = true;
+        }
+    }
+    if (!(worst.offset > fit_tolerance))
+        return std::nullopt;
+    return worst;
+}
+
+} // namespace
+
+OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
 {
     using Kind = Finding::Kind;
     OffsetJudgement judged;
-    judged.fixtures.reserve(pan_wyg.size());
-    judged.by_tilt.fill(-1, tilt_wyg.size());
+    judged.presets = int(pairs.size());
+    QVector<const PositionTable*> pan_tables;
+    QVector<const PositionTable*> tilt_tables;
+    for (const PresetPair& pair : pairs) {
+        pan_tables << &pair.pan_wyg;
+        tilt_tables << &pair.tilt_wyg;
+    }
+    const PositionTable pan_fixtures = first_appearance(pan_tables);
+    const PositionTable tilt_fixtures = first_appearance(tilt_tables);
 
-    QVector<double> pan_offsets(pan_wyg.size());
-    for (int i = 0; i < pan_wyg.size(); ++i) {
-        FixtureRecord record{pan_wyg.address_at(i)};
-        record.pan_place = i;
-        record.reference_pan = pan_wyg.value_at(i);
-        record.corrected_pan = pan_cor.value_at(i);
-        const double difference = record.corrected_pan - record.reference_pan;
-        const PanOffset pan = pan_offset(difference);
-        pan_offsets[i] = record.pan_offset = pan.offset;
-        record.tilt_place = place_in(tilt_wyg, record.fixture, i);
-        if (record.tilt_place >= 0) {
-            record.reference_tilt = tilt_wyg.value_at(record.tilt_place);
-            record.corrected_tilt = tilt_cor.value_at(record.tilt_place);
-            judged.by_tilt[record.tilt_place] = i;
+    // Each fixture's places in every pair. An export lists PAN and TILT of
+    // the same fixtures in the same order, and one pair's presets hold the
+    // same fixtures, so the same place is tried first.
+    const auto pairs_of = [&](FixtureRecord& record, int pan_place, int tilt_place) {
+        for (int i = 0; i < pairs.size(); ++i) {
+            const PresetPair& pair = pairs.at(i);
+            PairOffsets offsets;
+            offsets.preset = i;
+            offsets.pan_place = pan_place >= 0 ? place_in(pair.pan_wyg, record.fixture, pan_place) : -1;
+            offsets.tilt_place = place_in(pair.tilt_wyg, record.fixture,
+                                          offsets.pan_place >= 0 ? offsets.pan_place : std::max(tilt_place, 0));
+            if (offsets.pan_place < 0 && offsets.tilt_place < 0)
+                continue;
+            if (offsets.pan_place >= 0) {
+                offsets.reference_pan = pair.pan_wyg.value_at(offsets.pan_place);
+                offsets.corrected_pan = pair.pan_cor.value_at(offsets.pan_place);
+            }
+            if (offsets.tilt_place >= 0) {
+                offsets.reference_tilt = pair.tilt_wyg.value_at(offsets.tilt_place);
+                offsets.corrected_tilt = pair.tilt_cor.value_at(offsets.tilt_place);
+                offsets.tilt_offset = rounded(offsets.corrected_tilt - offsets.reference_tilt);
+            }
+            record.pairs << offsets;
         }
+    };
 
-        // Ordinary corrections need no finding: nothing more is done for them.
-        if (pan.reduced || std::fabs(pan.offset) > focus_correction) {
-            if (record.tilt_place >= 0 && flipped(pan.offset, record.reference_tilt, record.corrected_tilt)) {
-                record.findings << Finding{Kind::Flip, pan.offset, 0, record.reference_tilt, record.corrected_tilt};
+    judged.fixtures.reserve(pan_fixtures.size());
+    for (int i = 0; i < pan_fixtures.size(); ++i) {
+        FixtureRecord record{pan_fixtures.address_at(i)};
+        record.pan_place = i;
+        pairs_of(record, i, -1);
+        judged.fixtures << std::move(record);
+    }
+    judged.by_tilt.fill(-1, tilt_fixtures.size());
+    for (int t = 0; t < tilt_fixtures.size(); ++t) {
+        const FixtureAddress& fixture = tilt_fixtures.address_at(t);
+        int index = place_in(pan_fixtures, fixture, t);
+        if (index < 0) {
+            // A fixture with TILT only: after those with PAN.
+            FixtureRecord record{fixture};
+            pairs_of(record, -1, t);
+            index = int(judged.fixtures.size());
+            judged.fixtures << std::move(record);
+        }
+        judged.fixtures[index].tilt_place = t;
+        judged.by_tilt[t] = index;
+    }
+
+    QVector<double> pan_offsets(pan_fixtures.size());
+    QVector<double> tilt_offsets(tilt_fixtures.size());
+    QVector<double> differences;
+    for (FixtureRecord& record : judged.fixtures) {
+        // Pan: each pair's own offset, whole turns taken off, then the fit.
+        differences.clear();
+        QVector<Finding> turns;
+        for (PairOffsets& pair : record.pairs) {
+            if (pair.pan_place < 0)
+                continue;
+            const double difference = pair.corrected_pan - pair.reference_pan;
+            const PanOffset pan = pan_offset(difference);
+            pair.pan_offset = pan.offset;
+            differences << pan.offset;
+            if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
+                record.findings << Finding{Kind::Flip,          pan.offset,  0, pair.reference_tilt,
+                                           pair.corrected_tilt, pair.preset, 0};
                 judged.flipped = true;
             }
             if (pan.reduced)
-                record.findings << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0};
-            if (std::isfinite(pan.offset)) {
-                if (std::fabs(pan.offset) >= half_turn)
-                    record.findings << Finding{Kind::HalfTurn, pan.offset, 0, 0, 0};
-                else if (std::fabs(pan.offset) > focus_correction)
-                    record.findings << Finding{Kind::LargePan, pan.offset, 0, 0, 0};
+                turns << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0, pair.preset, 0};
+        }
+        if (record.pan_place >= 0) {
+            record.pan_offset = fitted_pan(record, differences);
+            pan_offsets[record.pan_place] = record.pan_offset;
+            record.findings << turns;
+            if (std::isfinite(record.pan_offset)) {
+                if (std::fabs(record.pan_offset) >= half_turn)
+                    record.findings << Finding{Kind::HalfTurn, record.pan_offset, 0, 0, 0, 0, 0};
+                else if (std::fabs(record.pan_offset) > focus_correction)
+                    record.findings << Finding{Kind::LargePan, record.pan_offset, 0, 0, 0, 0, 0};
             }
         }
-        judged.fixtures << std::move(record);
-    }
-    judged.pan_off = pan_wyg.with_values(std::move(pan_offsets));
 
-    QVector<double> tilt_offsets(tilt_wyg.size());
-    for (int i = 0; i < tilt_wyg.size(); ++i) {
-        if (judged.by_tilt[i] < 0) {
-            // A fixture with TILT only: after those with PAN.
-            FixtureRecord record{tilt_wyg.address_at(i)};
-            record.tilt_place = i;
-            record.reference_tilt = tilt_wyg.value_at(i);
-            record.corrected_tilt = tilt_cor.value_at(i);
-            judged.by_tilt[i] = int(judged.fixtures.size());
-            judged.fixtures << std::move(record);
+        // Tilt: the plain mean of the pairs' differences.
+        if (record.tilt_place >= 0) {
+            // Summed from the first difference, not from 0: a single pair's
+            // -0 stays -0, as the offset line shows it.
+            std::optional<double> sum;
+            int k = 0;
+            for (const PairOffsets& pair : record.pairs)
+                if (pair.tilt_place >= 0) {
+                    const double difference = pair.corrected_tilt - pair.reference_tilt;
+                    sum = sum ? *sum + difference : difference;
+                    ++k;
+                }
+            record.tilt_offset = rounded(*sum / k);
+            tilt_offsets[record.tilt_place] = record.tilt_offset;
+            if (std::isfinite(record.tilt_offset) && std::fabs(record.tilt_offset) > focus_correction)
+                record.findings << Finding{Kind::LargeTilt, record.tilt_offset, 0, 0, 0, 0, 0};
         }
-        FixtureRecord& record = judged.fixtures[judged.by_tilt[i]];
-        const double offset = rounded(record.corrected_tilt - record.reference_tilt);
-        tilt_offsets[i] = record.tilt_offset = offset;
-        if (std::isfinite(offset) && std::fabs(offset) > focus_correction)
-            record.findings << Finding{Kind::LargeTilt, offset, 0, 0, 0};
+        if (const std::optional<Finding> apart = unfit(record))
+            record.findings << *apart;
     }
-    judged.tilt_off = tilt_wyg.with_values(std::move(tilt_offsets));
+    judged.pan_off = pan_fixtures.with_values(std::move(pan_offsets));
+    judged.tilt_off = tilt_fixtures.with_values(std::move(tilt_offsets));
     return judged;
 }

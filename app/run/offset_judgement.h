@@ -13,7 +13,8 @@
 #include <QVector>
 
 // What the judgement found of one fixture. Numbers are kept whole; the
-// report rounds them as it shows them.
+// report rounds them as it shows them. Where the exports hold several
+// presets, a flip and a whole turn belong to one pair of them, `preset`.
 struct Finding {
     enum class Kind : unsigned char {
         Flip,       // focused through the other side: pan `offset`, tilt from `reference_tilt` to `corrected_tilt`
@@ -21,12 +22,44 @@ struct Finding {
         HalfTurn,   // pan `offset` of about half a turn: hung the other way round?
         LargePan,   // pan `offset` beyond a focus correction
         LargeTilt,  // tilt `offset` beyond a focus correction
+        // One offset leaves the beam of one of its `presets` pairs `offset`
+        // degrees away, the worst in `preset`: hung out of level, or moved.
+        Unfit,
     };
     Kind kind = Kind::LargePan;
     double offset = 0;
     double moved = 0;
     double reference_tilt = 0;
     double corrected_tilt = 0;
+    int preset = 0;
+    int presets = 0;
+};
+
+// The same preset exported twice: the i-th position preset of wyg.xml and
+// the i-th of corrected.xml, each pair holding the same fixtures in the same
+// order.
+struct PresetPair {
+    PositionTable pan_wyg;
+    PositionTable pan_cor;
+    PositionTable tilt_wyg;
+    PositionTable tilt_cor;
+};
+
+// A fixture in one pair of presets: its values there, and the offsets this
+// pair alone would give.
+struct PairOffsets {
+    int preset = 0; // the pair, counted from 0
+    // Its places in the pair's PAN and TILT tables; -1 where it has none.
+    int pan_place = -1;
+    int tilt_place = -1;
+    // As exported; 0 for an attribute it lacks.
+    double reference_pan = 0;
+    double corrected_pan = 0;
+    double reference_tilt = 0;
+    double corrected_tilt = 0;
+    // Whole turns of pan taken off, rounded to 10 places.
+    double pan_offset = 0;
+    double tilt_offset = 0;
 };
 
 // Where the report shows a fixture, as the report view counts lines: its PAN
@@ -43,17 +76,14 @@ struct FixtureLines {
 // offsets, and what the judgement found.
 struct FixtureRecord {
     FixtureAddress fixture;
-    // Its places in the PAN and TILT tables, the same in both exports; -1
-    // where it has none.
+    // Its places in the offsets' PAN and TILT tables; -1 where it has none.
     int pan_place = -1;
     int tilt_place = -1;
-    // As exported; 0 for an attribute it lacks.
-    double reference_pan = 0;
-    double corrected_pan = 0;
-    double reference_tilt = 0;
-    double corrected_tilt = 0;
-    // What the macro sets, whole turns of pan taken off; 0 for an attribute
-    // it lacks.
+    // Each pair of presets that holds it, in their order.
+    QVector<PairOffsets> pairs;
+    // What the macro sets: the one offset that fits its pairs (a single
+    // pair's own), whole turns of pan taken off; 0 for an attribute it
+    // lacks.
     double pan_offset = 0;
     double tilt_offset = 0;
     // In the report's order: its flip, its pan checks, its tilt check.
@@ -70,7 +100,10 @@ struct OffsetJudgement {
     // What the macro sets: PAN with whole turns taken off, TILT as it is.
     PositionTable pan_off;
     PositionTable tilt_off;
-    // The fixtures with PAN in its order, then those with TILT only.
+    // The pairs of presets judged.
+    int presets = 1;
+    // The fixtures with PAN in the order they first appear over the pairs,
+    // then those with TILT only.
     QVector<FixtureRecord> fixtures;
     // For each TILT place, its fixture's index in `fixtures`.
     QVector<int> by_tilt;
@@ -80,7 +113,7 @@ struct OffsetJudgement {
 };
 
 // Corrected minus reference for every fixture of each attribute, rounded to
-// 10 decimal places. Each pair of tables must hold the same fixtures in the
-// same order (PositionTable::same_fixtures).
-OffsetJudgement judge_offsets(const PositionTable& pan_wyg, const PositionTable& pan_cor, const PositionTable& tilt_wyg,
-                              const PositionTable& tilt_cor);
+// 10 decimal places; over several pairs, the one offset that fits them
+// best. Each pair's tables must hold the same fixtures in the same order
+// (PositionTable::same_fixtures).
+OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs);

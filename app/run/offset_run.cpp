@@ -44,9 +44,15 @@ RunOutcome stopped_at(RunRecord& record, const QString& filename, const ReadStop
 
 // The first fixture that differs between the exports, PAN before TILT, so
 // that the user need not compare hundreds of listed lines by eye.
-FixtureMismatch first_difference(const PresetPositions& wyg, const PresetPositions& cor)
+bool same_fixtures(const PresetTables& wyg, const PresetTables& cor)
+{
+    return wyg.pan.same_fixtures(cor.pan) && wyg.tilt.same_fixtures(cor.tilt);
+}
+
+FixtureMismatch first_difference(int preset, const PresetTables& wyg, const PresetTables& cor)
 {
     FixtureMismatch mismatch;
+    mismatch.preset = preset;
     mismatch.pan = !wyg.pan.same_fixtures(cor.pan);
     const PositionTable& reference = mismatch.pan ? wyg.pan : wyg.tilt;
     const PositionTable& corrected = mismatch.pan ? cor.pan : cor.tilt;
@@ -80,28 +86,44 @@ RunOutcome run_offsets()
         if (!reference.document)
             return load_failure(record, QStringLiteral("wyg.xml"), std::move(reference.failure));
         wyg = read_positions(*reference.document);
-        record.reference_listing = std::move(wyg.listing);
+        record.reference_presets = wyg.presets_held;
+        for (PresetTables& preset : wyg.presets)
+            record.reference_listing << std::move(preset.listing);
     }
     PresetPositions cor;
     {
         PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
         if (!corrected.document)
             return load_failure(record, QStringLiteral("corrected.xml"), std::move(corrected.failure));
-        if (wyg.stop)
+        if (wyg.stop && wyg.stop->refused())
             return stopped_at(record, QStringLiteral("wyg.xml"), *wyg.stop);
         cor = read_positions(*corrected.document);
+        // Pairs go by order, so both exports must hold as many presets. A
+        // corrected export that holds none is refused for that below.
+        record.corrected_presets = cor.presets_held;
+        if (record.corrected_presets > 0 && record.reference_presets != record.corrected_presets
+            && std::max(record.reference_presets, record.corrected_presets) > 1)
+            return ended(record, RunEnd::PresetsDiffer);
+        if (wyg.stop)
+            return stopped_at(record, QStringLiteral("wyg.xml"), *wyg.stop);
         record.corrected_read = true;
-        record.corrected_listing = std::move(cor.listing);
+        for (PresetTables& preset : cor.presets)
+            record.corrected_listing << std::move(preset.listing);
     }
     if (cor.stop)
         return stopped_at(record, QStringLiteral("corrected.xml"), *cor.stop);
 
-    if (!wyg.pan.same_fixtures(cor.pan) || !wyg.tilt.same_fixtures(cor.tilt)) {
-        record.mismatch = first_difference(wyg, cor);
-        return ended(record, RunEnd::FixturesDiffer);
+    QVector<PresetPair> pairs;
+    for (int i = 0; i < wyg.presets.size(); ++i) {
+        const PresetTables& reference = wyg.presets.at(i);
+        const PresetTables& corrected = cor.presets.at(i);
+        if (!same_fixtures(reference, corrected)) {
+            record.mismatch = first_difference(i, reference, corrected);
+            return ended(record, RunEnd::FixturesDiffer);
+        }
+        pairs << PresetPair{reference.pan, corrected.pan, reference.tilt, corrected.tilt};
     }
-
-    record.judged = judge_offsets(wyg.pan, cor.pan, wyg.tilt, cor.tilt);
+    record.judged = judge_offsets(pairs);
     if (record.judged.flipped)
         return ended(record, RunEnd::Flipped);
     record.macro = write_offset_macro(record.judged.tilt_off, record.judged.pan_off);

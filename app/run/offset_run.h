@@ -17,6 +17,7 @@ enum class RunEnd : unsigned char {
     Completed,       // the macros are written into macro.folder
     LoadFailed,      // failed_file could not be loaded: load_failure
     Refused,         // failed_file cannot give one value per fixture: stop
+    PresetsDiffer,   // the exports hold different numbers of position presets
     BadValue,        // a PAN or TILT value of failed_file cannot be used: stop
     FixturesDiffer,  // the exports hold other fixtures, or in another order: mismatch
     Flipped,         // a fixture was focused through the other side: its Flip finding
@@ -24,10 +25,11 @@ enum class RunEnd : unsigned char {
     FolderNotEntered // the folder of onPC's exports could not be entered: folder
 };
 
-// Where the exports' fixtures first differ: at `place` (from 0) of the PAN
-// tables, or of the TILT tables where the PAN tables agree; none where a
-// table has ended there.
+// Where the exports' fixtures first differ: in the pair of presets
+// `preset`, at `place` (from 0) of the PAN tables, or of the TILT tables
+// where the PAN tables agree; none where a table has ended there.
 struct FixtureMismatch {
+    int preset = 0;
     bool pan = true;
     int place = 0;
     std::optional<FixtureAddress> in_reference;
@@ -42,9 +44,12 @@ struct RunRecord {
     QString failed_file;
     LoadFailure load_failure;
     std::optional<ReadStop> stop;
-    // The listing lines of each export, as far as it was read.
-    QStringList reference_listing;
-    QStringList corrected_listing;
+    // The listing lines of each export's presets, as far as they were read,
+    // and how many position presets each holds.
+    QVector<QStringList> reference_listing;
+    QVector<QStringList> corrected_listing;
+    int reference_presets = 0;
+    int corrected_presets = 0;
     // Whether the run went on to read the corrected export's values.
     bool corrected_read = false;
     FixtureMismatch mismatch;

@@ -92,11 +92,6 @@ std::optional<ReadStop> refusal(const PresetDocument& document, const ChainCensu
         stop.count = max_search_steps;
         return stop;
     }
-    if (census.presets > 1) {
-        ReadStop stop = stop_in(document, Kind::SeveralPresets);
-        stop.count = census.presets;
-        return stop;
-    }
     // Per-fixture values beside them would leave out every fixture that takes
     // its position from the type or from the attribute.
     if (census.shared_positions)
@@ -118,56 +113,75 @@ PresetPositions read_positions(const PresetDocument& document)
 {
     PresetPositions positions;
     const ChainCensus census = take_census(document);
+    // A walk that ran out of steps counted only some of them.
+    positions.presets_held = census.followed ? census.presets : 0;
     positions.stop = refusal(document, census);
     if (positions.stop)
         return positions;
 
-    // Sized from the census, as a large show's lists would otherwise hold
+    // One preset's values as they are read; sized from the census where the
+    // export holds one preset, as a large show's lists would otherwise hold
     // room to grow for up to as many again.
     QVector<FixtureAddress> pan_seen;
     QVector<double> pan_values;
     QVector<FixtureAddress> tilt_seen;
     QVector<double> tilt_values;
-    pan_seen.reserve(census.selective_pans);
-    pan_values.reserve(census.selective_pans);
-    tilt_seen.reserve(census.selective_values - census.selective_pans);
-    tilt_values.reserve(census.selective_values - census.selective_pans);
-    positions.listing.reserve(census.selective_values);
-    follow_chains(
-        document, max_search_steps, [&](const PresetDocument::Element*, const PresetDocument::PositionValue& entry) {
-            const auto stop_here = [&](ReadStop::Kind kind) -> ReadStop& {
-                positions.stop = stop_in(document, kind);
-                positions.stop->line = entry.line;
-                positions.stop->pan = entry.pan;
-                return *positions.stop;
-            };
-            // Ids that are no console numbers were refused before the listing.
-            const std::optional<FixtureAddress> fixture = document.address(entry);
-            if (!fixture) {
-                stop_here(ReadStop::Kind::NoId);
-                return false;
-            }
-            const std::optional<QStringView> value = document.text(entry.value);
-            if (!value) {
-                stop_here(ReadStop::Kind::NoValue).fixture = fixture;
-                return false;
-            }
-            const ValueReading reading = to_position_value(*value);
-            if (!reading.number) {
-                ReadStop& stop =
-                    stop_here(reading.beyond_range ? ReadStop::Kind::BeyondRange : ReadStop::Kind::NotANumber);
-                stop.fixture = fixture;
-                stop.text = value->toString();
-                return false;
-            }
-            (entry.pan ? pan_seen : tilt_seen).append(*fixture);
-            (entry.pan ? pan_values : tilt_values).append(*reading.number);
-            positions.listing << run_texts::listing_line(*fixture, entry.pan, *value);
-            return true;
-        });
-    if (!positions.stop) {
-        positions.pan = PositionTable(std::move(pan_seen), std::move(pan_values));
-        positions.tilt = PositionTable(std::move(tilt_seen), std::move(tilt_values));
+    QStringList listing;
+    if (census.presets == 1) {
+        pan_seen.reserve(census.selective_pans);
+        pan_values.reserve(census.selective_pans);
+        tilt_seen.reserve(census.selective_values - census.selective_pans);
+        tilt_values.reserve(census.selective_values - census.selective_pans);
+        listing.reserve(census.selective_values);
     }
+    positions.presets.reserve(census.presets);
+    const auto close_preset = [&] {
+        positions.presets << PresetTables{PositionTable(std::move(pan_seen), std::move(pan_values)),
+                                          PositionTable(std::move(tilt_seen), std::move(tilt_values)),
+                                          std::move(listing)};
+        pan_seen = {};
+        pan_values = {};
+        tilt_seen = {};
+        tilt_values = {};
+        listing = {};
+    };
+    const PresetDocument::Element* current = nullptr;
+    follow_chains(document, max_search_steps,
+                  [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue& entry) {
+                      if (preset != current && current)
+                          close_preset();
+                      current = preset;
+                      const auto stop_here = [&](ReadStop::Kind kind) -> ReadStop& {
+                          positions.stop = stop_in(document, kind);
+                          positions.stop->line = entry.line;
+                          positions.stop->pan = entry.pan;
+                          return *positions.stop;
+                      };
+                      // Ids that are no console numbers were refused before the listing.
+                      const std::optional<FixtureAddress> fixture = document.address(entry);
+                      if (!fixture) {
+                          stop_here(ReadStop::Kind::NoId);
+                          return false;
+                      }
+                      const std::optional<QStringView> value = document.text(entry.value);
+                      if (!value) {
+                          stop_here(ReadStop::Kind::NoValue).fixture = fixture;
+                          return false;
+                      }
+                      const ValueReading reading = to_position_value(*value);
+                      if (!reading.number) {
+                          ReadStop& stop = stop_here(reading.beyond_range ? ReadStop::Kind::BeyondRange
+                                                                          : ReadStop::Kind::NotANumber);
+                          stop.fixture = fixture;
+                          stop.text = value->toString();
+                          return false;
+                      }
+                      (entry.pan ? pan_seen : tilt_seen).append(*fixture);
+                      (entry.pan ? pan_values : tilt_values).append(*reading.number);
+                      listing << run_texts::listing_line(*fixture, entry.pan, *value);
+                      return true;
+                  });
+    if (current)
+        close_preset();
     return positions;
 }

@@ -14,7 +14,6 @@ struct ReadStop {
     enum class Kind : unsigned char {
         // The export is refused as a whole, before anything is listed.
         NestedTooDeeply, // its chains take more than `count` steps to follow
-        SeveralPresets,  // `count` presets hold position values
         SharedPositions, // a Global or Universal position value
         NoPositions,     // no PAN or TILT value at all
         ForeignId,       // `id_kind`'s id `text` is no console number
@@ -40,26 +39,36 @@ struct ReadStop {
     bool refused() const { return kind <= Kind::ForeignId; }
 };
 
-struct PresetPositions {
+// One position preset of an export: a Preset that reaches at least one PAN
+// or TILT value.
+struct PresetTables {
     PositionTable pan;
     PositionTable tilt;
     // "Fix Id= {id} {PAN|TILT}= {Value}" (or "Chan Id= ...") for each value
     // kept, in the export's order, the value as exported.
     QStringList listing;
+};
+
+struct PresetPositions {
+    // The position presets, in the export's order; the last one only as far
+    // as it was read where reading stopped at a value.
+    QVector<PresetTables> presets;
+    // How many position presets the export holds, read or not.
+    int presets_held = 0;
     // Why reading stopped; none when every PAN and TILT entry was usable.
     std::optional<ReadStop> stop;
 };
 
 // Finds every PresetValue below a Channels below a Values below a Preset and
-// keeps its PAN or TILT value, with its listing line.
+// keeps its PAN or TILT value, with its listing line, preset by preset: the
+// console exports a range of presets into one file, each once.
 //
 // An export that cannot give one value per fixture is refused before
 // anything is listed, with the first of these reasons that applies: its
-// chains are nested too deeply to follow; its position values come from more
-// than one Preset (a pool gives each fixture once per preset); it stores
-// positions per fixture type or for all fixtures (a Global or Universal
-// preset names no fixture); it holds no position values at all (a colour
-// preset exported by mistake); a fixture, channel or head id of a position
-// value is not 1 to 9 decimal digits, as the console writes them (the first
-// such id in the file is named).
+// chains are nested too deeply to follow; it stores positions per fixture
+// type or for all fixtures (a Global or Universal preset names no fixture);
+// it holds no position values at all (a colour preset exported by mistake);
+// a fixture, channel or head id of a position value is not 1 to 9 decimal
+// digits, as the console writes them (the first such id in the file is
+// named).
 PresetPositions read_positions(const PresetDocument& document);

@@ -152,6 +152,37 @@ QString macro_saved()
     return QStringLiteral("Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
 }
 
+// "Preset 2 of 3:", where an export holds several.
+QString preset_of(int preset, int presets)
+{
+    return QStringLiteral("Preset %1 of %2:").arg(preset + 1).arg(presets);
+}
+
+// Each preset's listing lines, under its number where there are several.
+void listings(QStringList& report, const QVector<QStringList>& listings, int presets)
+{
+    for (int i = 0; i < listings.size(); ++i) {
+        if (presets > 1)
+            report << preset_of(i, presets);
+        report << listings.at(i);
+    }
+}
+
+QString presets_differ(int reference, int corrected)
+{
+    return QStringLiteral("wyg.xml and corrected.xml hold position values of %1 and %2 presets: export the same "
+                          "presets in the same order, once as wyg and once as corrected.")
+        .arg(reference)
+        .arg(corrected);
+}
+
+QString other_fixtures(int preset, int presets)
+{
+    return QStringLiteral("Preset %1 of %2 holds other fixtures in wyg.xml than in corrected.xml.")
+        .arg(preset + 1)
+        .arg(presets);
+}
+
 // The lines the report's entries stand for: an entry holding line breaks
 // stands for several.
 int lines_in(const QStringList& report)
@@ -181,30 +212,40 @@ void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool ref
         report << offset_line(fixture.fixture, fixture.tilt_offset);
     }
 
-    // A flip refuses the run: its lines stand alone. Otherwise each fixture
-    // with PAN gives its pan checks in PAN order, then the tilt checks
-    // follow in TILT order.
-    const auto shown = [refused](const Finding& found) {
-        return refused ? found.kind == Finding::Kind::Flip : found.kind != Finding::Kind::Flip;
-    };
+    // A flip refuses the run: its lines stand alone, pair by pair, each in
+    // PAN order. Otherwise each fixture with PAN gives its pan checks in
+    // PAN order, the tilt checks follow in TILT order, and last the
+    // fixtures that one offset cannot fit, as they first appear.
+    using Kind = Finding::Kind;
     QStringList lines;
     int first_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
     const auto add = [&](FixtureRecord& fixture, const Finding& found) {
         if (fixture.lines.finding < 0)
             fixture.lines.finding = first_line + int(lines.size());
-        lines << finding(fixture.fixture, found);
+        lines << finding(fixture, found, judged.presets);
     };
-    for (int i = 0; i < judged.pan_off.size(); ++i)
-        for (const Finding& found : fixtures[i].findings)
-            if (shown(found) && found.kind != Finding::Kind::LargeTilt)
-                add(fixtures[i], found);
-    if (!refused)
-        for (int i = 0; i < judged.tilt_off.size(); ++i) {
-            FixtureRecord& fixture = fixtures[judged.by_tilt.at(i)];
+    const auto each_of = [&](Kind kind, auto&& wanted) {
+        return [&, kind](FixtureRecord& fixture) {
             for (const Finding& found : fixture.findings)
-                if (found.kind == Finding::Kind::LargeTilt)
+                if (found.kind == kind && wanted(found))
                     add(fixture, found);
-        }
+        };
+    };
+    const auto any = [](const Finding&) { return true; };
+    if (refused) {
+        for (int preset = 0; preset < judged.presets; ++preset)
+            for (int i = 0; i < judged.pan_off.size(); ++i)
+                each_of(Kind::Flip, [preset](const Finding& found) { return found.preset == preset; })(fixtures[i]);
+    } else {
+        for (int i = 0; i < judged.pan_off.size(); ++i)
+            for (const Finding& found : fixtures[i].findings)
+                if (found.kind == Kind::WholeTurns || found.kind == Kind::HalfTurn || found.kind == Kind::LargePan)
+                    add(fixtures[i], found);
+        for (int i = 0; i < judged.tilt_off.size(); ++i)
+            each_of(Kind::LargeTilt, any)(fixtures[judged.by_tilt.at(i)]);
+        for (FixtureRecord& fixture : fixtures)
+            each_of(Kind::Unfit, any)(fixture);
+    }
 
     if (refused) {
         report << QString() << lines << flip_advice();
@@ -231,17 +272,29 @@ QStringList report(RunRecord& record)
     // would hold room for as many lines again. The headings, findings'
     // fixed lines, the macro folder's lines and the credits take fewer than
     // 32.
-    report.reserve(record.reference_listing.size() + record.corrected_listing.size() + judged.pan_off.size()
-                   + judged.tilt_off.size() + 32);
-    report << short_separator << QString() << original() << record.reference_listing;
-    if (record.corrected_read)
-        report << short_separator << QString() << corrected() << record.corrected_listing;
+    qsizetype listed = 0;
+    for (const QVector<QStringList>* listings : {&record.reference_listing, &record.corrected_listing})
+        for (const QStringList& listing : *listings)
+            listed += listing.size() + 1;
+    report.reserve(listed + judged.pan_off.size() + judged.tilt_off.size() + judged.presets + 32);
+    report << short_separator << QString() << original();
+    if (record.end == RunEnd::PresetsDiffer) {
+        report << presets_differ(record.reference_presets, record.corrected_presets);
+        return report;
+    }
+    listings(report, record.reference_listing, record.reference_presets);
+    if (record.corrected_read) {
+        report << short_separator << QString() << corrected();
+        listings(report, record.corrected_listing, record.corrected_presets);
+    }
     if (record.stop) {
         report << read_stop(*record.stop);
         return report;
     }
     report << short_separator << QString();
     if (record.end == RunEnd::FixturesDiffer) {
+        if (record.reference_presets > 1)
+            report << other_fixtures(record.mismatch.preset, record.reference_presets);
         report << fixtures_differ() << first_difference(record.mismatch) << QString() << credits;
         return report;
     }
@@ -300,11 +353,6 @@ QString read_stop(const ReadStop& stop)
                               "would take more than %2 steps; a console export nests none of them.")
             .arg(file)
             .arg(stop.count);
-    case Kind::SeveralPresets:
-        return QStringLiteral("%1 holds position values of %2 presets; export only the position preset, once as wyg "
-                              "and once as corrected.")
-            .arg(file)
-            .arg(stop.count);
     case Kind::SharedPositions:
         return QStringLiteral("%1 holds positions stored per fixture type or for all fixtures (a Global or "
                               "Universal preset), not per fixture; store them as a Selective preset and export that.")
@@ -332,21 +380,31 @@ QString read_stop(const ReadStop& stop)
                  .arg(attribute, described(*stop.fixture), quoted(stop.text), what);
 }
 
-QString finding(const FixtureAddress& fixture, const Finding& found)
+QString finding(const FixtureRecord& fixture, const Finding& found, int presets)
 {
-    const QString name = fixture.console_name();
+    const QString name = fixture.fixture.console_name();
+    // Where the exports hold several presets, a pair's own finding names it.
+    const QString in_preset =
+        presets > 1 ? QStringLiteral(" in preset %1 of %2").arg(found.preset + 1).arg(presets) : QString();
     switch (found.kind) {
     case Finding::Kind::Flip:
-        return QStringLiteral("%1 was focused through the other side: pan offset %2, tilt from %3 to %4.")
-            .arg(name, judged(found.offset), judged(found.reference_tilt), judged(found.corrected_tilt));
+        return QStringLiteral("%1 was focused through the other side%2: pan offset %3, tilt from %4 to %5.")
+            .arg(name, in_preset, judged(found.offset), judged(found.reference_tilt), judged(found.corrected_tilt));
     case Finding::Kind::WholeTurns:
-        return QStringLiteral("%1: pan moved by %2, the same direction as %3; the macro sets %3.")
-            .arg(name, judged(found.moved), judged(found.offset));
+        return QStringLiteral("%1: pan moved by %2%3, the same direction as %4; the macro sets %5.")
+            .arg(name, judged(found.moved), in_preset, judged(found.offset), judged(fixture.pan_offset));
     case Finding::Kind::HalfTurn:
         return QStringLiteral("%1: pan offset %2, about half a turn: is the fixture hung the other way round?")
             .arg(name, judged(found.offset));
     case Finding::Kind::LargePan:
         return QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, judged(found.offset));
+    case Finding::Kind::Unfit:
+        return QStringLiteral("%1: one offset fits its %2 presets only to %3 degrees, worst in preset %4 of %5.")
+            .arg(name)
+            .arg(found.presets)
+            .arg(QString::fromStdString(console_xml::value_text(console_xml::decimal_round(found.offset, 2))))
+            .arg(found.preset + 1)
+            .arg(presets);
     case Finding::Kind::LargeTilt:
         break;
     }

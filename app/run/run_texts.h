@@ -42,7 +42,7 @@ QString load_reason(const LoadFailure& failure);
 QString read_stop(const ReadStop& stop);
 // A line of what the judgement found, numbers rounded to one place as they
 // are shown.
-QString finding(const FixtureAddress& fixture, const Finding& found);
+QString finding(const FixtureRecord& fixture, const Finding& found, int presets);
 // Why a macro was not written.
 QString macro_failure(const MacroFailure& failure);
 

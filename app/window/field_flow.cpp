@@ -59,8 +59,9 @@ QLayoutItem* FieldFlow::takeAt(int index)
     QLayoutItem* item = items_.takeAt(index);
     for (Placed& group : groups_)
         group.items.removeOne(item);
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [](const Placed& group) { return group.items.isEmpty(); }),
-                  groups_.end());
+    groups_.erase(
+        std::remove_if(groups_.begin(), groups_.end(), [](const Placed& group) { return group.items.isEmpty(); }),
+        groups_.end());
     invalidate();
     return item;
 }
@@ -168,7 +169,8 @@ void FieldFlow::setGeometry(const QRect& rect)
             for (int k = 0; k < group.items.size(); ++k) {
                 QLayoutItem* item = group.items.at(k);
                 const int width = least_width_of(item) + (k == group.items.size() - 1 ? extra : 0);
-                const int item_height = std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
+                const int item_height =
+                    std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
                 item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));
                 x += width + spacing();
             }

@@ -29,11 +29,11 @@ void TestLargeExport::two_hundred_megabytes()
     const PresetLoad load = load_preset_file(path);
     QVERIFY2(load.document, qPrintable(load.failure.reason));
     const PresetPositions positions = read_positions(*load.document);
-    const QStringList& report = positions.listing;
-
     QVERIFY(!positions.stop);
-    QCOMPARE(positions.pan.size(), fixtures);
-    QCOMPARE(positions.tilt.size(), fixtures);
+    QCOMPARE(positions.presets.size(), 1);
+    const QStringList& report = positions.presets.first().listing;
+    QCOMPARE(positions.presets.first().pan.size(), fixtures);
+    QCOMPARE(positions.presets.first().tilt.size(), fixtures);
     QCOMPARE(report.size(), 2 * fixtures);
     QCOMPARE(report.last(), "Fix Id= 850000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0)));
     const std::uint64_t peak = platform::peak_resident_bytes();

@@ -281,24 +281,25 @@ void TestOffsetRun::exports_refused_before_listing_data()
     QTest::addColumn<QByteArray>("wyg");
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("report"); // after "Original:", for a run that is refused
-    QTest::newRow("a pool of two presets as wyg.xml")
+    // Pairs go by order: both exports must hold as many position presets.
+    const auto counts = [](int reference, int corrected) {
+        return QStringList{QString("wyg.xml and corrected.xml hold position values of %1 and %2 presets: export the "
+                                   "same presets in the same order, once as wyg and once as corrected.")
+                               .arg(reference)
+                               .arg(corrected)};
+    };
+    QTest::newRow("two presets as wyg.xml, one as corrected.xml")
         << export_file(preset("1", section("Values", wyg_values)) + preset("2", section("Values", corrected_values)))
-        << corrected
-        << QStringList{"wyg.xml holds position values of 2 presets; export only the position preset, once as wyg "
-                       "and once as corrected."};
-    const QString three_presets = "corrected.xml holds position values of 3 presets; export only the position "
-                                  "preset, once as wyg and once as corrected.";
-    QTest::newRow("a pool of three presets as corrected.xml")
+        << corrected << counts(2, 1);
+    QTest::newRow("one preset as wyg.xml, three as corrected.xml")
         << wyg
         << export_file(preset("1", section("Values", wyg_values)) + dimmer
                        + preset("2", section("Values", corrected_values))
                        + preset("4", section("Values", corrected_values)))
-        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20", short_separator, "", "Corrected:", three_presets};
+        << counts(1, 3);
     QTest::newRow("a Preset nested in a Preset counts twice")
         << export_file("\t<Preset index=\"9\">\n" + preset("1", section("Values", wyg_values)) + "\t</Preset>\n")
-        << corrected
-        << QStringList{"wyg.xml holds position values of 2 presets; export only the position preset, once as wyg "
-                       "and once as corrected."};
+        << corrected << counts(2, 1);
     QTest::newRow("fades, delays and an effect layer beside the values")
         << export_file(preset("1", section("Values", wyg_values) + section("Fades", {{ids, "PAN", "2"}})
                                        + section("Delays", {{ids, "TILT", "0.5"}})
@@ -376,8 +377,14 @@ void TestOffsetRun::exports_refused_before_listing()
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
-    QCOMPARE(outcome.record.end, RunEnd::Refused);
-    QVERIFY(report.last().startsWith(outcome.record.failed_file));
+    // Either export refused as a whole, or the two holding different numbers
+    // of presets, which names both.
+    if (outcome.record.end == RunEnd::PresetsDiffer)
+        QVERIFY(report.last().startsWith("wyg.xml and corrected.xml hold"));
+    else {
+        QCOMPARE(outcome.record.end, RunEnd::Refused);
+        QVERIFY(report.last().startsWith(outcome.record.failed_file));
+    }
     QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir::currentPath(), stick.show());
 }

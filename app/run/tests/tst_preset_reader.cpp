@@ -81,7 +81,8 @@ Read read(const QByteArray& document)
         return result;
     }
     result.positions = read_positions(*load.document);
-    result.report = result.positions.listing;
+    for (const PresetTables& preset : result.positions.presets)
+        result.report << preset.listing;
     if (result.positions.stop)
         result.stop = run_texts::read_stop(*result.positions.stop);
     return result;
@@ -219,8 +220,8 @@ void TestPresetReader::finds_positions()
     else
         QVERIFY(!result.stop);
     QCOMPARE(result.report, listed);
-    QCOMPARE(table_text(result.positions.pan), pan);
-    QCOMPARE(table_text(result.positions.tilt), tilt);
+    QCOMPARE(table_text(result.positions.presets.value(0).pan), pan);
+    QCOMPARE(table_text(result.positions.presets.value(0).tilt), tilt);
 }
 
 void TestPresetReader::encodings_data()
@@ -317,50 +318,51 @@ void TestPresetReader::refusals_data()
     const QByteArray positions = "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values>";
     const QByteArray dimmer = "<Values><Channels>" + pv("1", "DIM", "1") + "</Channels></Values>";
     const QByteArray global = "<Values><ChannelTypes>" + per_type("PAN", "12.5") + "</ChannelTypes></Values>";
-    const QString pool = "export.xml holds position values of 2 presets; export only the position preset, once as "
-                         "wyg and once as corrected.";
     const QString shared = "export.xml holds positions stored per fixture type or for all fixtures (a Global or "
                            "Universal preset), not per fixture; store them as a Selective preset and export that.";
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("presets"); // the position presets it holds
     QTest::newRow("two presets with positions")
-        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>") << pool;
+        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>") << QString() << 2;
     QTest::newRow("a Preset inside the Preset")
-        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>") << pool;
+        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>") << QString() << 2;
     QTest::newRow("presets without positions do not count")
-        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << QString();
+        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << QString()
+        << 1;
     QTest::newRow("nested too deeply is refused first")
         << console_document(QByteArray("<Preset><Values><Channels>").repeated(3000) + pv("1", "PAN", "1")
                             + QByteArray("</Channels></Values></Preset>").repeated(3000))
         << "export.xml: its Preset, Values and Channels elements are nested so deeply that reading them would take "
-           "more than 3000000 steps; a console export nests none of them.";
-    QTest::newRow("Global: per fixture type") << console_document("<Preset>" + global + "</Preset>") << shared;
+           "more than 3000000 steps; a console export nests none of them."
+        << 0;
+    QTest::newRow("Global: per fixture type") << console_document("<Preset>" + global + "</Preset>") << shared << 1;
     QTest::newRow("Universal: for all fixtures")
         << console_document("<Preset><Values><Attributes>" + for_all("TILT", "-3") + "</Attributes></Values></Preset>")
-        << shared;
+        << shared << 1;
     QTest::newRow("Global beside per-fixture values")
         << console_document("<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>"
                             + per_type("TILT", "4") + "</ChannelTypes></Values></Preset>")
-        << shared;
-    QTest::newRow("a pool of Global presets: the pool line first")
-        << console_document("<Preset>" + global + "</Preset><Preset>" + global + "</Preset>") << pool;
+        << shared << 1;
+    QTest::newRow("a pool of Global presets")
+        << console_document("<Preset>" + global + "</Preset><Preset>" + global + "</Preset>") << shared << 2;
     QTest::newRow("a Global dimmer beside Selective positions") << console_document(
         "<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>" + per_type("DIM", "100")
         + "</ChannelTypes><Attributes>" + for_all("DIM", "100") + "</Attributes></Values></Preset>")
-                                                                << QString();
+                                                                << QString() << 1;
     QTest::newRow("the attribute belongs to ChannelType, the name to Attribute")
         << console_document("<Preset><Values><ChannelTypes><PresetValue Value=\"1\"><ChannelType name=\"PAN\"/>"
                             "</PresetValue></ChannelTypes><Attributes><PresetValue Value=\"1\"><Attribute "
                             "attribute=\"PAN\"/></PresetValue></Attributes></Values></Preset>")
-        << no_positions;
+        << no_positions << 0;
     QTest::newRow("a colour preset") << console_document("<Preset><Values><Channels>" + pv("1", "COLORRGB1", "100")
                                                          + "</Channels></Values></Preset>")
-                                     << no_positions;
+                                     << no_positions << 0;
     QTest::newRow("positions only under Fades")
         << console_document("<Preset><Fades><Channels>" + pv("1", "PAN", "2") + "</Channels><ChannelTypes>"
                             + per_type("TILT", "2") + "</ChannelTypes></Fades></Preset>")
-        << no_positions;
-    QTest::newRow("no Preset at all") << console_document("") << no_positions;
+        << no_positions << 0;
+    QTest::newRow("no Preset at all") << console_document("") << no_positions << 0;
 }
 
 void TestPresetReader::refusals()
@@ -373,6 +375,8 @@ void TestPresetReader::refusals()
     QVERIFY2(result.stop.value_or(QString()).endsWith(refusal), qPrintable(result.stop.value_or(QString())));
     QCOMPARE(!result.stop, refusal.isEmpty());
     QCOMPARE(result.positions.stop && result.positions.stop->refused(), !refusal.isEmpty());
+    QFETCH(int, presets);
+    QCOMPARE(result.positions.presets_held, presets);
     QCOMPARE(result.report.isEmpty(), !refusal.isEmpty());
 }
 
