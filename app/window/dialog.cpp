@@ -50,12 +50,17 @@ QVector<OffsetPoint> points_of(const RunRecord& record, const QStringList& repor
     points.reserve(record.judged.fixtures.size());
     for (const FixtureRecord& fixture : record.judged.fixtures) {
         const int finding = fixture.lines.finding;
+        QVector<QPointF> presets;
+        if (record.judged.presets > 1)
+            for (const PairOffsets& pair : fixture.pairs)
+                presets << QPointF(pair.pan_offset, pair.tilt_offset);
         points << OffsetPoint{fixture.fixture,
                               fixture.pan_offset,
                               fixture.tilt_offset,
                               finding >= 0,
                               finding >= 0 ? report_lines.at(finding) : QString(),
-                              fixture.lines};
+                              fixture.lines,
+                              presets};
     }
     return points;
 }

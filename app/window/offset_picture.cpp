@@ -98,10 +98,18 @@ NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& size
 PlotScale plot_scale(const QVector<OffsetPoint>& points)
 {
     double largest = 0;
-    for (const OffsetPoint& point : points)
-        for (const double value : {point.pan, point.tilt})
-            if (std::isfinite(value))
-                largest = std::max(largest, std::fabs(value));
+    const auto hold = [&largest](double value) {
+        if (std::isfinite(value))
+            largest = std::max(largest, std::fabs(value));
+    };
+    for (const OffsetPoint& point : points) {
+        hold(point.pan);
+        hold(point.tilt);
+        for (const QPointF& own : point.presets) {
+            hold(own.x());
+            hold(own.y());
+        }
+    }
     // A tenth beyond the farthest point, so that no point sits on the frame.
     double wanted = std::max(1.0, largest + largest / 10);
     if (!std::isfinite(wanted))
@@ -199,9 +207,15 @@ QString OffsetPicture::tooltip_at(const QPointF& place) const
     QStringList lines;
     for (int i = 0; i < std::min(int(near.size()), named_at_most); ++i) {
         const OffsetPoint& point = points_.at(near.at(i));
+        const auto number = [](double value) { return QString::fromStdString(console_xml::value_text(value)); };
         lines << QStringLiteral("%1: pan offset %2, tilt offset %3")
-                     .arg(point.fixture.console_name(), QString::fromStdString(console_xml::value_text(point.pan)),
-                          QString::fromStdString(console_xml::value_text(point.tilt)));
+                     .arg(point.fixture.console_name(), number(point.pan), number(point.tilt));
+        // The fit above, each preset's own offsets beneath it.
+        for (int k = 0; k < point.presets.size(); ++k)
+            lines << QStringLiteral("  preset %1 of %2: pan offset %3, tilt offset %4")
+                         .arg(k + 1)
+                         .arg(point.presets.size())
+                         .arg(number(point.presets.at(k).x()), number(point.presets.at(k).y()));
         if (!point.check.isEmpty())
             lines << QStringLiteral("  ") + point.check;
     }
@@ -308,6 +322,22 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     const int columns = int(std::ceil(area.right())) + 1;
     const int rows = int(std::ceil(area.bottom())) + 1;
     QBitArray drawn(qsizetype(columns) * rows);
+    // Thin lines from each fitted offset to its presets' own, beneath the
+    // dots, so that a spread shows at a glance.
+    painter.save();
+    painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+    painter.setPen(QPen(plain_colour, 1));
+    QVector<QLineF> spread;
+    for (const OffsetPoint& point : points_) {
+        if (!std::isfinite(point.pan) || !std::isfinite(point.tilt))
+            continue;
+        for (const QPointF& own : point.presets)
+            if (std::isfinite(own.x()) && std::isfinite(own.y()))
+                spread << QLineF(place(point.pan, point.tilt), place(own.x(), own.y()));
+    }
+    painter.drawLines(spread);
+    painter.restore();
+
     QVector<QPointF> plain;
     for (const OffsetPoint& point : points_) {
         if (point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))

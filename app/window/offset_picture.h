@@ -21,6 +21,9 @@ struct OffsetPoint {
     QString check;
     // Where the report shows it.
     FixtureLines lines;
+    // Where the exports hold several presets, each pair's own offsets (pan,
+    // tilt), which the fit stands among; empty for one.
+    QVector<QPointF> presets;
 };
 
 // The axes of the picture, the same for pan and tilt so that a degree is as
@@ -30,7 +33,7 @@ struct PlotScale {
     double step = 0.5;
 };
 
-// Holds every finite offset with some room to spare, never less than a degree
+// Holds every finite offset, a pair's own among them, with some room to spare, never less than a degree
 // each way, on steps of 1, 2 or 5 times a power of ten.
 PlotScale plot_scale(const QVector<OffsetPoint>& points);
 

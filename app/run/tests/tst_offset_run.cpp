@@ -526,6 +526,60 @@ void TestOffsetRun::offsets_judged_data()
         << macro_line("1", "Assign Fixture 2 /tiltoffset=-19.0") + macro_line("2", "Assign Fixture 1 /panoffset=180.0")
                + macro_line("3", "Assign Fixture 2 /panoffset=-180.0")
         << QStringList{"!Fixture 1 (180, 0)", "!Fixture 2 (-180, -19)"};
+    // Several presets, paired in order: one offset per fixture, pan weighed
+    // by sin² of the corrected tilt (at tilt 0 pan moves the beam by
+    // nothing), tilt the plain mean.
+    const auto presets = [](const QList<QList<Value>>& each) {
+        QByteArray all;
+        for (int i = 0; i < each.size(); ++i)
+            all += stick::preset(QByteArray::number(i + 1), stick::section("Values", each.at(i)));
+        return stick::export_file(all);
+    };
+    QTest::newRow("three presets: one offset each, the fixtures it cannot fit named")
+        << presets({aimed(f1, "10", "30") + aimed(f2, "0", "90") + aimed(channel, "", "10") + aimed(f4, "0", "45")
+                        + aimed(f3, "0", "0"),
+                    aimed(f1, "20", "60") + aimed(f2, "0", "90") + aimed(channel, "", "10") + aimed(f4, "0", "45")
+                        + aimed(f3, "0", "0"),
+                    aimed(f1, "-30", "90") + aimed(f2, "0", "30") + aimed(f4, "0", "45")})
+        << presets({aimed(f1, "12", "30") + aimed(f2, "1", "90") + aimed(channel, "", "11") + aimed(f4, "362", "45")
+                        + aimed(f3, "1", "0"),
+                    aimed(f1, "22", "60") + aimed(f2, "3", "90") + aimed(channel, "", "13") + aimed(f4, "2", "45")
+                        + aimed(f3, "5", "0"),
+                    aimed(f1, "-28", "90") + aimed(f2, "2", "30") + aimed(f4, "2", "45")})
+        << QStringList{"Fix ID: 1 = 2.0",
+                       "Fix ID: 2 = 2.0",
+                       "Fix ID: 4 = 2.0",
+                       "Fix ID: 3 = 3.0",
+                       "",
+                       tilt,
+                       "Fix ID: 1 = 0.0     - will be not included in macro",
+                       "Fix ID: 2 = 0.0     - will be not included in macro",
+                       "Chan ID: 31 = 2.0",
+                       "Fix ID: 4 = 0.0     - will be not included in macro",
+                       "Fix ID: 3 = 0.0     - will be not included in macro"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 4: pan moved by 362.0 in preset 1 of 3, the same direction as 2.0; the macro sets 2.0.",
+                       "Fixture 2: one offset fits its 3 presets only to 1.0 degrees, worst in preset 1 of 3.",
+                       "Channel 31: one offset fits its 2 presets only to 1.0 degrees, worst in preset 1 of 3."}
+        << macro_line("2", "Assign Channel 31 /tiltoffset=2.0") + macro_line("5", "Assign Fixture 1 /panoffset=2.0")
+               + macro_line("6", "Assign Fixture 2 /panoffset=2.0") + macro_line("7", "Assign Fixture 4 /panoffset=2.0")
+               + macro_line("8", "Assign Fixture 3 /panoffset=3.0")
+        << QStringList{"Fixture 1 (2, 0)", "!Fixture 2 (2, 0)", "!Fixture 4 (2, 0)", "Fixture 3 (3, 0)",
+                       "!Channel 31 (0, 2)"};
+    QTest::newRow("two presets: a flip in the second refuses the run")
+        << presets({aimed(f1, "0", "40") + aimed(f2, "0", "20"), aimed(f1, "0", "40") + aimed(f2, "10", "20")})
+        << presets({aimed(f1, "1", "40") + aimed(f2, "1", "20"), aimed(f1, "180", "-40") + aimed(f2, "11", "20")})
+        << QStringList{"Fix ID: 1 = 90.5",
+                       "Fix ID: 2 = 1.0",
+                       "",
+                       tilt,
+                       "Fix ID: 1 = -40.0",
+                       "Fix ID: 2 = 0.0     - will be not included in macro"}
+        << QStringList{"",
+                       "Fixture 1 was focused through the other side in preset 2 of 2: pan offset 180.0, tilt from "
+                       "40.0 to -40.0.",
+                       flip_advice}
+        << QByteArray() << QStringList{"!Fixture 1 (90.5, -40)", "Fixture 2 (1, 0)"};
     QTest::newRow("ordinary corrections: no line more")
         << preset_export_by_ids(aimed(f1, "12.5", "40") + aimed(channel, "-30", ""))
         << preset_export_by_ids(aimed(f1, "13.75", "41.5") + aimed(channel, "-60", ""))
@@ -590,27 +644,29 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("difference");
+    QTest::addColumn<QString>("pair"); // the line before the mismatch, for several presets
     QTest::newRow("same fixtures in another order")
         << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
         << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:",
                        "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"}
-        << "First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.";
+        << "First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml." << QString();
     QTest::newRow("same PAN fixtures, other TILT fixtures")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"2", "TILT", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:",
                        "Fix Id= 1 PAN= 1", "Fix Id= 2 TILT= 1"}
-        << "First difference: TILT value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.";
+        << "First difference: TILT value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml." << QString();
     QTest::newRow("ids are text: 0101 is not 101")
         << preset_export({{"101", "PAN", "1"}}) << preset_export({{"0101", "PAN", "1"}})
         << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"}
-        << "First difference: PAN value 1: fixture 101 in wyg.xml, fixture 0101 in corrected.xml.";
+        << "First difference: PAN value 1: fixture 101 in wyg.xml, fixture 0101 in corrected.xml." << QString();
     QTest::newRow("one fixture more") << preset_export({{"1", "PAN", "1"}})
                                       << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
                                       << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
                                                      "Fix Id= 2 PAN= 1"}
-                                      << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml.";
+                                      << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml."
+                                      << QString();
     QTest::newRow("channel 31 is not fixture 31")
         << preset_export_by_ids(
                {{"fixture_id=\"1\"", "PAN", "1"}, {"fixture_id=\"2\"", "PAN", "1"}, {"channel_id=\"31\"", "PAN", "5"}})
@@ -619,18 +675,45 @@ void TestOffsetRun::mismatch_ending_data()
                                  {"fixture_id=\"31\" channel_id=\"9\"", "PAN", "5"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Chan Id= 31 PAN= 5", "SEP", "", "Corrected:",
                        "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Fix Id= 31 PAN= 5"}
-        << "First difference: PAN value 3: channel 31 in wyg.xml, fixture 31 in corrected.xml.";
+        << "First difference: PAN value 3: channel 31 in wyg.xml, fixture 31 in corrected.xml." << QString();
     QTest::newRow("a head is not its fixture")
         << preset_export_by_ids({{"fixture_id=\"111\" subfixture_id=\"2\"", "TILT", "1"}})
         << preset_export_by_ids({{"fixture_id=\"111\"", "TILT", "1"}})
         << QStringList{"Fix Id= 111.2 TILT= 1", "SEP", "", "Corrected:", "Fix Id= 111 TILT= 1"}
-        << "First difference: TILT value 1: fixture 111.2 in wyg.xml, fixture 111 in corrected.xml.";
+        << "First difference: TILT value 1: fixture 111.2 in wyg.xml, fixture 111 in corrected.xml." << QString();
     QTest::newRow("PAN alike, a TILT value fewer, later in the list")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}, {"2", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "Fix Id= 2 TILT= 1", "SEP", "",
                        "Corrected:",       "Fix Id= 1 PAN= 1",  "Fix Id= 1 TILT= 1"}
-        << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml.";
+        << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml." << QString();
+    // Each pair of presets holds its own fixtures; the first pair that
+    // differs is named.
+    const auto two = [](const QList<Entry>& first, const QList<Entry>& second) {
+        const auto values = [](const QList<Entry>& entries) {
+            QList<Value> all;
+            for (const Entry& e : entries)
+                all << Value{"fixture_id=\"" + e.fixture_id + "\"", e.attribute, e.value};
+            return all;
+        };
+        return stick::export_file(stick::preset("1", stick::section("Values", values(first)))
+                                  + stick::preset("2", stick::section("Values", values(second))));
+    };
+    QTest::newRow("the second of two presets holds another fixture")
+        << two({{"1", "PAN", "1"}}, {{"2", "PAN", "1"}}) << two({{"1", "PAN", "2"}}, {{"3", "PAN", "1"}})
+        << QStringList{"Preset 1 of 2:",
+                       "Fix Id= 1 PAN= 1",
+                       "Preset 2 of 2:",
+                       "Fix Id= 2 PAN= 1",
+                       "SEP",
+                       "",
+                       "Corrected:",
+                       "Preset 1 of 2:",
+                       "Fix Id= 1 PAN= 2",
+                       "Preset 2 of 2:",
+                       "Fix Id= 3 PAN= 1"}
+        << "First difference: PAN value 1: fixture 2 in wyg.xml, fixture 3 in corrected.xml."
+        << "Preset 2 of 2 holds other fixtures in wyg.xml than in corrected.xml.";
 }
 
 void TestOffsetRun::mismatch_ending()
@@ -639,14 +722,17 @@ void TestOffsetRun::mismatch_ending()
     QFETCH(QByteArray, corrected);
     QFETCH(QStringList, listed);
     QFETCH(QString, difference);
+    QFETCH(QString, pair);
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
     listed.replaceInStrings("SEP", short_separator);
 
     const RunOutcome outcome = run_offsets();
 
+    const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + listed
-                                 + QStringList({short_separator, "", mismatch, difference, ""}) + credits);
+                                 + QStringList({short_separator, ""}) + named + QStringList({mismatch, difference, ""})
+                                 + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);

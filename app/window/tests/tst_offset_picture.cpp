@@ -22,7 +22,13 @@ namespace {
 
 OffsetPoint point(double pan, double tilt, bool flagged = false)
 {
-    return {*FixtureAddress::parse(FixtureAddress::Kind::Fixture, QStringLiteral("1")), pan, tilt, flagged};
+    return {*FixtureAddress::parse(FixtureAddress::Kind::Fixture, QStringLiteral("1")),
+            pan,
+            tilt,
+            flagged,
+            QString(),
+            FixtureLines{},
+            {}};
 }
 
 // 1, 2 or 5 times a power of ten.
