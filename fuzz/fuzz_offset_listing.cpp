@@ -1,5 +1,5 @@
 // Arbitrary bytes as the console's answer to "List Fixture 101.1", read as
-// the link reads them: the offsets taken from it are finite, shown as plain
+// the send reads what the link hands it: the offsets taken from it are finite, shown as plain
 // numbers, and written back in a number text that carries nothing but a
 // number onto the console's command line.
 #include "console_stream.h"
@@ -35,8 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_number(listed.tilt, listed.tilt_shown);
         break;
     case ListedOffsets::Outcome::NotRead:
+        // Not read: in the console's own words, always some.
+        if (listed.console_words.isEmpty())
+            std::abort();
+        break;
     case ListedOffsets::Outcome::NoColumns:
-        if (listed.why.isEmpty())
+        if (listed.pan_column && listed.tilt_column)
+            std::abort();
+        break;
+    case ListedOffsets::Outcome::NothingListed:
+        if (!reading.lines.isEmpty())
             std::abort();
         break;
     }

@@ -14,7 +14,7 @@ namespace {
 // on its internal drive that is the version's folder on this computer.
 // /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
 // asking. Only digits and one dot of the preset reach the line.
-QString export_command(const PresetNumber& preset, const char* name)
+QString export_command(const PresetRange& preset, const char* name)
 {
     return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
 }
@@ -123,7 +123,7 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
         return false;
     const QString* const typed_presets[2] = {&reference, &corrected};
     for (int i = 0; i < 2; ++i) {
-        const std::optional<PresetNumber> preset = parse_preset_number(*typed_presets[i]);
+        const std::optional<PresetRange> preset = parse_preset_range(*typed_presets[i]);
         if (!preset) {
             emit logged(session_texts::no_preset_number(typed_presets[i]->trimmed()));
             return false;
@@ -132,6 +132,12 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     }
     if (take_[0] == take_[1]) {
         emit logged(session_texts::same_preset(take_[0].text()));
+        return false;
+    }
+    // The run pairs the exports' presets in order.
+    if (take_[0].length() != take_[1].length()) {
+        emit logged(
+            session_texts::ranges_differ(take_[0].text(), take_[0].length(), take_[1].text(), take_[1].length()));
         return false;
     }
     const std::optional<ConsoleHost> host = usable_host(typed.host);

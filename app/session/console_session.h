@@ -106,7 +106,7 @@ private:
     ConsoleLink link_;
     // The Take running: its presets, the onPC folder and when each Export
     // line went out.
-    PresetNumber take_[2];
+    PresetRange take_[2];
     QString onpc_folder_;
     QString exports_host_; // as typed, for the log
     QDateTime export_sent_[2];

@@ -87,7 +87,9 @@ QString no_console_host(const QString& typed)
 
 QString no_preset_number(const QString& typed)
 {
-    return QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14.").arg(typed);
+    return QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as 2.1 Thru "
+                          "2.3.")
+        .arg(typed);
 }
 
 QString same_preset(const QString& preset)
@@ -108,6 +110,16 @@ QString no_onpc_folder(const QString& folder)
     return QStringLiteral("No grandMA2 onPC folder at %1: install onPC on this computer, or export the presets to the "
                           "stick.")
         .arg(QDir::toNativeSeparators(folder));
+}
+
+QString ranges_differ(const QString& reference, int reference_length, const QString& corrected, int corrected_length)
+{
+    return QStringLiteral("The reference presets %1 are %2, the corrected presets %3 are %4: take as many of each, in "
+                          "the same order.")
+        .arg(reference)
+        .arg(reference_length)
+        .arg(corrected)
+        .arg(corrected_length);
 }
 
 QString preset_not_exported(const QString& preset, const QString& error)

@@ -73,7 +73,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     correctedPreset = field("correctedPreset", settings.value(corrected_key).toString());
     for (QLineEdit* preset : {referencePreset, correctedPreset}) {
         preset->setPlaceholderText(QStringLiteral("2.14"));
-        preset->setToolTip(QStringLiteral("pool.number, or the number alone for the position pool 2"));
+        preset->setToolTip(QStringLiteral("pool.number, or the number alone for the position pool 2; a range as "
+                                          "2.1 Thru 2.3, the same length in both fields"));
     }
 
     auto button = [this](const char* name, const QString& text) {

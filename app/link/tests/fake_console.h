@@ -53,8 +53,9 @@ public:
 
     // Presets the show holds, by "2.14", each with the file its Export
     // writes: "<name>.xml" in `export_folder`, as onPC writes into the
-    // importexport folder of its internal drive. An Export of any other
-    // preset fails with #14.
+    // importexport folder of its internal drive; the Export of a range
+    // (2.1 Thru 2.3) writes each of its presets the show holds into one
+    // file, in order. An Export of presets the show lacks fails with #14.
     QMap<QString, QByteArray> presets;
     QString export_folder;
     // onPC may answer before a large export is written whole: with a value
@@ -242,8 +243,9 @@ private:
         } else if (l.hasMatch() && !lacks(sub_fixture(l.captured(1), l.captured(2)))) {
             reply += listing(l.captured(1), l.captured(2));
         } else if (const QRegularExpressionMatch e = export_line().match(line); e.hasMatch()) {
-            if (presets.contains(e.captured(1)))
-                write_export(e.captured(2) + QStringLiteral(".xml"), presets.value(e.captured(1)));
+            const QByteArray file = range_export(e.captured(1), e.captured(2));
+            if (!file.isEmpty())
+                write_export(e.captured(3) + QStringLiteral(".xml"), file);
             else
                 reply += "\x1b[31mError : " + line.toUtf8() + "\r\nError #14: OBJECT DOES NOT EXIST\x1b[37m\r\n";
         } else if (line.startsWith(QLatin1String("List"))) {
@@ -306,9 +308,37 @@ private:
 
     static const QRegularExpression& export_line()
     {
-        static const QRegularExpression form(
-            QStringLiteral("^Export Preset ([0-9]\\.[0-9]+) \"([a-z]+)\" /overwrite /noconfirm$"));
+        static const QRegularExpression form(QStringLiteral(
+            "^Export Preset ([0-9]\\.[0-9]+)(?: Thru ([0-9]\\.[0-9]+))? \"([a-z]+)\" /overwrite /noconfirm$"));
         return form;
+    }
+
+    // The export of `first` (Thru `last`, where given): each preset of the
+    // range the show holds, in order, in one file, framed as the first of
+    // them is; empty where the show holds none of them.
+    QByteArray range_export(const QString& first, const QString& last) const
+    {
+        if (last.isEmpty())
+            return presets.value(first);
+        const QString pool = first.section(QLatin1Char('.'), 0, 0);
+        const int from = first.section(QLatin1Char('.'), 1).toInt();
+        const int to = last.section(QLatin1Char('.'), 1).toInt();
+        QByteArray head;
+        QByteArray body;
+        QByteArray tail;
+        for (int number = from; number <= to; ++number) {
+            const QByteArray file = presets.value(pool + QLatin1Char('.') + QString::number(number));
+            const qsizetype start = file.indexOf("<Preset");
+            const qsizetype end = file.lastIndexOf("</Preset>");
+            if (start < 0 || end < 0)
+                continue;
+            if (head.isEmpty()) {
+                head = file.left(start);
+                tail = file.mid(end + 9);
+            }
+            body += file.mid(start, end + 9 - start);
+        }
+        return head.isEmpty() ? QByteArray() : head + body + tail;
     }
 
     void write_export(const QString& name, const QByteArray& content)

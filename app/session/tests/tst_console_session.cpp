@@ -86,6 +86,7 @@ private slots:
     void send_waits_data();
     void send_waits();
     void take_presets_hands_the_run_back();
+    void take_two_ranges();
     void take_refused_before_anything_connects_data();
     void take_refused_before_anything_connects();
 };
@@ -311,6 +312,40 @@ void TestConsoleSession::take_presets_hands_the_run_back()
     QVERIFY(!session.running());
 }
 
+// Two ranges of the same length: each Export names its range in the
+// console's words, each file holds its presets in order, and the run pairs
+// them.
+void TestConsoleSession::take_two_ranges()
+{
+    stick::Stick stick;
+    OnpcFolder onpc;
+    FakeConsole console;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray pan = QByteArray::number(10 * i);
+        console.presets["2." + QString::number(i)] = stick::preset_export({{"1", "PAN", pan}});
+        console.presets["2.1" + QString::number(i)] = stick::preset_export({{"1", "PAN", pan + ".5"}});
+    }
+    console.export_folder = onpc.importexport();
+    ConsoleSession session;
+    QStringList log;
+    QStringList taken;
+    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    QObject::connect(&session, &ConsoleSession::presets_taken, &session,
+                     [&](const QString& folder) { taken << folder; });
+    QVERIFY(session.take_presets(Desk::at(console), "1 Thru 3", " 2.11 THRU 2.13 "));
+    WAIT_COMPARE(taken.size(), 1);
+    QCOMPARE(console.commands(),
+             QStringList({"Export Preset 2.1 Thru 2.3 \"wyg\" /overwrite /noconfirm",
+                          "Export Preset 2.11 Thru 2.13 \"corrected\" /overwrite /noconfirm", "Exit"}));
+    QCOMPARE(log, QStringList{"Presets 2.1 Thru 2.3 and 2.11 Thru 2.13 taken from onPC into "
+                              + QDir::toNativeSeparators(onpc.importexport()) + "."});
+    const RunOutcome outcome = run_offsets_in(taken.first());
+    QCOMPARE(outcome.record.end, RunEnd::Completed);
+    QCOMPARE(outcome.report.mid(2, 5),
+             QStringList({"Original:", "Preset 1 of 3:", "Fix Id= 1 PAN= 10", "Preset 2 of 3:", "Fix Id= 1 PAN= 20"}));
+    QVERIFY(outcome.report.contains("Fix ID: 1 = 0.5"));
+}
+
 void TestConsoleSession::take_refused_before_anything_connects_data()
 {
     QTest::addColumn<QString>("reference");
@@ -323,18 +358,42 @@ void TestConsoleSession::take_refused_before_anything_connects_data()
         << " 2.1; Delete Preset 2.1 "
         << "2.2"
         << "{host}"
-        << "admin" << true << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14.";
-    QTest::newRow("empty corrected") << "2.1"
-                                     << ""
-                                     << "{host}"
-                                     << "admin" << true
-                                     << "\"\" is no preset number: type 2.14, or 14 for preset 2.14.";
+        << "admin" << true
+        << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as "
+           "2.1 Thru 2.3.";
+    QTest::newRow("empty corrected")
+        << "2.1"
+        << ""
+        << "{host}"
+        << "admin" << true
+        << "\"\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as "
+           "2.1 Thru 2.3.";
     QTest::newRow("the same preset twice")
         << "14"
         << "2.014"
         << "{host}"
         << "admin" << true
         << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
+    QTest::newRow("ranges of other lengths")
+        << "2.1 Thru 2.3"
+        << "2.11 thru 2.12"
+        << "{host}"
+        << "admin" << true
+        << "The reference presets 2.1 Thru 2.3 are 3, the corrected presets 2.11 Thru 2.12 are 2: take as many of "
+           "each, in the same order.";
+    const QString no_range = " is no preset number: type 2.14, or 14 for preset 2.14, or a range such as 2.1 Thru 2.3.";
+    QTest::newRow("a range across pools") << "2.1 Thru 3.3"
+                                          << "2.11"
+                                          << "{host}"
+                                          << "admin" << true << "\"2.1 Thru 3.3\"" + no_range;
+    QTest::newRow("a range backwards") << "2.3 Thru 2.1"
+                                       << "2.11"
+                                       << "{host}"
+                                       << "admin" << true << "\"2.3 Thru 2.1\"" + no_range;
+    QTest::newRow("a command after the range") << "2.1 Thru 2.3; Delete Preset 2.1"
+                                               << "2.11"
+                                               << "{host}"
+                                               << "admin" << true << "\"2.1 Thru 2.3; Delete Preset 2.1\"" + no_range;
     QTest::newRow("a console on the network")
         << "2.1"
         << "2.2"

@@ -51,6 +51,7 @@ private slots:
     void names_never_overlap();
     void follows_the_runs();
     void dots_named_and_clicked();
+    void several_presets_spread_around_the_fit();
     void paints_whatever_a_run_returns();
 
 private:
@@ -163,6 +164,34 @@ void TestOffsetPicture::follows_the_runs()
     QCOMPARE(points[1].flagged, true);
     QCOMPARE(points[1].fixture.console_name(), QString("Fixture 2"));
     QCOMPARE(window.offsetPicture->scale().extent, 60.0);
+}
+
+// Several presets: the dot sits at the fitted offset, its tooltip gives the
+// fit, then each preset's own offsets, then the check the report names.
+void TestOffsetPicture::several_presets_spread_around_the_fit()
+{
+    Stick stick;
+    const auto presets = [](const QList<QList<stick::Value>>& each) {
+        QByteArray all;
+        for (int i = 0; i < each.size(); ++i)
+            all += stick::preset(QByteArray::number(i + 1), stick::section("Values", each.at(i)));
+        return stick::export_file(all);
+    };
+    const QByteArray f1 = "fixture_id=\"1\"";
+    QVERIFY(
+        stick.put_exports(presets({{{f1, "PAN", "0"}, {f1, "TILT", "90"}}, {{f1, "PAN", "0"}, {f1, "TILT", "89"}}}),
+                          presets({{{f1, "PAN", "1"}, {f1, "TILT", "90"}}, {{f1, "PAN", "3"}, {f1, "TILT", "90"}}})));
+    MyApp window;
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    OffsetPicture* picture = window.offsetPicture;
+    QCOMPARE(picture->points().size(), 1);
+    QCOMPARE(picture->points().first().presets, QVector<QPointF>({{1, 0}, {3, 1}}));
+    QCOMPARE(picture->tooltip_at(picture->dot_at(0)),
+             QString("Fixture 1: pan offset 2.0, tilt offset 0.5\n"
+                     "  preset 1 of 2: pan offset 1.0, tilt offset 0.0\n"
+                     "  preset 2 of 2: pan offset 3.0, tilt offset 1.0\n"
+                     "  Fixture 1: one offset fits its 2 presets only to 1.12 degrees, worst in preset 1 of 2."));
 }
 
 // Hovering a dot names its fixture, its offsets and its check; dots on one
