@@ -8,8 +8,9 @@
 # take_back_after_send=1, then takes them back, the console's state after
 # the send kept as $console_state.sent, with take_back_host typed into Host
 # first when it is set); with
-# take_presets_numbers="2.1 2.2" as well, the run comes from Take presets
-# with those presets instead of the button.
+# take_presets_numbers="2.1,2.2" as well (or ranges: "2.1 Thru 2.3,2.11
+# Thru 2.13"), the run comes from Take presets with those presets instead of
+# the button.
 # The screenshot is the window's 1128 x 556 at the display's top left, or
 # screenshot_crop (an ImageMagick geometry) where the window is scaled.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
@@ -45,7 +46,9 @@ on_virtual_display "-screen 0 1366x768x24 -dpi 96" bash -c '
     "$program" & pid=$!
     window=$(find_window) || { kill "$pid"; exit 1; }
     if [ -n "${take_presets_numbers:-}" ]; then
-        take_presets "$window" "127.0.0.1:$console_port" admin $take_presets_numbers "$console_log" || { kill "$pid"; exit 1; }
+        IFS=, read -r take_reference take_corrected <<<"$take_presets_numbers"
+        take_presets "$window" "127.0.0.1:$console_port" admin "$take_reference" "$take_corrected" "$console_log" \
+            || { kill "$pid"; exit 1; }
         copy_report_presses=0
     else
         xdotool mousemove --window "$window" 290 50 click 1

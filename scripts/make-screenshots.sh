@@ -6,7 +6,8 @@
 # fixture and channel-only fixtures), docs/global-preset.png (a Global
 # position preset as wyg.xml, refused), docs/checks.png (a whole turn taken
 # off and a stray value named) and docs/flip.png (a fixture focused through
-# the other side, refused) and docs/console-send.png (the demo stick's
+# the other side, refused), docs/several-presets.png (three presets at
+# once, fixture 104 hung out of level) and docs/console-send.png (the demo stick's
 # offsets sent from the console panel to a fake console on loopback that
 # lacks one fixture) and docs/console-take.png (the demo presets taken from
 # a fake onPC in a Wine prefix of its own, their second halves written 3 s
@@ -29,7 +30,8 @@ cmake --build build --parallel "$(nproc)" --target brantel fake_console
 work=$(mktemp -d)
 trap 'stop_fake_console; rm -rf "$work"' EXIT
 declare -A exports=([completed-run]=examples/show [mismatch]=examples/show [heads-and-channels]=examples/theatre
-                  [global-preset]=examples/global [checks]=examples/checks [flip]=examples/flip)
+                  [global-preset]=examples/global [checks]=examples/checks [flip]=examples/flip
+                  [several-presets]=examples/presets)
 for name in "${!exports[@]}"; do
     mkdir -p "$work/$name/gma2/macros"
     cp -r "${exports[$name]}" "$work/$name/show"
@@ -72,7 +74,7 @@ mkdir -p "$take_folder"
 FAKE_CONSOLE_EXPORT_FOLDER=$take_folder FAKE_CONSOLE_EXPORT_REST_MS=3000 \
     start_fake_console build/app/link/tests/fake_console "$work/console-take" "Fixture 103" \
     "2.1=$PWD/examples/show/wyg.xml" "2.2=$PWD/examples/show/corrected.xml"
-take_presets_numbers="2.1 2.2" scripts/click-once.sh build/app/brantel "$work/console-take/tool" docs/console-take.png
+take_presets_numbers="2.1,2.2" scripts/click-once.sh build/app/brantel "$work/console-take/tool" docs/console-take.png
 stop_fake_console
 mogrify -strip -colors 128 docs/console-take.png
 unset console_log console_port console_state take_presets_numbers

@@ -17,6 +17,12 @@
 # pieces, the second after its prompt), runs them, writes both macros into
 # that version's macros, equal to the Linux build's, and sends them.
 # Screenshot: BUILD/brantel-windows-take.png.
+# Then several presets at once: brantel.exe takes two ranges of three
+# presets from the fake onPC (examples/presets: fixture 104 hangs out of
+# level), each Export line naming its range; the run fits one offset per
+# fixture and names fixture 104, and both macros equal the Linux build's
+# for the same exports. Exports of three presets and of one are refused,
+# on Windows and on Linux alike. Screenshot: BUILD/brantel-windows-ranges.png.
 # Last, a send onto offsets a fake console already holds, then Take back,
 # from the Linux program and from brantel.exe: the console's offsets after
 # each, and Brantel_restore.xml equal byte for byte. Before the take back,
@@ -88,7 +94,7 @@ FAKE_CONSOLE_EXPORT_FOLDER=$version_folder/importexport FAKE_CONSOLE_EXPORT_REST
     start_fake_console "$fake_console" "$PWD/$build" "Fixture 103" \
     "2.1=$PWD/examples/show/wyg.xml" "2.2=$PWD/examples/show/corrected.xml"
 screenshot=$PWD/$build/brantel-windows-take.png
-take_presets_numbers="2.1 2.2" scripts/windows/click-exe.sh "$work/take" "$screenshot" "$work/report-take.txt"
+take_presets_numbers="2.1,2.2" scripts/windows/click-exe.sh "$work/take" "$screenshot" "$work/report-take.txt"
 stop_fake_console
 grep -F 'Macro directory: C:\ProgramData\MA Lighting Technologies\grandma\gma2_V_3.9.60\macros' "$work/report-take.txt" \
     || { echo "the run of the presets taken from onPC names another macro folder:" >&2; cat "$work/report-take.txt" >&2; exit 1; }
@@ -102,6 +108,58 @@ fi
 heard_the_macro "$version_folder/macros/Brantel.xml" "Fixture 103"
 echo "brantel.exe took presets 2.1 and 2.2 from a fake onPC, ran them into gma2_V_3.9.60\\macros (equal to the Linux build's) and sent the macro's lines"
 echo "Screenshot: $screenshot"
+
+# Several presets: two ranges taken from the fake onPC, fitted, and the
+# exports' counts checked.
+rm -rf "$version_folder/macros" "$version_folder/importexport"
+mkdir -p "$version_folder/importexport" "$work/ranges/show" "$work/ranges/gma2/macros"
+unzip -q "$bundle" -d "$work/ranges/show"
+mkdir -p "$work/linux-ranges/show" "$work/linux-ranges/gma2/macros"
+cp examples/presets/wyg.xml examples/presets/corrected.xml app/window/dialog.ui "$work/linux-ranges/show/"
+scripts/click-once.sh "$linux_program" "$work/linux-ranges/show" "$work/linux-ranges.png" "$work/report-linux-ranges.txt"
+FAKE_CONSOLE_EXPORT_FOLDER=$version_folder/importexport \
+    start_fake_console "$fake_console" "$PWD/$build" "Fixture 103" \
+    "2.1=$PWD/examples/presets/wyg.xml" "2.11=$PWD/examples/presets/corrected.xml"
+screenshot=$PWD/$build/brantel-windows-ranges.png
+take_presets_numbers="2.1 Thru 2.3,2.11 Thru 2.13" \
+    scripts/windows/click-exe.sh "$work/ranges" "$screenshot" "$work/report-ranges.txt"
+stop_fake_console
+expected=$(printf '%s\n' 'Export Preset 2.1 Thru 2.3 "wyg" /overwrite /noconfirm' \
+    'Export Preset 2.11 Thru 2.13 "corrected" /overwrite /noconfirm' Exit)
+if [ "$expected" != "$(sed -n 1,3p "$console_log")" ]; then
+    echo "Take presets of two ranges had the console hear other lines than expected:" >&2
+    diff <(echo "$expected") <(sed -n 1,3p "$console_log") >&2 || true
+    exit 1
+fi
+unfit='Fixture 104: one offset fits its 3 presets only to 1.19 degrees, worst in preset 2 of 3.'
+for report in "$work/report-ranges.txt" "$work/report-linux-ranges.txt"; do
+    grep -qxF -- "$unfit" "$report" && grep -qxF 'Preset 3 of 3:' "$report" \
+        || { echo "the run of three presets in $report does not name fixture 104 as expected:" >&2; cat "$report" >&2; exit 1; }
+done
+for file in Brantel.xml Brantel_reset.xml; do
+    cmp "$version_folder/macros/$file" "$work/linux-ranges/gma2/macros/$file" \
+        || { echo "the Windows $file of the three presets differs from the Linux one" >&2; exit 1; }
+done
+echo "brantel.exe took presets 2.1 Thru 2.3 and 2.11 Thru 2.13 from a fake onPC, fitted one offset per fixture, named fixture 104, and wrote both macros equal to the Linux build's"
+echo "Screenshot: $screenshot"
+unset console_log console_port
+counted='wyg.xml and corrected.xml hold position values of 3 and 1 presets: export the same presets in the same order, once as wyg and once as corrected.'
+rm -f "$work/windows/gma2/macros/"* "$work/linux/gma2/macros/"*
+for stick in windows linux; do
+    cp examples/presets/wyg.xml "$work/$stick/show/wyg.xml"
+done
+scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux-counted.png" "$work/report-linux-counted.txt"
+scripts/windows/click-exe.sh "$work/windows" "$PWD/$build/brantel-windows-counted.png" "$work/report-counted.txt"
+for side in linux windows; do
+    report=$work/report-$([ "$side" = linux ] && echo linux-)counted.txt
+    grep -qxF -- "$counted" "$report" \
+        || { echo "the $side program did not refuse exports of three presets and of one:" >&2; cat "$report" >&2; exit 1; }
+    [ -z "$(ls "$work/$side/gma2/macros")" ] || { echo "the $side program wrote a macro for refused exports" >&2; exit 1; }
+done
+for stick in windows linux; do
+    cp examples/show/wyg.xml "$work/$stick/show/wyg.xml"
+done
+echo "Exports of three presets and of one were refused on Windows and on Linux, and no macro was written"
 
 # A send onto offsets the console already holds, then Take back, from the
 # Linux program and from brantel.exe alike, to a console that lists another

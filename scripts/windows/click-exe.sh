@@ -10,9 +10,9 @@
 # take_back_after_send=1, then takes them back, the console's state after
 # the send kept as $console_state.sent, with take_back_host typed into Host
 # first when it is set), as a user
-# would, before the screenshot. With take_presets_numbers="2.1 2.2" as
-# well, the run comes from Take presets with those presets instead of the
-# button.
+# would, before the screenshot. With take_presets_numbers="2.1,2.2" as
+# well (or ranges: "2.1 Thru 2.3,2.11 Thru 2.13"), the run comes from Take
+# presets with those presets instead of the button.
 # The virtual display is 2400 x 2000 unless click_display names another
 # size (1366x768, say).
 # When the window does not appear, the message gives what Wine said (its
@@ -54,7 +54,9 @@ on_virtual_display "-screen 0 ${click_display:-2400x2000}x24" bash -c '
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window: ${WIDTH}x${HEIGHT} at ${X},${Y}"
     if [ -n "${take_presets_numbers:-}" ]; then
-        take_presets "$window" "127.0.0.1:$console_port" admin $take_presets_numbers "$console_log" "$WIDTH" "$HEIGHT" || exit 1
+        IFS=, read -r take_reference take_corrected <<<"$take_presets_numbers"
+        take_presets "$window" "127.0.0.1:$console_port" admin "$take_reference" "$take_corrected" "$console_log" \
+            "$WIDTH" "$HEIGHT" || exit 1
         copy_report_presses=0
     else
         # The button, a third of the way into the window at any scale.
