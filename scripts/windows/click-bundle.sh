@@ -110,7 +110,8 @@ echo "brantel.exe took presets 2.1 and 2.2 from a fake onPC, ran them into gma2_
 echo "Screenshot: $screenshot"
 
 # Several presets: two ranges taken from the fake onPC, fitted, and the
-# exports' counts checked.
+# exports' counts checked. The Linux run of the same exports sends nothing.
+unset console_log console_port
 rm -rf "$version_folder/macros" "$version_folder/importexport"
 mkdir -p "$version_folder/importexport" "$work/ranges/show" "$work/ranges/gma2/macros"
 unzip -q "$bundle" -d "$work/ranges/show"
