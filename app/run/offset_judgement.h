@@ -10,6 +10,7 @@
 
 #include "position_table.h"
 
+#include <QVarLengthArray>
 #include <QVector>
 
 // What the judgement found of one fixture. Numbers are kept whole; the
@@ -81,8 +82,10 @@ struct FixtureRecord {
     // Its places in the offsets' PAN and TILT tables; -1 where it has none.
     int pan_place = -1;
     int tilt_place = -1;
-    // Each pair of presets that holds it, in their order.
-    QVector<PairOffsets> pairs;
+    // Each pair of presets that holds it, in their order. Held in place for
+    // the one pair of the usual run: a hundred thousand fixtures would
+    // otherwise take as many allocations.
+    QVarLengthArray<PairOffsets, 1> pairs;
     // What the macro sets: the one offset that fits its pairs (a single
     // pair's own), whole turns of pan taken off; 0 for an attribute it
     // lacks.

@@ -45,7 +45,8 @@ struct RunRecord {
     LoadFailure load_failure;
     std::optional<ReadStop> stop;
     // The listing lines of each export's presets, as far as they were read,
-    // and how many position presets each holds.
+    // until the report takes them over; and how many position presets each
+    // holds.
     QVector<QStringList> reference_listing;
     QVector<QStringList> corrected_listing;
     int reference_presets = 0;

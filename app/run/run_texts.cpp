@@ -159,13 +159,16 @@ QString preset_of(int preset, int presets)
 }
 
 // Each preset's listing lines, under its number where there are several.
-void listings(QStringList& report, const QVector<QStringList>& listings, int presets)
+// The report takes the lines over: a hundred thousand fixtures' lines are
+// held once, not in the record and the report alike.
+void listings(QStringList& report, QVector<QStringList>& listings, int presets)
 {
     for (int i = 0; i < listings.size(); ++i) {
         if (presets > 1)
             report << preset_of(i, presets);
-        report << listings.at(i);
+        report.append(std::move(listings[i]));
     }
+    listings.clear();
 }
 
 QString presets_differ(int reference, int corrected)

@@ -30,7 +30,7 @@ inline const QStringList credits = {
 };
 
 // The whole report of a run, rendered from its record; notes in each of the
-// record's fixtures where its lines stand.
+// record's fixtures where its lines stand, and takes over its listing lines.
 QStringList report(RunRecord& record);
 QString button_text(RunEnd end);
 
