@@ -23,8 +23,9 @@ bool starts_with(const QString& line, const char* text)
 }
 
 // The console's error for a command: "Error #14: OBJECT DOES NOT EXIST"
-// rather than the "Error : <command>" line before it.
-QString error_in(const QStringList& answer)
+// rather than the "Error : <command>" line before it; none when it took the
+// command.
+std::optional<QString> error_in(const QStringList& answer)
 {
     const auto numbered =
         std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error #"); });
@@ -32,7 +33,9 @@ QString error_in(const QStringList& answer)
         return numbered->trimmed();
     const auto any =
         std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error"); });
-    return any != answer.end() ? any->trimmed() : QString();
+    if (any != answer.end())
+        return any->trimmed();
+    return std::nullopt;
 }
 
 } // namespace
@@ -181,8 +184,8 @@ void ConsoleLink::on_prompt()
         return;
     }
     case State::Sending: {
-        const QString error = error_in(answer_);
-        if (error.isEmpty())
+        const std::optional<QString> error = error_in(answer_);
+        if (!error)
             ++confirmed_;
         const int answered = next_ - 1;
         // The receiver may look at the link again; the state is whole.
@@ -275,7 +278,7 @@ QString ConsoleLink::login_refusal() const
     said.erase(
         std::remove_if(said.begin(), said.end(), [](const QString& line) { return starts_with(line, "Error :"); }),
         said.end());
-    QString words = error_in(said);
+    QString words = error_in(said).value_or(QString());
     if (words.isEmpty() && !said.isEmpty())
         words = said.last().trimmed();
     if (words.isEmpty())

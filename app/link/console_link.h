@@ -91,10 +91,10 @@ public:
 
 signals:
     // The console's prompt came back after line `index`: `error` is the
-    // console's error line, or empty when the line was taken; `answer` is
+    // console's error line, none when the line was taken; `answer` is
     // everything it printed in between but the echo, blanks at the start of
     // each line kept.
-    void line_answered(int index, const QString& error, const QStringList& answer);
+    void line_answered(int index, const std::optional<QString>& error, const QStringList& answer);
     // The session is over; `ending` says how.
     void ended(const ConsoleLink::Ending& ending);
 

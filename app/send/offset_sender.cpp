@@ -20,9 +20,10 @@ const auto set_as_planned = [](const OffsetSender::Offset& offset) { return offs
 
 OffsetSender::OffsetSender(QObject* parent) : QObject(parent)
 {
-    connect(
-        &link_, &ConsoleLink::line_answered, this,
-        [this](int index, const QString& error, const QStringList& answer) { line_answered(index, error, answer); });
+    connect(&link_, &ConsoleLink::line_answered, this,
+            [this](int index, const std::optional<QString>& error, const QStringList& answer) {
+                line_answered(index, error, answer);
+            });
     connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { session_ended(ending); });
 }
 
@@ -136,7 +137,7 @@ QStringList OffsetSender::take_back_lines()
     return lines;
 }
 
-void OffsetSender::line_answered(int index, const QString& error, const QStringList& answer)
+void OffsetSender::line_answered(int index, const std::optional<QString>& error, const QStringList& answer)
 {
     emit progressed(index + 1, planned_);
     const auto [step, which] = steps_.at(index);
@@ -148,16 +149,16 @@ void OffsetSender::line_answered(int index, const QString& error, const QStringL
         return;
     case Step::Set: {
         Offset& offset = offsets_[which];
-        if (error.isEmpty()) {
+        if (!error) {
             offset.fate = Fate::Taken;
             return;
         }
         offset.fate = Fate::Refused;
-        offset.console_words = error;
+        offset.console_words = *error;
         const QString name = offset.line.fixture.console_name();
         emit logged(mode_ == Mode::TakeBack
-                        ? send_texts::offset_not_taken_back(name, offset.line.pan, error)
-                        : send_texts::offset_not_set(name, offset.line.pan, offset.target_text, error));
+                        ? send_texts::offset_not_taken_back(name, offset.line.pan, *error)
+                        : send_texts::offset_not_set(name, offset.line.pan, offset.target_text, *error));
         return;
     }
     case Step::Check:

@@ -119,7 +119,7 @@ private:
     enum class Mode : unsigned char { Add, Replace, TakeBack };
 
     void start(const Console& console, Mode mode);
-    void line_answered(int index, const QString& error, const QStringList& answer);
+    void line_answered(int index, const std::optional<QString>& error, const QStringList& answer);
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();

@@ -28,7 +28,7 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
     connect(&sender_, &OffsetSender::progressed, this, &ConsoleSession::progressed);
     connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);
     connect(&link_, &ConsoleLink::line_answered, this,
-            [this](int index, const QString& error) { export_answered(index, error); });
+            [this](int index, const std::optional<QString>& error) { export_answered(index, error); });
     connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { exports_ended(ending); });
 }
 
@@ -179,16 +179,16 @@ void ConsoleSession::stop()
     sender_.stop();
 }
 
-void ConsoleSession::export_answered(int index, const QString& error)
+void ConsoleSession::export_answered(int index, const std::optional<QString>& error)
 {
     emit progressed(index + 1, 2);
     // The corrected preset's Export goes out as this returns.
     if (index == 0)
         export_sent_[1] = QDateTime::currentDateTimeUtc();
-    if (error.isEmpty())
+    if (!error)
         ++exported_;
     else
-        emit logged(session_texts::preset_not_exported(take_[index].text(), error));
+        emit logged(session_texts::preset_not_exported(take_[index].text(), *error));
 }
 
 void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)

@@ -91,7 +91,7 @@ private:
 
     std::optional<ConsoleHost> usable_host(const QString& typed);
     bool credentials_usable(const QString& user, const QString& password);
-    void export_answered(int index, const QString& error);
+    void export_answered(int index, const std::optional<QString>& error);
     void exports_ended(const ConsoleLink::Ending& ending);
     void exports_arrived(const ExportWait::Result& result);
     bool asked(Question question, const QString& text) const { return ask && ask(question, text); }

@@ -35,11 +35,12 @@ QString host_text(const QString& name, quint16 port)
 
 void listen(ConsoleLink& link, Heard& heard, const QString& host, send_texts::SetTo set_to = send_texts::SetTo::Sums)
 {
-    QObject::connect(&link, &ConsoleLink::line_answered, &link, [&heard](int index, const QString& error) {
-        heard.answered << index;
-        if (!error.isEmpty())
-            heard.log << QStringLiteral("%1: %2").arg(index).arg(error);
-    });
+    QObject::connect(&link, &ConsoleLink::line_answered, &link,
+                     [&heard](int index, const std::optional<QString>& error) {
+                         heard.answered << index;
+                         if (error)
+                             heard.log << QStringLiteral("%1: %2").arg(index).arg(*error);
+                     });
     QObject::connect(&link, &ConsoleLink::ended, &link, [&heard, host, set_to](const ConsoleLink::Ending& ending) {
         const QString tally = send_texts::offsets_tally(ending.confirmed, ending.lines, set_to);
         heard.log << (ending.whole() && set_to != send_texts::SetTo::Sums ? send_texts::taken_back(host, tally)
