@@ -150,9 +150,9 @@ for stick in windows linux; do
     cp examples/presets/wyg.xml "$work/$stick/show/wyg.xml"
 done
 scripts/click-once.sh "$linux_program" "$work/linux/show" "$work/linux-counted.png" "$work/report-linux-counted.txt"
-scripts/windows/click-exe.sh "$work/windows" "$PWD/$build/brantel-windows-counted.png" "$work/report-counted.txt"
+scripts/windows/click-exe.sh "$work/windows" "$PWD/$build/brantel-windows-counted.png" "$work/report-windows-counted.txt"
 for side in linux windows; do
-    report=$work/report-$([ "$side" = linux ] && echo linux-)counted.txt
+    report=$work/report-$side-counted.txt
     grep -qxF -- "$counted" "$report" \
         || { echo "the $side program did not refuse exports of three presets and of one:" >&2; cat "$report" >&2; exit 1; }
     [ -z "$(ls "$work/$side/gma2/macros")" ] || { echo "the $side program wrote a macro for refused exports" >&2; exit 1; }
