@@ -13,7 +13,8 @@ namespace {
 // onPC writes an export into the importexport folder of its selected drive;
 // on its internal drive that is the version's folder on this computer.
 // /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
-// asking. Only digits and one dot of the preset reach the line.
+// asking. Only the digits, dots and Thru of the preset or range reach the
+// line.
 QString export_command(const PresetRange& preset, const char* name)
 {
     return QStringLiteral("Export Preset %1 \"%2\" /overwrite /noconfirm").arg(preset.text(), QLatin1String(name));
