@@ -97,6 +97,13 @@ PositionTable first_appearance(const QVector<const PositionTable*>& tables)
     return seen;
 }
 
+// How far pan swings the beam in a pair, per degree: sin of the corrected
+// tilt, 1 where the pair has no tilt for the fixture.
+double pan_reach(const PairOffsets& pair)
+{
+    return pair.tilt_place >= 0 ? std::sin(pair.corrected_tilt * (pi / 180)) : 1.0;
+}
+
 // The pan offset that fits a fixture's pairs: each pair's weighed by how
 // far the beam swings with pan there, sin² of its corrected tilt. At tilt 0
 // the beam lies on the pan axis and pan moves it by nothing, so that pair's
@@ -112,8 +119,8 @@ double fitted_pan(const FixtureRecord& record, const QVector<double>& difference
     for (const PairOffsets& pair : record.pairs) {
         if (pair.pan_place < 0)
             continue;
-        const double sine = pair.tilt_place >= 0 ? std::sin(pair.corrected_tilt * (pi / 180)) : 1.0;
-        const double weight = pair.tilt_place >= 0 ? sine * sine : 1.0;
+        const double sine = pan_reach(pair);
+        const double weight = sine * sine;
         weighed += weight * differences.at(k);
         weights += weight;
         plain += differences.at(k);
@@ -131,7 +138,7 @@ std::optional<Finding> unfit(const FixtureRecord& record)
     Finding worst{Finding::Kind::Unfit, 0, 0, 0, 0, 0, int(record.pairs.size())};
     bool any = false;
     for (const PairOffsets& pair : record.pairs) {
-        const double sine = pair.tilt_place >= 0 ? std::sin(pair.corrected_tilt * (pi / 180)) : 1.0;
+        const double sine = pan_reach(pair);
         const double across = pair.pan_place >= 0 ? sine * (pair.pan_offset - record.pan_offset) : 0.0;
         const double up = pair.tilt_place >= 0 ? pair.tilt_offset - record.tilt_offset : 0.0;
         const double off = std::sqrt(across * across + up * up);

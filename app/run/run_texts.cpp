@@ -36,35 +36,13 @@ QString described(const FixtureAddress& fixture)
     return kind_word(fixture.kind()) + QLatin1Char(' ') + fixture.number();
 }
 
-QString original()
-{
-    return QStringLiteral("Original:");
-}
-
-QString corrected()
-{
-    return QStringLiteral("Corrected:");
-}
-
-QString presets_ok()
-{
-    return QStringLiteral("Presets seems OK. Starting calculations.");
-}
-
-QString offset_pan_for()
-{
-    return QStringLiteral("Offset PAN for:");
-}
-
-QString offset_tilt_for()
-{
-    return QStringLiteral("Offset TILT for:");
-}
-
-QString check_before_running()
-{
-    return QStringLiteral("Check before running the macro:");
-}
+// The report's headings.
+const QString original = QStringLiteral("Original:");
+const QString corrected = QStringLiteral("Corrected:");
+const QString presets_ok = QStringLiteral("Presets seems OK. Starting calculations.");
+const QString offset_pan_for = QStringLiteral("Offset PAN for:");
+const QString offset_tilt_for = QStringLiteral("Offset TILT for:");
+const QString check_before_running = QStringLiteral("Check before running the macro:");
 
 // The message says "not found" whatever the cause, as users know it; the
 // line after it gives the file, the place in it and the real reason.
@@ -171,12 +149,12 @@ void listings(QStringList& report, QVector<QStringList>& listings, int presets)
     listings.clear();
 }
 
-QString presets_differ(int reference, int corrected)
+QString presets_differ(int in_reference, int in_corrected)
 {
     return QStringLiteral("wyg.xml and corrected.xml hold position values of %1 and %2 presets: export the same "
                           "presets in the same order, once as wyg and once as corrected.")
-        .arg(reference)
-        .arg(corrected);
+        .arg(in_reference)
+        .arg(in_corrected);
 }
 
 QString other_fixtures(int preset, int presets)
@@ -201,13 +179,13 @@ int lines_in(const QStringList& report)
 void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool refused)
 {
     QVector<FixtureRecord>& fixtures = judged.fixtures;
-    report << offset_pan_for();
+    report << offset_pan_for;
     const int pan_lines_at = lines_in(report);
     for (int i = 0; i < judged.pan_off.size(); ++i) {
         fixtures[i].lines.pan = pan_lines_at + i;
         report << offset_line(fixtures[i].fixture, fixtures[i].pan_offset);
     }
-    report << QString() << offset_tilt_for();
+    report << QString() << offset_tilt_for;
     const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
     for (int i = 0; i < judged.tilt_off.size(); ++i) {
         FixtureRecord& fixture = fixtures[judged.by_tilt.at(i)];
@@ -253,7 +231,7 @@ void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool ref
     if (refused) {
         report << QString() << lines << flip_advice();
     } else if (!lines.isEmpty()) {
-        report << QString() << check_before_running() << lines;
+        report << QString() << check_before_running << lines;
     }
 }
 
@@ -280,14 +258,14 @@ QStringList report(RunRecord& record)
         for (const QStringList& listing : *listings)
             listed += listing.size() + 1;
     report.reserve(listed + judged.pan_off.size() + judged.tilt_off.size() + judged.presets + 32);
-    report << short_separator << QString() << original();
+    report << short_separator << QString() << original;
     if (record.end == RunEnd::PresetsDiffer) {
         report << presets_differ(record.reference_presets, record.corrected_presets);
         return report;
     }
     listings(report, record.reference_listing, record.reference_presets);
     if (record.corrected_read) {
-        report << short_separator << QString() << corrected();
+        report << short_separator << QString() << corrected;
         listings(report, record.corrected_listing, record.corrected_presets);
     }
     if (record.stop) {
@@ -302,7 +280,7 @@ QStringList report(RunRecord& record)
         return report;
     }
 
-    report << presets_ok();
+    report << presets_ok;
     offsets_and_findings(judged, report, record.end == RunEnd::Flipped);
     if (record.end == RunEnd::Flipped) {
         report << QString() << credits;

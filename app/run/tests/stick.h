@@ -66,6 +66,16 @@ inline QByteArray export_file(const QByteArray& presets)
            + presets + "</MA>";
 }
 
+// An export of several position presets, numbered from 1, as a range's
+// Export writes them: each with its values given with their ids.
+inline QByteArray presets_export(const QList<QList<Value>>& each)
+{
+    QByteArray all;
+    for (int i = 0; i < each.size(); ++i)
+        all += preset(QByteArray::number(i + 1), section("Values", each.at(i)));
+    return export_file(all);
+}
+
 // A position preset export of one preset, its values given with their ids.
 inline QByteArray preset_export_by_ids(const QList<Value>& values)
 {

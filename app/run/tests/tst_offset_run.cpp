@@ -529,12 +529,7 @@ void TestOffsetRun::offsets_judged_data()
     // Several presets, paired in order: one offset per fixture, pan weighed
     // by sin² of the corrected tilt (at tilt 0 pan moves the beam by
     // nothing), tilt the plain mean.
-    const auto presets = [](const QList<QList<Value>>& each) {
-        QByteArray all;
-        for (int i = 0; i < each.size(); ++i)
-            all += stick::preset(QByteArray::number(i + 1), stick::section("Values", each.at(i)));
-        return stick::export_file(all);
-    };
+    const auto presets = stick::presets_export;
     QTest::newRow("three presets: one offset each, the fixtures it cannot fit named")
         << presets({aimed(f1, "10", "30") + aimed(f2, "0", "90") + aimed(channel, "", "10") + aimed(f4, "0", "45")
                         + aimed(f3, "0", "0"),
@@ -689,18 +684,12 @@ void TestOffsetRun::mismatch_ending_data()
         << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml." << QString();
     // Each pair of presets holds its own fixtures; the first pair that
     // differs is named.
-    const auto two = [](const QList<Entry>& first, const QList<Entry>& second) {
-        const auto values = [](const QList<Entry>& entries) {
-            QList<Value> all;
-            for (const Entry& e : entries)
-                all << Value{"fixture_id=\"" + e.fixture_id + "\"", e.attribute, e.value};
-            return all;
-        };
-        return stick::export_file(stick::preset("1", stick::section("Values", values(first)))
-                                  + stick::preset("2", stick::section("Values", values(second))));
+    const auto fixture_value = [](const QByteArray& id, const QByteArray& value) {
+        return Value{"fixture_id=\"" + id + "\"", "PAN", value};
     };
     QTest::newRow("the second of two presets holds another fixture")
-        << two({{"1", "PAN", "1"}}, {{"2", "PAN", "1"}}) << two({{"1", "PAN", "2"}}, {{"3", "PAN", "1"}})
+        << stick::presets_export({{fixture_value("1", "1")}, {fixture_value("2", "1")}})
+        << stick::presets_export({{fixture_value("1", "2")}, {fixture_value("3", "1")}})
         << QStringList{"Preset 1 of 2:",
                        "Fix Id= 1 PAN= 1",
                        "Preset 2 of 2:",
