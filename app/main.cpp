@@ -13,7 +13,9 @@
 int main(int argc, char* argv[])
 {
     enable_display_scaling();
-    const QString failure = form_failure_message(QDir::currentPath());
+    // The tool is started beside the exports: the one time it asks where.
+    const QString tool_folder = QDir::currentPath();
+    const QString failure = form_failure_message(tool_folder);
     if (!failure.isEmpty()) {
         std::cerr << failure.toLocal8Bit().constData() << std::endl;
         // A user who double-clicked the program has no console to read.
@@ -26,7 +28,7 @@ int main(int argc, char* argv[])
     // Where the console panel remembers its host and user.
     QCoreApplication::setOrganizationName(QStringLiteral("Telvanor"));
     QCoreApplication::setApplicationName(QStringLiteral("Brantel"));
-    MyApp window;
+    MyApp window(tool_folder);
     window.show();
     return application.exec();
 }

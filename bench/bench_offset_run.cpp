@@ -101,7 +101,6 @@ Result bench(int fixtures)
     Result result;
     result.input_bytes = QFileInfo(wyg).size() + QFileInfo(corrected).size();
     const int runs = fixtures >= 100000 ? 3 : 7;
-    auto in_show = [&] { QDir::setCurrent(show); };
 
     result.xmllint = median_seconds(
         runs, [] {},
@@ -111,10 +110,12 @@ Result bench(int fixtures)
 
     std::optional<PresetDocument> reference;
     std::optional<PresetDocument> correction;
-    const double load = median_seconds(runs, in_show, [&] {
-        reference = load_preset_file(QStringLiteral("wyg.xml")).document;
-        correction = load_preset_file(QStringLiteral("corrected.xml")).document;
-    });
+    const double load = median_seconds(
+        runs, [] {},
+        [&] {
+            reference = load_preset_file(wyg, QStringLiteral("wyg.xml")).document;
+            correction = load_preset_file(corrected, QStringLiteral("corrected.xml")).document;
+        });
     PresetPositions ref_positions;
     PresetPositions cor_positions;
     const double read = median_seconds(
@@ -135,8 +136,10 @@ Result bench(int fixtures)
             pan_off = std::move(judged.pan_off);
             tilt_off = std::move(judged.tilt_off);
         });
-    const double macro = median_seconds(runs, in_show, [&] { write_offset_macro(tilt_off, pan_off); });
-    const double run = median_seconds(runs, in_show, [] { run_offsets(); });
+    const double macro = median_seconds(
+        runs, [] {}, [&] { write_offset_macro(show, tilt_off, pan_off); });
+    const double run = median_seconds(
+        runs, [] {}, [&] { run_offsets(show); });
     // The whole click on the real window, each in a process of its own as a
     // user has it: from the click until the handler has returned and one
     // round of events has drawn the window; and that process's peak memory.

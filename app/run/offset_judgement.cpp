@@ -26,19 +26,43 @@ double rounded(double difference)
 // but an offset of a whole turn pushes most other positions past the end of
 // the range: the turns are taken off, leaving at most half a turn.
 struct PanOffset {
-    double offset;
-    bool reduced;
+    double offset;  // rounded
+    double reduced; // as computed, for the fit of several pairs
+    bool turned;    // whole turns were taken off
 };
 
 PanOffset pan_offset(double difference)
 {
     if (!std::isfinite(difference) || std::fabs(difference) <= 180)
-        return {rounded(difference), false};
+        return {rounded(difference), difference, false};
     const double turns = std::round(difference / 360.0); // halves away from zero
     // Two statements, so that no compiler fuses them into one multiply-add
     // with a different rounding.
     const double whole = 360.0 * turns;
-    return {rounded(difference - whole), true};
+    const double reduced = difference - whole;
+    return {rounded(reduced), reduced, true};
+}
+
+// `difference` moved by a whole turn where that brings it within half a turn
+// of `first`: the same direction of the beam, measured from the same side.
+double near(double difference, double first)
+{
+    if (difference - first > 180)
+        return difference - 360;
+    if (difference - first < -180)
+        return difference + 360;
+    return difference;
+}
+
+// An angle taken the short way round: within (-180, 180]. Angles of pan
+// that differ by a whole turn point the same way.
+double short_way(double angle)
+{
+    if (angle > 180)
+        return angle - 360;
+    if (angle <= -180)
+        return angle + 360;
+    return angle;
 }
 
 bool flipped(double pan_off, double reference_tilt, double corrected_tilt)
@@ -75,6 +99,10 @@ namespace {
 // Beyond this many degrees, one offset leaves a preset's beam off its mark
 // by more than a focus correction allows.
 constexpr double fit_tolerance = 0.5;
+// Beyond this many degrees one offset cannot have been meant for the pair:
+// where most fixtures held by several pairs miss by that much, the presets
+// were paired wrongly (exported in another order), not focused.
+constexpr double pairing_tolerance = 5;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -111,7 +139,7 @@ double pan_reach(const PairOffsets& pair)
 double fitted_pan(const FixtureRecord& record, const QVector<double>& differences)
 {
     if (differences.size() == 1)
-        return differences.first();
+        return rounded(differences.first());
     double weighed = 0;
     double weights = 0;
     double plain = 0;
@@ -126,12 +154,13 @@ double fitted_pan(const FixtureRecord& record, const QVector<double>& difference
         plain += differences.at(k);
         ++k;
     }
-    return rounded(weights < 1e-12 ? plain / k : weighed / weights);
+    return rounded(short_way(weights < 1e-12 ? plain / k : weighed / weights));
 }
 
 // How far the fitted offsets leave each pair's beam from where that pair's
-// own offsets put it; a finding where the worst is beyond the tolerance.
-std::optional<Finding> unfit(const FixtureRecord& record)
+// own offsets put it, the worst of the pairs; none for a fixture of one
+// pair.
+std::optional<Finding> worst_fit(const FixtureRecord& record)
 {
     if (record.pairs.size() < 2)
         return std::nullopt;
@@ -139,7 +168,7 @@ std::optional<Finding> unfit(const FixtureRecord& record)
     bool any = false;
     for (const PairOffsets& pair : record.pairs) {
         const double sine = pan_reach(pair);
-        const double across = pair.pan_place >= 0 ? sine * (pair.pan_offset - record.pan_offset) : 0.0;
+        const double across = pair.pan_place >= 0 ? sine * short_way(pair.moved_pan - record.pan_offset) : 0.0;
         const double up = pair.tilt_place >= 0 ? pair.tilt_offset - record.tilt_offset : 0.0;
         const double off = std::sqrt(across * across + up * up);
         if (!any || off > worst.offset) {
@@ -148,8 +177,6 @@ std::optional<Finding> unfit(const FixtureRecord& record)
             any = true;
         }
     }
-    if (!(worst.offset > fit_tolerance))
-        return std::nullopt;
     return worst;
 }
 
@@ -222,6 +249,10 @@ OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
     QVector<double> differences;
     for (FixtureRecord& record : judged.fixtures) {
         // Pan: each pair's own offset, whole turns taken off, then the fit.
+        // A later pair's difference is taken the short way round from the
+        // first pair's: a fixture hung the other way round moves by 179 in
+        // one preset and by 181 (-179 once reduced) in the next, and the
+        // offset that fits both is 180, not 0.
         differences.clear();
         QVector<Finding> turns;
         for (PairOffsets& pair : record.pairs) {
@@ -230,13 +261,14 @@ OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
             const double difference = pair.corrected_pan - pair.reference_pan;
             const PanOffset pan = pan_offset(difference);
             pair.pan_offset = pan.offset;
-            differences << pan.offset;
+            pair.moved_pan = differences.isEmpty() ? pan.reduced : near(pan.reduced, differences.first());
+            differences << pair.moved_pan;
             if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
                 record.findings << Finding{Kind::Flip,          pan.offset,  0, pair.reference_tilt,
                                            pair.corrected_tilt, pair.preset, 0};
                 judged.flipped = true;
             }
-            if (pan.reduced)
+            if (pan.turned)
                 turns << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0, pair.preset, 0};
         }
         if (record.pan_place >= 0) {
@@ -268,8 +300,13 @@ OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
             if (std::isfinite(record.tilt_offset) && std::fabs(record.tilt_offset) > focus_correction)
                 record.findings << Finding{Kind::LargeTilt, record.tilt_offset, 0, 0, 0, 0, 0};
         }
-        if (const std::optional<Finding> apart = unfit(record))
-            record.findings << *apart;
+        if (const std::optional<Finding> worst = worst_fit(record)) {
+            ++judged.held_by_several;
+            if (worst->offset > pairing_tolerance)
+                ++judged.missed_by_far;
+            if (worst->offset > fit_tolerance)
+                record.findings << *worst;
+        }
     }
     judged.pan_off = pan_fixtures.with_values(std::move(pan_offsets));
     judged.tilt_off = tilt_fixtures.with_values(std::move(tilt_offsets));

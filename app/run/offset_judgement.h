@@ -60,6 +60,9 @@ struct PairOffsets {
     double corrected_tilt = 0;
     // Whole turns of pan taken off, rounded to 10 places.
     double pan_offset = 0;
+    // The same unrounded, and moved by a turn where that brings it within
+    // half a turn of the first pair's: what the fit is made from.
+    double moved_pan = 0;
     double tilt_offset = 0;
 };
 
@@ -115,10 +118,18 @@ struct OffsetJudgement {
     // A fixture was focused through the other side: no offset can carry the
     // flip, and the run must not write a macro.
     bool flipped = false;
+    // The fixtures held by two or more pairs, and of them those that one
+    // offset leaves more than 5 degrees off in some pair.
+    int held_by_several = 0;
+    int missed_by_far = 0;
+
+    // Most fixtures held by several pairs are far off their fit: the
+    // presets were paired in the wrong order, and no macro must be written.
+    bool mispaired() const { return held_by_several >= 2 && 2 * missed_by_far > held_by_several; }
 };
 
 // Corrected minus reference for every fixture of each attribute, rounded to
 // 10 decimal places; over several pairs, the one offset that fits them
-// best. Each pair's tables must hold the same fixtures in the same order
-// (PositionTable::same_fixtures).
+// best, made from the pairs' differences as they are and rounded once. Each pair's tables must hold the same fixtures
+// in the same order (PositionTable::same_fixtures).
 OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs);

@@ -54,24 +54,27 @@ struct SaveFailure {
     QString reason;
 };
 
-// Writes `macro` in the working directory, under its partial name first,
-// and puts it in place whole and synced to the device; `write_lines(writer)`
-// writes its lines. On a failure, the step's file and the operating
-// system's reason; the partial file is gone again, an older macro untouched
-// (unless only the folder sync failed, after the rename).
+// Writes `macro` into `folder`, under its partial name first, and puts it in
+// place whole and synced to the device; `write_lines(writer)` writes its
+// lines. On a failure, the step's file and the operating system's reason;
+// the partial file is gone again, an older macro untouched (unless only the
+// folder sync failed, after the rename).
 template <typename WriteLines>
-std::optional<SaveFailure> save_macro_file(const MacroKind& macro, WriteLines write_lines)
+std::optional<SaveFailure> save_macro_file(const QString& folder, const MacroKind& macro, WriteLines write_lines)
 {
-    const QString partial = partial_file(macro);
-    const QString& final_file = macro.file;
+    const QDir in(folder);
+    const QString partial = in.filePath(partial_file(macro));
+    // The writer opens files by UTF-8 names, which reach the file system
+    // intact on Windows too.
+    const std::string partial_name = partial.toStdString();
     // Held open, the macro reaches the stick in a few large writes instead of
     // an open, append and close per line.
     std::optional<console_xml::KeptOpen> kept;
     try {
-        kept.emplace(partial.toStdString());
+        kept.emplace(partial_name);
     } catch (const console_xml::FileError& failure) {
         // Whatever stands under that name was not made by this run.
-        return SaveFailure{partial, QString::fromStdString(failure.reason())};
+        return SaveFailure{partial_file(macro), QString::fromStdString(failure.reason())};
     }
     auto failed = [&](const QString& file, const QString& why) {
         kept.reset();
@@ -80,19 +83,19 @@ std::optional<SaveFailure> save_macro_file(const MacroKind& macro, WriteLines wr
         return SaveFailure{file, why};
     };
     try {
-        console_xml::MA2Macro writer(partial.toStdString(), "created with brantel 2.4");
+        console_xml::MA2Macro writer(partial_name, "created with brantel 2.4");
         writer.macro_start(1, macro.name);
         write_lines(writer);
         writer.macro_end();
         writer.close_file();
         kept->close();
     } catch (const console_xml::FileError& failure) {
-        return failed(partial, QString::fromStdString(failure.reason()));
+        return failed(partial_file(macro), QString::fromStdString(failure.reason()));
     }
     if (const std::optional<QString> why = platform::sync_file_to_device(partial))
-        return failed(partial, *why);
-    if (const std::optional<QString> why = platform::replace_file_durably(partial, final_file))
-        return failed(final_file, *why);
+        return failed(partial_file(macro), *why);
+    if (const std::optional<QString> why = platform::replace_file_durably(partial, in.filePath(macro.file)))
+        return failed(macro.file, *why);
     return std::nullopt;
 }
 
@@ -141,20 +144,19 @@ QString restore_command(const MacroLine& line, double value)
 
 std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands)
 {
-    // Written from inside the folder, by plain names, as the run writes its
-    // macros: the folder's path never passes through the writer.
+    // A stick pulled since the run leaves no folder to write into.
     std::error_code error;
-    const std::filesystem::path before = std::filesystem::current_path(error);
-    if (!error)
-        std::filesystem::current_path(fs_path(macro_folder), error);
+    const std::filesystem::file_status status = std::filesystem::status(fs_path(macro_folder), error);
+    if (!error && !std::filesystem::is_directory(status))
+        error = std::make_error_code(std::filesystem::exists(status) ? std::errc::not_a_directory
+                                                                     : std::errc::no_such_file_or_directory);
     if (error)
         return MacroFailure{MacroFailure::Kind::CannotEnter, macro_folder, reason(error)};
     const std::optional<SaveFailure> failure =
-        save_macro_file(restore_macro, [&commands](console_xml::MA2Macro& writer) {
+        save_macro_file(macro_folder, restore_macro, [&commands](console_xml::MA2Macro& writer) {
             for (qsizetype i = 0; i < commands.size(); ++i)
                 writer.macro_line(static_cast<long long>(i), commands.at(i).toStdString());
         });
-    std::filesystem::current_path(before, error);
     if (!failure)
         return std::nullopt;
     return cannot_save(macro_folder, *failure);
@@ -167,18 +169,18 @@ QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTabl
     return lines;
 }
 
-MacroWrite write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off)
+MacroWrite write_offset_macro(const QString& exports_folder, const PositionTable& tilt_off,
+                              const PositionTable& pan_off)
 {
-    const QString working_directory = QDir::currentPath();
-    const std::optional<QString> folder = locate_macro_folder(working_directory, platform::has_drive_letters());
+    const std::optional<QString> folder = locate_macro_folder(exports_folder, platform::has_drive_letters());
     if (!folder)
         return {QString(),
-                MacroFailure{MacroFailure::Kind::NoFolder, QDir::toNativeSeparators(working_directory), QString()}};
+                MacroFailure{MacroFailure::Kind::NoFolder, QDir::toNativeSeparators(exports_folder), QString()}};
 
     std::error_code error;
     std::filesystem::create_directories(fs_path(*folder), error);
-    if (!error)
-        std::filesystem::current_path(fs_path(*folder), error);
+    if (!error && !std::filesystem::is_directory(fs_path(*folder), error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
     if (error)
         return {*folder, MacroFailure{MacroFailure::Kind::CannotEnter, *folder, reason(error)}};
 
@@ -186,10 +188,8 @@ MacroWrite write_offset_macro(const PositionTable& tilt_off, const PositionTable
     // that undoes it.
     for (const MacroKind* macro : {&reset_macro, &offset_macro}) {
         if (const std::optional<SaveFailure> failure =
-                save_macro_file(*macro, table_lines(*macro, tilt_off, pan_off))) {
-            QDir::setCurrent(working_directory);
+                save_macro_file(QDir::fromNativeSeparators(*folder), *macro, table_lines(*macro, tilt_off, pan_off)))
             return {*folder, cannot_save(*folder, *failure)};
-        }
     }
     return {*folder, std::nullopt};
 }

@@ -54,7 +54,7 @@ QVector<MacroLine> macro_lines(const PositionTable& tilt_off, const PositionTabl
 // Why a macro was not written.
 struct MacroFailure {
     enum class Kind : unsigned char {
-        NoFolder,    // no folder named gma2 in `path` (the working directory) or above it
+        NoFolder,    // no folder named gma2 in `path` (the exports' folder) or above it
         CannotEnter, // the macro folder `path` could not be made or entered, for `reason`
         CannotSave,  // the file `path` could not be written or put in place, for `reason`
     };
@@ -69,15 +69,15 @@ struct MacroWrite {
     std::optional<MacroFailure> failure;
 };
 
-// Finds the macro folder on the stick of the working directory, makes it the
-// working directory and writes "Brantel.xml" there: one "Assign Fixture ..."
-// (or "Assign Channel ...") line per offset that is not zero, the TILT offsets
-// first. Before it, "Brantel_reset.xml": the same lines with every offset 0.
-// A failure leaves the working directory as it was; a failed reset macro
-// leaves an older Brantel.xml untouched.
+// Finds the macro folder on the stick of `exports_folder` (where wyg.xml and
+// corrected.xml lie) and writes "Brantel.xml" there: one "Assign Fixture
+// ..." (or "Assign Channel ...") line per offset that is not zero, the TILT
+// offsets first. Before it, "Brantel_reset.xml": the same lines with every
+// offset 0. A failed reset macro leaves an older Brantel.xml untouched.
 // The fixture addresses are plain digits, as the preset reader admits them,
 // so every command is one command and needs no escaping in the file.
-MacroWrite write_offset_macro(const PositionTable& tilt_off, const PositionTable& pan_off);
+MacroWrite write_offset_macro(const QString& exports_folder, const PositionTable& tilt_off,
+                              const PositionTable& pan_off);
 
 // Writes "Brantel_restore.xml" into `macro_folder`, as the macros are
 // written: whole, synced, an older one replaced in one step. `commands` are

@@ -3,6 +3,7 @@
 #include "run_texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -72,8 +73,14 @@ int RunRecord::checked_fixtures() const
                              [](const FixtureRecord& fixture) { return fixture.checked(); }));
 }
 
-RunOutcome run_offsets()
+RunOutcome run_offsets(const QString& exports_folder)
 {
+    if (!QFileInfo(exports_folder).isDir()) {
+        RunRecord record;
+        record.folder = QDir::toNativeSeparators(exports_folder);
+        return ended(record, RunEnd::FolderNotEntered);
+    }
+    const QDir folder(exports_folder);
     // One export's document at a time: the reference is read, and its
     // document dropped, before the corrected export is loaded. With a
     // hundred thousand fixtures a document is tens of megabytes. The report
@@ -82,17 +89,20 @@ RunOutcome run_offsets()
     RunRecord record;
     PresetPositions wyg;
     {
-        PresetLoad reference = load_preset_file(QStringLiteral("wyg.xml"));
+        PresetLoad reference = load_preset_file(folder.filePath(QStringLiteral("wyg.xml")), QStringLiteral("wyg.xml"));
         if (!reference.document)
             return load_failure(record, QStringLiteral("wyg.xml"), std::move(reference.failure));
         wyg = read_positions(*reference.document);
         record.reference_presets = wyg.presets_held;
-        for (PresetTables& preset : wyg.presets)
+        for (PresetTables& preset : wyg.presets) {
             record.reference_listing << std::move(preset.listing);
+            record.reference_names << preset.name;
+        }
     }
     PresetPositions cor;
     {
-        PresetLoad corrected = load_preset_file(QStringLiteral("corrected.xml"));
+        PresetLoad corrected =
+            load_preset_file(folder.filePath(QStringLiteral("corrected.xml")), QStringLiteral("corrected.xml"));
         if (!corrected.document)
             return load_failure(record, QStringLiteral("corrected.xml"), std::move(corrected.failure));
         if (wyg.stop && wyg.stop->refused())
@@ -107,8 +117,10 @@ RunOutcome run_offsets()
         if (wyg.stop)
             return stopped_at(record, QStringLiteral("wyg.xml"), *wyg.stop);
         record.corrected_read = true;
-        for (PresetTables& preset : cor.presets)
+        for (PresetTables& preset : cor.presets) {
             record.corrected_listing << std::move(preset.listing);
+            record.corrected_names << preset.name;
+        }
     }
     if (cor.stop)
         return stopped_at(record, QStringLiteral("corrected.xml"), *cor.stop);
@@ -126,19 +138,13 @@ RunOutcome run_offsets()
     record.judged = judge_offsets(pairs);
     if (record.judged.flipped)
         return ended(record, RunEnd::Flipped);
-    record.macro = write_offset_macro(record.judged.tilt_off, record.judged.pan_off);
-    return ended(record, record.macro.failure ? RunEnd::MacroNotWritten : RunEnd::Completed);
-}
-
-RunOutcome run_offsets_in(const QString& folder)
-{
-    const QString before = QDir::currentPath();
-    if (!QDir::setCurrent(folder)) {
-        RunRecord record;
-        record.folder = QDir::toNativeSeparators(folder);
-        return ended(record, RunEnd::FolderNotEntered);
-    }
-    RunOutcome outcome = run_offsets();
-    QDir::setCurrent(before);
-    return outcome;
+    if (record.judged.mispaired())
+        return ended(record, RunEnd::Mispaired);
+    record.macro = write_offset_macro(exports_folder, record.judged.tilt_off, record.judged.pan_off);
+    if (record.macro.failure)
+        return ended(record, RunEnd::MacroNotWritten);
+    // Users and their scripts know a completed run for leaving the macro
+    // folder as the working directory; nothing of the tool reads it.
+    QDir::setCurrent(record.macro.folder);
+    return ended(record, RunEnd::Completed);
 }

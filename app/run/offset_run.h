@@ -21,8 +21,9 @@ enum class RunEnd : unsigned char {
     BadValue,        // a PAN or TILT value of failed_file cannot be used: stop
     FixturesDiffer,  // the exports hold other fixtures, or in another order: mismatch
     Flipped,         // a fixture was focused through the other side: its Flip finding
+    Mispaired,       // most fixtures held by several pairs fit no offset: judged.missed_by_far
     MacroNotWritten, // no macro folder, or a macro could not be written: macro.failure
-    FolderNotEntered // the folder of onPC's exports could not be entered: folder
+    FolderNotEntered // the exports' folder is not there, or no folder: folder
 };
 
 // Where the exports' fixtures first differ: in the pair of presets
@@ -49,6 +50,9 @@ struct RunRecord {
     // holds.
     QVector<QStringList> reference_listing;
     QVector<QStringList> corrected_listing;
+    // Each preset's name as its export writes it; none where it has none.
+    QVector<std::optional<QString>> reference_names;
+    QVector<std::optional<QString>> corrected_names;
     int reference_presets = 0;
     int corrected_presets = 0;
     // Whether the run went on to read the corrected export's values.
@@ -76,14 +80,11 @@ struct RunOutcome {
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected
-// preset) from the working directory, checks that both hold the same fixtures
-// in the same order, lists corrected minus reference rounded to 10 places for
+// preset) from `exports_folder`, checks that both hold the same fixtures in
+// the same order, lists corrected minus reference rounded to 10 places for
 // every PAN and TILT value (whole turns of pan taken off), refuses fixtures
-// focused through the other side, names large moves, and writes the offset
-// macro. Synchronous; reports every failure in the outcome, never by throwing.
-RunOutcome run_offsets();
-
-// The same run on the exports in `folder` (where onPC wrote them), as if the
-// tool had been started there; the working directory is the same as before
-// afterwards, so that the button still runs on the files beside the tool.
-RunOutcome run_offsets_in(const QString& folder);
+// focused through the other side and presets paired in the wrong order,
+// names large moves, and writes the offset macro into the macro folder of
+// the stick that holds the exports. Synchronous; reports every failure in
+// the outcome, never by throwing.
+RunOutcome run_offsets(const QString& exports_folder);

@@ -114,10 +114,10 @@ struct LastElement {
     }
 };
 
-std::optional<QStringView> value_attribute(const QXmlStreamAttributes& attributes)
+std::optional<QStringView> unprefixed_attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
 {
     for (const QXmlStreamAttribute& a : attributes)
-        if (a.namespaceUri().isEmpty() && a.name() == QLatin1String("Value"))
+        if (a.namespaceUri().isEmpty() && a.name() == name)
             return a.value();
     return std::nullopt;
 }
@@ -163,7 +163,8 @@ public:
                 element.kind = kind_of(reader);
                 if (element.kind == Kind::PresetValue) {
                     element.line = reader.lineNumber();
-                    if (const std::optional<QStringView> value = value_attribute(attributes)) {
+                    if (const std::optional<QStringView> value =
+                            unprefixed_attribute(attributes, QLatin1String("Value"))) {
                         element.value = append_text(texts, *value);
                         kept = texts.size();
                     }
@@ -171,6 +172,16 @@ public:
                     auto& list = document.by_kind_[std::size_t(*element.kind)];
                     element.slot = list.size();
                     list.push_back({element.number, 0});
+                    // A Preset's name heads its listing in the report.
+                    if (*element.kind == Kind::Preset) {
+                        PresetDocument::Text name;
+                        if (const std::optional<QStringView> named =
+                                unprefixed_attribute(attributes, QLatin1String("name"))) {
+                            name = append_text(texts, *named);
+                            kept = texts.size();
+                        }
+                        document.preset_names_.push_back(name);
+                    }
                 }
                 last = LastElement(reader, attributes, texts);
                 open.push_back(element);
@@ -236,6 +247,11 @@ PresetDocument::elements_of_kind(Kind kind, int begin, int end) const
     return {first, last};
 }
 
+std::optional<QStringView> PresetDocument::preset_name(const Element* element) const
+{
+    return text(preset_names_[std::size_t(element - by_kind_[std::size_t(Kind::Preset)].data())]);
+}
+
 const PresetDocument::PositionValue& PresetDocument::position_value(const Element* element) const
 {
     return position_values_[std::size_t(element - by_kind_[std::size_t(Kind::PresetValue)].data())];
@@ -261,9 +277,9 @@ PresetLoad read_preset(QIODevice& device, const QString& filename)
     return PresetDocumentBuilder::read(device, filename);
 }
 
-PresetLoad load_preset_file(const QString& filename)
+PresetLoad load_preset_file(const QString& path, const QString& filename)
 {
-    QFile file(filename);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, {filename, 0, 0, file.errorString()}};
     return read_preset(file, filename);

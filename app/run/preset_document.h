@@ -67,6 +67,9 @@ public:
     // The elements of `kind` numbered within [begin, end), in document order.
     // For PresetValue only those naming PAN or TILT are kept.
     std::pair<const Element*, const Element*> elements_of_kind(Kind kind, int begin, int end) const;
+    // The "name" the Preset `element` (from elements_of_kind) carries, as
+    // exported; none where it has none.
+    std::optional<QStringView> preset_name(const Element* element) const;
     // What the PresetValue `element` (from elements_of_kind) says.
     const PositionValue& position_value(const Element* element) const;
     // The text as exported; none where the attribute is absent.
@@ -81,6 +84,7 @@ private:
     int root_end_ = 0;
     std::array<std::vector<Element>, 6> by_kind_;
     std::vector<PositionValue> position_values_; // parallel to by_kind_[PresetValue]
+    std::vector<Text> preset_names_;             // parallel to by_kind_[Preset]
     // The texts of the position values, one after another: one string for
     // the whole export rather than two or three for each of a hundred
     // thousand values.
@@ -102,8 +106,8 @@ struct PresetLoad {
     LoadFailure failure; // why there is no document
 };
 
-// Loads and parses `filename`, relative to the working directory.
-PresetLoad load_preset_file(const QString& filename);
+// Loads and parses the file at `path`, named `filename` in messages.
+PresetLoad load_preset_file(const QString& path, const QString& filename);
 
 // Parses an export from `device`, named `filename` in messages. The parser
 // fetches nothing: no external entity or DTD is ever loaded, and entity

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString PresetNumber::text() const
 {
     return QStringLiteral("%1.%2").arg(pool).arg(number);
@@ -30,7 +32,21 @@ QString PresetRange::text() const
     return first.text() + QStringLiteral(" Thru ") + last.text();
 }
 
-std::optional<PresetRange> parse_preset_range(const QString& typed)
+std::optional<PresetNumber> PresetRange::first_shared(const PresetRange& other) const
+{
+    if (first.pool != other.first.pool)
+        return std::nullopt;
+    const int from = std::max(first.number, other.first.number);
+    if (from > std::min(last.number, other.last.number))
+        return std::nullopt;
+    return PresetNumber{first.pool, from};
+}
+
+namespace {
+
+// The two ends as typed, the second in the pool of the first where it names
+// none; in any order.
+std::optional<PresetRange> range_ends(const QString& typed)
 {
     static const QRegularExpression thru(QStringLiteral("^(.*?)[ \\t]+thru[ \\t]+(.*)$"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -49,7 +65,25 @@ std::optional<PresetRange> parse_preset_range(const QString& typed)
     // The end of a range without a pool is in the pool of its start.
     if (!match.captured(2).contains(QLatin1Char('.')))
         last->pool = first->pool;
-    if (last->pool != first->pool || last->number < first->number)
+    if (last->pool != first->pool)
         return std::nullopt;
     return PresetRange{*first, *last};
+}
+
+} // namespace
+
+std::optional<PresetRange> parse_preset_range(const QString& typed)
+{
+    const std::optional<PresetRange> ends = range_ends(typed);
+    if (!ends || ends->last.number < ends->first.number)
+        return std::nullopt;
+    return ends;
+}
+
+std::optional<PresetRange> parse_backwards_range(const QString& typed)
+{
+    const std::optional<PresetRange> ends = range_ends(typed);
+    if (!ends || ends->last.number >= ends->first.number)
+        return std::nullopt;
+    return PresetRange{ends->last, ends->first};
 }

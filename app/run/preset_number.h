@@ -32,9 +32,15 @@ struct PresetRange {
     // "2.14" or "2.1 Thru 2.3": digits, dots and the word Thru only.
     QString text() const;
     bool operator==(const PresetRange& other) const { return first == other.first && last == other.last; }
+    // The first preset that this range and `other` both hold; none where
+    // they hold none in common.
+    std::optional<PresetNumber> first_shared(const PresetRange& other) const;
 };
 
 // A preset number, or two joined by Thru (in any case, with blanks around
 // it) in one pool, the second not below the first; "1 Thru 3" is 2.1 Thru
 // 2.3, and "2.1 Thru 3" 2.1 Thru 2.3. None for anything else.
 std::optional<PresetRange> parse_preset_range(const QString& typed);
+// A range typed from its last preset to its first ("2.3 Thru 2.1"), turned
+// the right way round; none for anything else.
+std::optional<PresetRange> parse_backwards_range(const QString& typed);

@@ -7,6 +7,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -38,6 +39,31 @@ std::optional<ForeignId> foreign_id(const PresetDocument& document, const Preset
     return std::nullopt;
 }
 
+// No console writes a pan or tilt this far out; an offset made from it
+// would turn a fixture by nonsense, or be no number at all.
+constexpr double largest_angle = 100'000;
+
+// A position value that is a number, but no angle.
+struct NoAngle {
+    bool pan = false;
+    FixtureAddress fixture;
+    QString text; // as written in the export
+};
+
+std::optional<NoAngle> no_angle(const PresetDocument& document, const PresetDocument::PositionValue& entry)
+{
+    const std::optional<QStringView> value = document.text(entry.value);
+    if (!value)
+        return std::nullopt;
+    const std::optional<double> number = to_position_value(*value).number;
+    if (!number || (std::isfinite(*number) && std::fabs(*number) <= largest_angle))
+        return std::nullopt;
+    const std::optional<FixtureAddress> fixture = document.address(entry);
+    if (!fixture)
+        return std::nullopt;
+    return NoAngle{entry.pan, *fixture, value->toString()};
+}
+
 // What the chains of an export hold, measured before anything is listed.
 struct ChainCensus {
     bool followed = false;         // false when the walk ran out of steps
@@ -46,6 +72,7 @@ struct ChainCensus {
     long long selective_values = 0;
     long long selective_pans = 0;
     std::optional<ForeignId> first_foreign_id;
+    std::optional<NoAngle> first_no_angle;
 };
 
 // Console exports do not nest Preset, Values or container elements; where a
@@ -68,6 +95,8 @@ ChainCensus take_census(const PresetDocument& document)
                               census.selective_pans += entry.pan;
                               if (!census.first_foreign_id)
                                   census.first_foreign_id = foreign_id(document, entry);
+                              if (!census.first_no_angle)
+                                  census.first_no_angle = no_angle(document, entry);
                           } else
                               census.shared_positions = true;
                           return true;
@@ -104,6 +133,13 @@ std::optional<ReadStop> refusal(const PresetDocument& document, const ChainCensu
         stop.text = foreign->id;
         return stop;
     }
+    if (const std::optional<NoAngle>& value = census.first_no_angle) {
+        ReadStop stop = stop_in(document, Kind::NoAngle);
+        stop.pan = value->pan;
+        stop.fixture = value->fixture;
+        stop.text = value->text;
+        return stop;
+    }
     return std::nullopt;
 }
 
@@ -135,17 +171,19 @@ PresetPositions read_positions(const PresetDocument& document)
         listing.reserve(census.selective_values);
     }
     positions.presets.reserve(census.presets);
+    const PresetDocument::Element* current = nullptr;
     const auto close_preset = [&] {
+        const std::optional<QStringView> name = document.preset_name(current);
         positions.presets << PresetTables{PositionTable(std::move(pan_seen), std::move(pan_values)),
                                           PositionTable(std::move(tilt_seen), std::move(tilt_values)),
-                                          std::move(listing)};
+                                          std::move(listing),
+                                          name ? std::optional<QString>(name->toString()) : std::nullopt};
         pan_seen = {};
         pan_values = {};
         tilt_seen = {};
         tilt_values = {};
         listing = {};
     };
-    const PresetDocument::Element* current = nullptr;
     follow_chains(document, max_search_steps,
                   [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue& entry) {
                       if (preset != current && current)

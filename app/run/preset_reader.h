@@ -17,6 +17,7 @@ struct ReadStop {
         SharedPositions, // a Global or Universal position value
         NoPositions,     // no PAN or TILT value at all
         ForeignId,       // `id_kind`'s id `text` is no console number
+        NoAngle,         // `fixture`'s PAN or TILT Value `text` is no angle the console writes
         // Reading stopped at the value on `line`.
         NoId,        // it names no fixture_id and no channel_id
         NoValue,     // `fixture`'s value has no Value
@@ -36,7 +37,7 @@ struct ReadStop {
     QString text;
 
     // Refused whole, rather than stopped at a value.
-    bool refused() const { return kind <= Kind::ForeignId; }
+    bool refused() const { return kind <= Kind::NoAngle; }
 };
 
 // One position preset of an export: a Preset that reaches at least one PAN
@@ -47,6 +48,8 @@ struct PresetTables {
     // "Fix Id= {id} {PAN|TILT}= {Value}" (or "Chan Id= ...") for each value
     // kept, in the export's order, the value as exported.
     QStringList listing;
+    // The Preset's "name", as exported; none where it has none.
+    std::optional<QString> name;
 };
 
 struct PresetPositions {
@@ -70,5 +73,7 @@ struct PresetPositions {
 // it holds no position values at all (a colour preset exported by mistake);
 // a fixture, channel or head id of a position value is not 1 to 9 decimal
 // digits, as the console writes them (the first such id in the file is
-// named).
+// named); a value is a number beyond 100,000 degrees, or not finite, which
+// no console writes and which would make offsets of no meaning (the first
+// such value is named).
 PresetPositions read_positions(const PresetDocument& document);

@@ -130,20 +130,23 @@ QString macro_saved()
     return QStringLiteral("Macrofile created and saved. Import macro Brantel.xml on console and run to set offsets.");
 }
 
-// "Preset 2 of 3:", where an export holds several.
-QString preset_of(int preset, int presets)
+// "Preset 2 of 3:", where an export holds several, with the name the
+// export gives it: `Preset 2 of 3: "Stage left"`.
+QString preset_of(int preset, int presets, const std::optional<QString>& name)
 {
-    return QStringLiteral("Preset %1 of %2:").arg(preset + 1).arg(presets);
+    const QString head = QStringLiteral("Preset %1 of %2:").arg(preset + 1).arg(presets);
+    return name ? head % QLatin1Char(' ') % quoted(*name) : head;
 }
 
 // Each preset's listing lines, under its number where there are several.
 // The report takes the lines over: a hundred thousand fixtures' lines are
 // held once, not in the record and the report alike.
-void listings(QStringList& report, QVector<QStringList>& listings, int presets)
+void listings(QStringList& report, QVector<QStringList>& listings, const QVector<std::optional<QString>>& names,
+              int presets)
 {
     for (int i = 0; i < listings.size(); ++i) {
         if (presets > 1)
-            report << preset_of(i, presets);
+            report << preset_of(i, presets, names.value(i));
         report.append(std::move(listings[i]));
     }
     listings.clear();
@@ -164,6 +167,17 @@ QString other_fixtures(int preset, int presets)
         .arg(presets);
 }
 
+QStringList mispaired(const OffsetJudgement& judged)
+{
+    return {QStringLiteral("%1 of %2 fixtures held by several presets cannot be fitted by one offset to within 5 "
+                           "degrees.")
+                .arg(judged.missed_by_far)
+                .arg(judged.held_by_several),
+            QStringLiteral("The presets pair by their order in the exports: export the corrected copies in the order "
+                           "of the reference presets. If the order is right, the rig differs by more than an offset "
+                           "corrects: focus those presets again instead.")};
+}
+
 // The lines the report's entries stand for: an entry holding line breaks
 // stands for several.
 int lines_in(const QStringList& report)
@@ -176,8 +190,9 @@ int lines_in(const QStringList& report)
 
 // The offsets, the flips or checks, in the report's order; notes each
 // fixture's lines as the report view will count them.
-void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool refused)
+void offsets_and_findings(OffsetJudgement& judged, QStringList& report, RunEnd end)
 {
+    const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
     QVector<FixtureRecord>& fixtures = judged.fixtures;
     report << offset_pan_for;
     const int pan_lines_at = lines_in(report);
@@ -213,6 +228,10 @@ void offsets_and_findings(OffsetJudgement& judged, QStringList& report, bool ref
         };
     };
     const auto any = [](const Finding&) { return true; };
+    if (end == RunEnd::Mispaired) {
+        report << QString() << mispaired(judged);
+        return;
+    }
     if (refused) {
         for (int preset = 0; preset < judged.presets; ++preset)
             for (int i = 0; i < judged.pan_off.size(); ++i)
@@ -263,10 +282,10 @@ QStringList report(RunRecord& record)
         report << presets_differ(record.reference_presets, record.corrected_presets);
         return report;
     }
-    listings(report, record.reference_listing, record.reference_presets);
+    listings(report, record.reference_listing, record.reference_names, record.reference_presets);
     if (record.corrected_read) {
         report << short_separator << QString() << corrected;
-        listings(report, record.corrected_listing, record.corrected_presets);
+        listings(report, record.corrected_listing, record.corrected_names, record.corrected_presets);
     }
     if (record.stop) {
         report << read_stop(*record.stop);
@@ -281,8 +300,8 @@ QStringList report(RunRecord& record)
     }
 
     report << presets_ok;
-    offsets_and_findings(judged, report, record.end == RunEnd::Flipped);
-    if (record.end == RunEnd::Flipped) {
+    offsets_and_findings(judged, report, record.end);
+    if (record.end == RunEnd::Flipped || record.end == RunEnd::Mispaired) {
         report << QString() << credits;
         return report;
     }
@@ -346,6 +365,10 @@ QString read_stop(const ReadStop& stop)
         return QStringLiteral("%1 names %2 %3, which is not a number the console writes; export the preset from "
                               "the console again.")
             .arg(file, id_word(stop.id_kind), quoted(stop.text));
+    case Kind::NoAngle:
+        return QStringLiteral("%1 holds %2 value %3 for %4, which is no angle the console writes; export the preset "
+                              "from the console again.")
+            .arg(file, attribute, stop.text, described(*stop.fixture));
     case Kind::NoId:
         return place + QStringLiteral("a %1 value has no fixture_id and no channel_id.").arg(attribute);
     case Kind::NoValue:

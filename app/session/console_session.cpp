@@ -51,6 +51,8 @@ ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) co
         return SendWait::NoRun;
     if (offered_ == Offered::NotCompleted)
         return SendWait::RunNotCompleted;
+    if (offered_ == Offered::TakeNotCompleted)
+        return SendWait::TakeNotCompleted;
     if (lines_.isEmpty())
         return SendWait::NoOffsets;
     // A host that is no host at all is refused, and said why, on Send.
@@ -126,13 +128,22 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     for (int i = 0; i < 2; ++i) {
         const std::optional<PresetRange> preset = parse_preset_range(*typed_presets[i]);
         if (!preset) {
-            emit logged(session_texts::no_preset_number(typed_presets[i]->trimmed()));
+            const QString typed_range = typed_presets[i]->trimmed();
+            const std::optional<PresetRange> backwards = parse_backwards_range(typed_range);
+            emit logged(backwards ? session_texts::range_backwards(typed_range, backwards->text())
+                                  : session_texts::no_preset_number(typed_range));
             return false;
         }
         take_[i] = *preset;
     }
     if (take_[0] == take_[1]) {
         emit logged(session_texts::same_preset(take_[0].text()));
+        return false;
+    }
+    // A corrected copy stored over a reference preset is the reference no
+    // more: both exports would hold its corrected positions.
+    if (const std::optional<PresetNumber> shared = take_[0].first_shared(take_[1])) {
+        emit logged(session_texts::ranges_overlap(take_[0].text(), take_[1].text(), shared->text()));
         return false;
     }
     // The run pairs the exports' presets in order.
@@ -159,6 +170,7 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
         return false;
 
     exported_ = 0;
+    take_log_.clear();
     export_sent_[0] = QDateTime::currentDateTimeUtc();
     export_sent_[1] = export_sent_[0];
     exports_host_ = typed.host.trimmed();
@@ -168,12 +180,25 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     return true;
 }
 
+void ConsoleSession::take_failed(const QString& line)
+{
+    emit logged(line);
+    take_log_ << line;
+    // The run on the stick's files, or of an earlier Take, is not what the
+    // fields name now: nothing is offered to send.
+    offered_ = Offered::TakeNotCompleted;
+    lines_.clear();
+    checked_fixtures_ = 0;
+    macro_folder_.clear();
+    emit ended();
+    emit presets_not_taken(take_log_);
+}
+
 void ConsoleSession::stop()
 {
     if (export_wait_.waiting()) {
         export_wait_.stop();
-        emit logged(session_texts::exports_stopped(exported_));
-        emit ended();
+        take_failed(session_texts::exports_stopped(exported_));
         return;
     }
     link_.stop();
@@ -186,10 +211,13 @@ void ConsoleSession::export_answered(int index, const std::optional<QString>& er
     // The corrected preset's Export goes out as this returns.
     if (index == 0)
         export_sent_[1] = QDateTime::currentDateTimeUtc();
-    if (!error)
+    if (!error) {
         ++exported_;
-    else
-        emit logged(session_texts::preset_not_exported(take_[index].text(), *error));
+        return;
+    }
+    const QString line = session_texts::preset_not_exported(take_[index].text(), *error);
+    take_log_ << line;
+    emit logged(line);
 }
 
 void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
@@ -201,16 +229,14 @@ void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
                            [this](const ExportWait::Result& result) { exports_arrived(result); });
         return;
     }
-    emit logged(whole ? session_texts::nothing_run(exported_)
+    take_failed(whole ? session_texts::nothing_run(exported_)
                       : send_texts::ending(ending, exports_host_, session_texts::presets_tally(exported_)));
-    emit ended();
 }
 
 void ConsoleSession::exports_arrived(const ExportWait::Result& result)
 {
     if (result.kind != ExportWait::Result::Kind::Arrived) {
-        emit logged(run_texts::exports_not_taken(result));
-        emit ended();
+        take_failed(run_texts::exports_not_taken(result));
         return;
     }
     emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.folder));

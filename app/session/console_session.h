@@ -38,7 +38,15 @@ public:
     // closed.
     enum class Question : unsigned char { Send, TakeBack, Close };
     // Why Send offsets cannot go now; Ready when it can.
-    enum class SendWait : unsigned char { Ready, NoRun, RunNotCompleted, NoOffsets, Running, OtherConsole };
+    enum class SendWait : unsigned char {
+        Ready,
+        NoRun,
+        RunNotCompleted,
+        TakeNotCompleted,
+        NoOffsets,
+        Running,
+        OtherConsole
+    };
 
     explicit ConsoleSession(QObject* parent = nullptr);
 
@@ -82,18 +90,24 @@ signals:
     void ended();
     // onPC wrote both exports whole into `folder`, to be run.
     void presets_taken(const QString& folder);
+    // A Take ended without both exports: what it logged of why. Nothing is
+    // offered to send until the next completed run.
+    void presets_not_taken(const QStringList& lines);
     // In the middle of a send, with nothing sent yet: the console lists no
     // offsets; the send waits for answer_replace.
     void replace_asked(const QString& question);
 
 private:
-    enum class Offered : unsigned char { Nothing, NotCompleted, Completed };
+    enum class Offered : unsigned char { Nothing, NotCompleted, TakeNotCompleted, Completed };
 
     std::optional<ConsoleHost> usable_host(const QString& typed);
     bool credentials_usable(const QString& user, const QString& password);
     void export_answered(int index, const std::optional<QString>& error);
     void exports_ended(const ConsoleLink::Ending& ending);
     void exports_arrived(const ExportWait::Result& result);
+    // Logs `line`, the end of a Take that brought no exports, and withdraws
+    // the offer.
+    void take_failed(const QString& line);
     bool asked(Question question, const QString& text) const { return ask && ask(question, text); }
 
     OffsetSender sender_;
@@ -111,5 +125,6 @@ private:
     QString exports_host_; // as typed, for the log
     QDateTime export_sent_[2];
     int exported_ = 0;
+    QStringList take_log_; // what the Take running logged of its failures
     ExportWait export_wait_;
 };

@@ -68,6 +68,8 @@ QString send_waits(ConsoleSession::SendWait why, const QString& open_host)
         return QStringLiteral("No run yet: Send offsets sends the offsets of a completed run.");
     case ConsoleSession::SendWait::RunNotCompleted:
         return QStringLiteral("The last run did not complete: there is no macro to send.");
+    case ConsoleSession::SendWait::TakeNotCompleted:
+        return QStringLiteral("The last Take presets did not complete: there is no run of those presets to send.");
     case ConsoleSession::SendWait::NoOffsets:
         return QStringLiteral("No offset of the last run differs from 0: there is nothing to send.");
     case ConsoleSession::SendWait::Running:
@@ -97,6 +99,18 @@ QString same_preset(const QString& preset)
     return QStringLiteral("The reference and the corrected preset are both %1: store the corrected positions into a "
                           "copy.")
         .arg(preset);
+}
+
+QString ranges_overlap(const QString& reference, const QString& corrected, const QString& shared)
+{
+    return QStringLiteral("The reference presets %1 and the corrected presets %2 share preset %3: store the corrected "
+                          "positions into copies outside the reference presets.")
+        .arg(reference, corrected, shared);
+}
+
+QString range_backwards(const QString& typed, const QString& right_way)
+{
+    return QStringLiteral("\"%1\" runs backwards: type %2.").arg(typed, right_way);
 }
 
 QString presets_from_this_computer_only()

@@ -26,6 +26,8 @@ QString send_waits(ConsoleSession::SendWait why, const QString& open_host);
 QString no_console_host(const QString& typed);
 QString no_preset_number(const QString& typed);
 QString same_preset(const QString& preset);
+QString ranges_overlap(const QString& reference, const QString& corrected, const QString& shared);
+QString range_backwards(const QString& typed, const QString& right_way);
 QString ranges_differ(const QString& reference, int reference_length, const QString& corrected, int corrected_length);
 QString presets_from_this_computer_only();
 QString no_onpc_folder(const QString& folder);

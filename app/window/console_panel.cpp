@@ -143,6 +143,11 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
         if (run_exports)
             run_exports(folder);
     });
+    QObject::connect(&session_, &ConsoleSession::presets_not_taken, this, [this](const QStringList& lines) {
+        if (show_failed_take)
+            show_failed_take(lines);
+        update_controls();
+    });
     // Every answered line of a send of thousands would otherwise lay out
     // and paint the progress bar and the log anew.
     view_timer_.setSingleShot(true);

@@ -42,6 +42,9 @@ public:
     // Runs the exports that onPC wrote into `folder` and shows the run, as
     // the button does for the files beside the tool.
     std::function<void(const QString& folder)> run_exports;
+    // Shows a Take that brought no exports in place of the last run:
+    // `lines`, what it logged of why.
+    std::function<void(const QStringList& lines)> show_failed_take;
     // Whether the window may close: asks first while offsets sent are not
     // taken back.
     bool may_close();

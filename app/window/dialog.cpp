@@ -115,8 +115,12 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
 
     consolePanel = new ConsolePanel(column);
     // Presets taken from onPC are run as the files beside the tool are.
-    consolePanel->run_exports = [this](const QString& folder) {
-        show_run([&folder] { return run_offsets_in(folder); });
+    consolePanel->run_exports = [this](const QString& folder) { show_run([&folder] { return run_offsets(folder); }); };
+    consolePanel->show_failed_take = [this](const QStringList& lines) {
+        textBrowser->show_report(lines);
+        offsetPicture->show_points({});
+        pushButton->setText(run_texts::not_completed);
+        pushButton->setEnabled(true);
     };
 
     MainWindow->setCentralWidget(centralwidget);
@@ -188,7 +192,9 @@ void MyDialog::retranslateUi(QMainWindow* MainWindow)
 
 void MyDialog::on_click()
 {
-    show_run(run_offsets);
+    // The button runs on the files beside the tool, wherever a run or a
+    // Take went before.
+    show_run([this] { return run_offsets(tool_folder); });
 }
 
 template <typename Run>
@@ -210,8 +216,9 @@ void MyDialog::show_run(Run run)
     pushButton->setEnabled(outcome.button_enabled);
 }
 
-MyApp::MyApp() : QMainWindow(nullptr)
+MyApp::MyApp(const QString& tool_folder) : QMainWindow(nullptr)
 {
+    this->tool_folder = tool_folder;
     setupUi(this);
     // The icon's sizes are rendered from one drawing at build time; the
     // resources live in a static library and must be registered by hand.

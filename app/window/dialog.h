@@ -3,6 +3,7 @@
 // picture of the offsets and the console panel.
 #pragma once
 
+#include <QDir>
 #include <QMainWindow>
 
 #include <QSize>
@@ -35,6 +36,9 @@ public:
     // need more room than there is.
     QScrollArea* rightColumn = nullptr;
     QStatusBar* statusbar = nullptr;
+    // The folder the tool was started in, beside the exports: what the
+    // button runs on.
+    QString tool_folder;
 
     // The window's designed size, and its largest: the button and the report
     // on the left, the picture and the console panel to their right; it fits
@@ -64,7 +68,8 @@ class MyApp : public MyDialog, public QMainWindow {
 public:
     // Also gives the window the tool's icon, and a size that fits the
     // available area of the screen it opens on.
-    MyApp();
+    // `tool_folder`: where the tool was started, beside the exports.
+    explicit MyApp(const QString& tool_folder = QDir::currentPath());
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -39,9 +39,11 @@ inline QByteArray channel_values(const QList<Value>& values)
 
 // One Preset of an export: `sections` is what the console writes inside it,
 // such as a Values section made by `values_section`.
-inline QByteArray preset(const QByteArray& index, const QByteArray& sections)
+// `name` is the Preset's name attribute; a null one leaves it out.
+inline QByteArray preset(const QByteArray& index, const QByteArray& sections, const QByteArray& name = "Stage")
 {
-    return "\t<Preset index=\"" + index + "\" name=\"Stage\" SpecialUse=\"Normal\">\n" + sections + "\t</Preset>\n";
+    const QByteArray named = name.isNull() ? QByteArray() : " name=\"" + name + "\"";
+    return "\t<Preset index=\"" + index + "\"" + named + " SpecialUse=\"Normal\">\n" + sections + "\t</Preset>\n";
 }
 
 // A section of a Preset (Values, Fades, Delays, EffectValue1, ...) holding
@@ -68,11 +70,12 @@ inline QByteArray export_file(const QByteArray& presets)
 
 // An export of several position presets, numbered from 1, as a range's
 // Export writes them: each with its values given with their ids.
-inline QByteArray presets_export(const QList<QList<Value>>& each)
+// Each preset is named "Stage", or as `names` has it.
+inline QByteArray presets_export(const QList<QList<Value>>& each, const QList<QByteArray>& names = {})
 {
     QByteArray all;
     for (int i = 0; i < each.size(); ++i)
-        all += preset(QByteArray::number(i + 1), section("Values", each.at(i)));
+        all += preset(QByteArray::number(i + 1), section("Values", each.at(i)), names.value(i, "Stage"));
     return export_file(all);
 }
 

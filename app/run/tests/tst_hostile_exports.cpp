@@ -124,7 +124,7 @@ void TestHostileExports::hostile_export()
 
     QElapsedTimer clock;
     clock.start();
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
     const QString report = outcome.report.join('\n');
 
     QVERIFY(!report.contains(QString::fromLatin1(secret)));
@@ -159,7 +159,7 @@ void TestHostileExports::truncated_at_every_point()
     QVERIFY(stick.put("corrected.xml", whole));
     for (int cut = 0; cut < whole.size(); ++cut) {
         QVERIFY(stick.put("wyg.xml", whole.left(cut)));
-        const RunOutcome outcome = run_offsets();
+        const RunOutcome outcome = run_offsets(stick.show());
         QVERIFY2(outcome.report.value(1) == "GOD DAMN! SOMETHING GONE WRONG!", qPrintable(QString::number(cut)));
         QVERIFY(outcome.button_enabled);
     }
@@ -184,7 +184,7 @@ void TestHostileExports::foreign_ids_are_named_as_text()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export({{xml_id, "PAN", "1"}}), preset_export({{xml_id, "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report.last(), "wyg.xml names fixture \"" + shown
                                         + "\", which is not a number the console writes; export the preset from "

@@ -26,7 +26,7 @@ void TestLargeExport::two_hundred_megabytes()
     QVERIFY(size > 200'000'000);
     const std::uint64_t before = platform::peak_resident_bytes();
 
-    const PresetLoad load = load_preset_file(path);
+    const PresetLoad load = load_preset_file(path, "wyg.xml");
     QVERIFY2(load.document, qPrintable(load.failure.reason));
     const PresetPositions positions = read_positions(*load.document);
     QVERIFY(!positions.stop);
@@ -55,7 +55,7 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
     QVERIFY(large_export::write(stick.show() + "/wyg.xml", fixtures, 0));
     QVERIFY(large_export::write(stick.show() + "/corrected.xml", fixtures, 0.25));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     const QStringList& report = outcome.report;

@@ -120,7 +120,7 @@ void TestOffsetRun::completed_run()
     QVERIFY(stick.put_exports(wyg, corrected));
     QVERIFY(stick::write_file(stick.macro_file(), "an older macro"));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report, QStringList({
                                  short_separator,
@@ -195,7 +195,7 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
     QVERIFY(stick.put_exports(show({"10", "30", "50", "5", "7", "1"}, {"20", "40", "60", "6", "8", "1"}),
                               show({"10", "31.5", "49.25", "6.5", "7", "1"}, {"21", "40", "60.5", "6", "7", "2"})));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     const QString zero = "     - will be not included in macro";
     QCOMPARE(outcome.report, QStringList({
@@ -361,7 +361,7 @@ void TestOffsetRun::exports_refused_before_listing()
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     if (report.isEmpty()) {
         // Only the Values of the one position preset count.
@@ -394,7 +394,7 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     Stick stick;
     const PositionTable tilt_off({fixture("101"), fixture("102"), fixture("103")}, {0.0, -1.5, 0.25});
     const PositionTable pan_off({fixture("101"), fixture("102"), fixture("103")}, {2.25, 0.0, -0.0});
-    const MacroWrite written = write_offset_macro(tilt_off, pan_off);
+    const MacroWrite written = write_offset_macro(stick.show(), tilt_off, pan_off);
     QVERIFY(!written.failure);
     QCOMPARE(written.folder, QDir::toNativeSeparators(stick.macros()));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
@@ -529,7 +529,7 @@ void TestOffsetRun::offsets_judged_data()
     // Several presets, paired in order: one offset per fixture, pan weighed
     // by sin² of the corrected tilt (at tilt 0 pan moves the beam by
     // nothing), tilt the plain mean.
-    const auto presets = stick::presets_export;
+    const auto presets = [](const QList<QList<Value>>& each) { return stick::presets_export(each); };
     QTest::newRow("three presets: one offset each, the fixtures it cannot fit named")
         << presets({aimed(f1, "10", "30") + aimed(f2, "0", "90") + aimed(channel, "", "10") + aimed(f4, "0", "45")
                         + aimed(f3, "0", "0"),
@@ -595,7 +595,7 @@ void TestOffsetRun::offsets_judged()
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     const auto start = outcome.report.indexOf("Presets seems OK. Starting calculations.");
     QVERIFY(start > 0);
@@ -687,19 +687,22 @@ void TestOffsetRun::mismatch_ending_data()
     const auto fixture_value = [](const QByteArray& id, const QByteArray& value) {
         return Value{"fixture_id=\"" + id + "\"", "PAN", value};
     };
+    // Each preset's head names it as its own export does; one without a
+    // name is headed by its number alone.
     QTest::newRow("the second of two presets holds another fixture")
-        << stick::presets_export({{fixture_value("1", "1")}, {fixture_value("2", "1")}})
-        << stick::presets_export({{fixture_value("1", "2")}, {fixture_value("3", "1")}})
-        << QStringList{"Preset 1 of 2:",
+        << stick::presets_export({{fixture_value("1", "1")}, {fixture_value("2", "1")}}, {"Front", QByteArray()})
+        << stick::presets_export({{fixture_value("1", "2")}, {fixture_value("3", "1")}},
+                                 {"Front copy", "Back &amp; &quot;up&quot;"})
+        << QStringList{"Preset 1 of 2: \"Front\"",
                        "Fix Id= 1 PAN= 1",
                        "Preset 2 of 2:",
                        "Fix Id= 2 PAN= 1",
                        "SEP",
                        "",
                        "Corrected:",
-                       "Preset 1 of 2:",
+                       "Preset 1 of 2: \"Front copy\"",
                        "Fix Id= 1 PAN= 2",
-                       "Preset 2 of 2:",
+                       "Preset 2 of 2: \"Back & \"up\"\"",
                        "Fix Id= 3 PAN= 1"}
         << "First difference: PAN value 1: fixture 2 in wyg.xml, fixture 3 in corrected.xml."
         << "Preset 2 of 2 holds other fixtures in wyg.xml than in corrected.xml.";
@@ -716,7 +719,7 @@ void TestOffsetRun::mismatch_ending()
     QVERIFY(stick.put_exports(wyg, corrected));
     listed.replaceInStrings("SEP", short_separator);
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + listed
@@ -762,7 +765,7 @@ void TestOffsetRun::load_failure()
     if (!corrected.isNull())
         QVERIFY(stick.put("corrected.xml", corrected));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report, QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
                                           "File " + file
@@ -780,9 +783,9 @@ void TestOffsetRun::retry_after_a_load_failure()
 {
     Stick stick;
     QVERIFY(stick.put("wyg.xml", preset_export({{"1", "PAN", "1"}})));
-    QCOMPARE(run_offsets().button_text, not_completed);
+    QCOMPARE(run_offsets(stick.show()).button_text, not_completed);
     QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "2"}})));
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QVERIFY(outcome.report.contains("Fix ID: 1 = 1.0"));
 }
@@ -826,7 +829,7 @@ void TestOffsetRun::bad_entry_ends_the_run()
                                                       "attribute_name=\"PAN\" /></PresetValue>"
                                                       + entry + "</Channels></Values></Preset>")));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1", short_separator, "",
                                           "Corrected:", "Fix Id= 6 PAN= 2", message}));
@@ -877,7 +880,7 @@ void TestOffsetRun::foreign_ids_are_refused()
     const QByteArray bad = preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {ids, "PAN", "2"}});
     QVERIFY(stick.put_exports(in_wyg ? bad : good, in_wyg ? good : bad));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QStringList expected{short_separator, "", "Original:"};
     if (!in_wyg)
@@ -915,7 +918,7 @@ void TestOffsetRun::ids_the_console_writes_are_taken()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export_by_ids({{ids, "PAN", "1"}}), preset_export_by_ids({{ids, "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", command)));
@@ -931,7 +934,7 @@ void TestOffsetRun::no_gma2_folder_on_the_stick()
     Stick stick(false);
     QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report.last(),
              "No macro folder found: looked for a folder named gma2 in " + QDir::toNativeSeparators(stick.show())
@@ -947,7 +950,7 @@ void TestOffsetRun::missing_macros_folder_is_created()
     Stick stick;
     QVERIFY(QDir(stick.macros()).removeRecursively());
     QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
-    QCOMPARE(run_offsets().button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(run_offsets(stick.show()).button_text, QString("Processing Completed. You can close the app"));
     QVERIFY(QFile::exists(stick.macro_file()));
 }
 
@@ -960,7 +963,7 @@ void TestOffsetRun::show_folder_with_a_non_ascii_name()
     QVERIFY(stick::write_file(show + "/wyg.xml", preset_export({{"1", "PAN", "1"}})));
     QVERIFY(stick::write_file(show + "/corrected.xml", preset_export({{"1", "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(show);
 
     QVERIFY(outcome.report.contains("Macro directory: " + QDir::toNativeSeparators(stick.macros())));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
@@ -1048,7 +1051,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
             macro_folder_before << obstacle.section(':', 1).section('/', 2);
     macro_folder_before.sort();
 
-    const RunOutcome outcome = run_offsets();
+    const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report.last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);

@@ -75,7 +75,7 @@ Read read(const QByteArray& document)
     const QString path = dir.filePath("export.xml");
     stick::write_file(path, document);
     Read result;
-    const PresetLoad load = load_preset_file(path);
+    const PresetLoad load = load_preset_file(path, path);
     if (!load.document) {
         result.failure = run_texts::load_reason(load.failure);
         return result;

@@ -37,7 +37,7 @@ struct Desk {
         stick.put_exports(
             stick::preset_export({{"101", "PAN", "10"}, {"101", "TILT", "20"}, {"102", "PAN", "-30"}}),
             stick::preset_export({{"101", "PAN", "12.5"}, {"101", "TILT", "19"}, {"102", "PAN", "-29.5"}}));
-        session.offer(run_offsets());
+        session.offer(run_offsets(stick.show()));
         QDir::setCurrent(stick.show()); // the run went into the macro folder
         x.offsets["Fixture 101.1"] = {1.5, -2.25};
         y.offsets["Fixture 101.1"] = {-4, 7};
@@ -268,12 +268,12 @@ void TestConsoleSession::send_waits()
     ConsoleSession& session = scenario == 0 ? fresh : desk.session;
     if (scenario == 1) {
         QVERIFY(desk.stick.put_exports(stick::preset_export({{"1", "PAN", "1"}}), QByteArray("<MA>")));
-        desk.session.offer(run_offsets());
+        desk.session.offer(run_offsets(desk.stick.show()));
     }
     if (scenario == 2) {
         QVERIFY(desk.stick.put_exports(stick::preset_export({{"1", "PAN", "1"}}),
                                        stick::preset_export({{"1", "PAN", "1"}})));
-        desk.session.offer(run_offsets());
+        desk.session.offer(run_offsets(desk.stick.show()));
     }
     if (scenario == 3)
         QVERIFY(desk.session.send(Desk::at(desk.x)));
@@ -339,10 +339,10 @@ void TestConsoleSession::take_two_ranges()
                           "Export Preset 2.11 Thru 2.13 \"corrected\" /overwrite /noconfirm", "Exit"}));
     QCOMPARE(log, QStringList{"Presets 2.1 Thru 2.3 and 2.11 Thru 2.13 taken from onPC into "
                               + QDir::toNativeSeparators(onpc.importexport()) + "."});
-    const RunOutcome outcome = run_offsets_in(taken.first());
+    const RunOutcome outcome = run_offsets(taken.first());
     QCOMPARE(outcome.record.end, RunEnd::Completed);
-    QCOMPARE(outcome.report.mid(2, 5),
-             QStringList({"Original:", "Preset 1 of 3:", "Fix Id= 1 PAN= 10", "Preset 2 of 3:", "Fix Id= 1 PAN= 20"}));
+    QCOMPARE(outcome.report.mid(2, 5), QStringList({"Original:", "Preset 1 of 3: \"Stage\"", "Fix Id= 1 PAN= 10",
+                                                    "Preset 2 of 3: \"Stage\"", "Fix Id= 1 PAN= 20"}));
     QVERIFY(outcome.report.contains("Fix ID: 1 = 0.5"));
 }
 
@@ -386,10 +386,31 @@ void TestConsoleSession::take_refused_before_anything_connects_data()
                                           << "2.11"
                                           << "{host}"
                                           << "admin" << true << "\"2.1 Thru 3.3\"" + no_range;
-    QTest::newRow("a range backwards") << "2.3 Thru 2.1"
+    QTest::newRow("a range backwards") << " 2.3 thru 1"
                                        << "2.11"
                                        << "{host}"
-                                       << "admin" << true << "\"2.3 Thru 2.1\"" + no_range;
+                                       << "admin" << true << "\"2.3 thru 1\" runs backwards: type 2.1 Thru 2.3.";
+    QTest::newRow("a corrected range backwards")
+        << "2.1 Thru 2.3"
+        << "2.13 Thru 2.11"
+        << "{host}"
+        << "admin" << true << "\"2.13 Thru 2.11\" runs backwards: type 2.11 Thru 2.13.";
+    // A corrected copy stored over a reference preset makes both exports
+    // hold its corrected positions, even where the lengths differ too.
+    QTest::newRow("ranges that overlap")
+        << "2.1 Thru 2.2"
+        << "2.2 Thru 2.3"
+        << "{host}"
+        << "admin" << true
+        << "The reference presets 2.1 Thru 2.2 and the corrected presets 2.2 Thru 2.3 share preset 2.2: store the "
+           "corrected positions into copies outside the reference presets.";
+    QTest::newRow("a preset inside the other range")
+        << "2.5 Thru 2.9"
+        << "7"
+        << "{host}"
+        << "admin" << true
+        << "The reference presets 2.5 Thru 2.9 and the corrected presets 2.7 share preset 2.7: store the corrected "
+           "positions into copies outside the reference presets.";
     QTest::newRow("a command after the range") << "2.1 Thru 2.3; Delete Preset 2.1"
                                                << "2.11"
                                                << "{host}"

@@ -7,6 +7,7 @@
 #include "fake_console.h"
 #include "large_export.h"
 #include "macro_texts.h"
+#include "offset_picture.h"
 #include "onpc.h"
 #include "own_settings.h"
 #include "report_view.h"
@@ -565,12 +566,12 @@ void TestConsolePanel::take_presets_then_send()
     QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
                                               "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
     // The run of the files onPC wrote, with its macros in that version's
-    // macros folder, and the tool's own folder still the working directory.
+    // macros folder, which a completed run leaves as the working directory.
     QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
     QVERIFY(window.textBrowser->lines().contains("Macro directory: " + QDir::toNativeSeparators(onpc.macros())));
     QVERIFY(QFile::exists(onpc.macros() + "/Brantel.xml"));
     QVERIFY(!QFile::exists(stick.macro_file()));
-    QCOMPARE(QDir::currentPath(), stick.show());
+    QCOMPARE(QDir::currentPath(), onpc.macros());
     QCOMPARE(panel->consoleProgress->value(), 2);
 
     // Send offsets follows the new run: the very lines of its macro.
@@ -624,8 +625,14 @@ void TestConsolePanel::take_endings()
     OnpcFolder onpc;
     FakeConsole console;
     hold_presets(console, onpc);
+    // A completed run of the stick's exports before the Take: a Take that
+    // fails leaves nothing of it to send.
+    QVERIFY(stick.put_exports(stick::preset_export({{"1", "PAN", "1"}}), stick::preset_export({{"1", "PAN", "2"}})));
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
+    window.pushButton->click();
+    QVERIFY(panel->sendButton->isEnabled());
+    QVERIFY(QFile::remove(stick.macro_file()));
     fill_take(panel, console, "2.1", scenario == 0 ? "2.9" : "2.7");
     if (scenario == 1) {
         console.behaviour = FakeConsole::Behaviour::DropAtLine;
@@ -650,9 +657,16 @@ void TestConsolePanel::take_endings()
     QCOMPARE(panel->consoleLog->lines(),
              log.replaceInStrings("{host}", "127.0.0.1:" + QString::number(console.port())));
     QVERIFY(!panel->stopButton->isEnabled());
-    // Nothing run: the report stays empty, no macro anywhere.
-    QVERIFY(window.textBrowser->lines().isEmpty());
+    // Nothing run: the report shows why, in place of the earlier run; no
+    // macro anywhere, and nothing to send.
+    QCOMPARE(window.textBrowser->lines(), log);
+    QVERIFY(window.offsetPicture->points().isEmpty());
+    QVERIFY(window.pushButton->isEnabled());
+    QVERIFY(!panel->sendButton->isEnabled());
+    QCOMPARE(panel->sendButton->toolTip(),
+             QString("The last Take presets did not complete: there is no run of those presets to send."));
     QVERIFY(!QFile::exists(onpc.macros()));
+    QVERIFY(!QFile::exists(stick.macro_file()));
     QVERIFY(!panel->consoleLog->toPlainText().contains("wrong"));
 }
 
@@ -685,7 +699,7 @@ void TestConsolePanel::take_waits_for_no_old_export()
              QStringList{"No wyg.xml from onPC appeared in "
                          + QDir::toNativeSeparators(onpc.root() + "/gma2_V_*/importexport")
                          + " within 1 s: select the internal drive in onPC and take the presets again."});
-    QVERIFY(window.textBrowser->lines().isEmpty());
+    QCOMPARE(window.textBrowser->lines(), panel->consoleLog->lines());
     QVERIFY(QFile::exists(elsewhere.path() + "/wyg.xml"));
 }
 

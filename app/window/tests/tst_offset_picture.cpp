@@ -171,7 +171,7 @@ void TestOffsetPicture::follows_the_runs()
 void TestOffsetPicture::several_presets_spread_around_the_fit()
 {
     Stick stick;
-    const auto presets = stick::presets_export;
+    const auto presets = [](const QList<QList<stick::Value>>& each) { return stick::presets_export(each); };
     const QByteArray f1 = "fixture_id=\"1\"";
     QVERIFY(
         stick.put_exports(presets({{{f1, "PAN", "0"}, {f1, "TILT", "90"}}, {{f1, "PAN", "0"}, {f1, "TILT", "89"}}}),
