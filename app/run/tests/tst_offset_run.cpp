@@ -84,6 +84,8 @@ private slots:
     void macro_lines_skip_zero_offsets();
     void offsets_judged_data();
     void offsets_judged();
+    void presets_paired_wrongly_data();
+    void presets_paired_wrongly();
     void mismatch_ending_data();
     void mismatch_ending();
     void load_failure_data();
@@ -351,6 +353,20 @@ void TestOffsetRun::exports_refused_before_listing_data()
                        "Corrected:",        "corrected.xml " + none};
     QTest::newRow("dimmer presets as both exports")
         << export_file(dimmer) << export_file(dimmer) << QStringList{"wyg.xml " + none};
+
+    // Values no console writes would make offsets of no meaning, or no
+    // number at all (1e308 - -1e308 is inf): the file is refused before a
+    // line of it is listed, the first such value named as written.
+    const QString no_angle = " which is no angle the console writes; export the preset from the console again.";
+    QTest::newRow("PAN -1e308 and 1e308") << export_file(preset("1", section("Values", {{ids, "PAN", "-1e308"}})))
+                                          << export_file(preset("1", section("Values", {{ids, "PAN", "1e308"}})))
+                                          << QStringList{"wyg.xml holds PAN value -1e308 for fixture 1," + no_angle};
+    QTest::newRow("a TILT beyond 100000 degrees in the corrected export of a channel, -100000 taken")
+        << export_file(preset("1", section("Values", {{"channel_id=\"31\"", "TILT", "-100000"}})))
+        << export_file(preset("1", section("Values", {{"channel_id=\"31\"", "TILT", "2"},
+                                                      {"channel_id=\"31\" subfixture_id=\"2\"", "TILT", " 100000.5"}})))
+        << QStringList{"Chan Id= 31 TILT= -100000", short_separator, "",
+                       "Corrected:", "corrected.xml holds TILT value  100000.5 for channel 31.2," + no_angle};
 }
 
 void TestOffsetRun::exports_refused_before_listing()
@@ -575,6 +591,60 @@ void TestOffsetRun::offsets_judged_data()
                        "40.0 to -40.0.",
                        flip_advice}
         << QByteArray() << QStringList{"!Fixture 1 (90.5, -40)", "Fixture 2 (1, 0)"};
+    // A later pair's pan is taken the short way round from the first's, so
+    // that a fixture hung the other way round gets its half turn.
+    QTest::newRow("hung the other way round: pan moved by 179 and by 181")
+        << presets({aimed(f1, "0", "45"), aimed(f1, "0", "45")})
+        << presets({aimed(f1, "179", "45"), aimed(f1, "181", "45")})
+        << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the macro sets "
+                       "180.0.",
+                       "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?",
+                       "Fixture 1: one offset fits its 2 presets only to 0.71 degrees, worst in preset 1 of 2."}
+        << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
+    QTest::newRow("hung the other way round over three presets: 178, 182, 179")
+        << presets({aimed(f1, "0", ""), aimed(f1, "0", ""), aimed(f1, "0", "")})
+        << presets({aimed(f1, "178", ""), aimed(f1, "182", ""), aimed(f1, "179", "")})
+        << QStringList{"Fix ID: 1 = 179.6666666667", "", tilt}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan moved by 182.0 in preset 2 of 3, the same direction as -178.0; the macro sets "
+                       "179.7.",
+                       "Fixture 1: pan offset 179.7, about half a turn: is the fixture hung the other way round?",
+                       "Fixture 1: one offset fits its 3 presets only to 2.33 degrees, worst in preset 2 of 3."}
+        << macro_line("0", "Assign Fixture 1 /panoffset=179.6666666667")
+        << QStringList{"!Fixture 1 (179.666666667, 0)"};
+    QTest::newRow("-180 and 180 are one direction: the fit is 180, not 0")
+        << presets({aimed(f1, "0", "30"), aimed(f1, "0", "30")})
+        << presets({aimed(f1, "-180", "30"), aimed(f1, "180", "30")})
+        << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?"}
+        << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
+    QTest::newRow("exactly half a turn apart: not moved")
+        << presets({aimed(f1, "0", ""), aimed(f1, "0", "")}) << presets({aimed(f1, "-10", ""), aimed(f1, "170", "")})
+        << QStringList{"Fix ID: 1 = 80.0", "", tilt}
+        << QStringList{"",
+                       "Check before running the macro:", "Fixture 1: pan offset 80.0, more than a focus correction.",
+                       "Fixture 1: one offset fits its 2 presets only to 90.0 degrees, worst in preset 1 of 2."}
+        << macro_line("0", "Assign Fixture 1 /panoffset=80.0") << QStringList{"!Fixture 1 (80, 0)"};
+    QTest::newRow("tilt 0 in every preset: the plain mean, the short way round")
+        << presets({aimed(f1, "0", "0"), aimed(f1, "0", "0")})
+        << presets({aimed(f1, "179", "0"), aimed(f1, "181", "0")})
+        << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
+        << QStringList{"", "Check before running the macro:",
+                       "Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the macro sets "
+                       "180.0.",
+                       "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?"}
+        << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
+    // Rounded once at the end: each pair's -0.00146484375 rounded first
+    // would give -0.0014648438.
+    QTest::newRow("the fit rounded once")
+        << presets({aimed(f1, "7.25", "434.4934529091598"), aimed(f1, "7.25", "434.4934529091598")})
+        << presets({aimed(f1, "7.24853515625", "434.4934529091598"), aimed(f1, "7.24853515625", "434.4934529091598")})
+        << QStringList{"Fix ID: 1 = -0.0014648437", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
+        << QStringList() << macro_line("1", "Assign Fixture 1 /panoffset=-0.0014648437")
+        << QStringList{"Fixture 1 (-0.0014648437, 0)"};
     QTest::newRow("ordinary corrections: no line more")
         << preset_export_by_ids(aimed(f1, "12.5", "40") + aimed(channel, "-30", ""))
         << preset_export_by_ids(aimed(f1, "13.75", "41.5") + aimed(channel, "-60", ""))
@@ -631,6 +701,73 @@ void TestOffsetRun::offsets_judged()
             QVERIFY(report_lines.at(fixture.lines.tilt).contains(" " + fixture.fixture.number() + " = "));
     }
     QCOMPARE(shown, points);
+}
+
+// Presets paired in the wrong order (the corrected copies exported in
+// another order) leave most fixtures far from any one offset: refused, where
+// a fixture or two that one offset cannot fit are only named.
+void TestOffsetRun::presets_paired_wrongly_data()
+{
+    QTest::addColumn<QByteArray>("wyg");
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<QString>("refusal"); // the count line; empty where the run completes
+
+    const auto presets = [](const QList<QList<Value>>& each) { return stick::presets_export(each); };
+    const auto rig = [](const QList<QByteArray>& pans, double moved) {
+        QList<Value> values;
+        for (int i = 0; i < pans.size(); ++i)
+            values << aimed("fixture_id=\"" + QByteArray::number(i + 1) + "\"",
+                            QByteArray::number(pans.at(i).toDouble() + moved), "40");
+        return values;
+    };
+    const QList<QByteArray> a = {"10", "20", "30"};
+    const QList<QByteArray> b = {"-50", "60", "100"};
+    const QList<QByteArray> c = {"45", "-20", "5"};
+    QTest::newRow("two presets, the copies in the other order")
+        << presets({rig(a, 0), rig(b, 0)}) << presets({rig(b, 1), rig(a, 1)})
+        << "3 of 3 fixtures held by several presets cannot be fitted by one offset to within 5 degrees.";
+    QTest::newRow("three presets, the copies rotated")
+        << presets({rig(a, 0), rig(b, 0), rig(c, 0)}) << presets({rig(b, 1), rig(c, 1), rig(a, 1)})
+        << "3 of 3 fixtures held by several presets cannot be fitted by one offset to within 5 degrees.";
+    QTest::newRow("two presets, one fixture moved on stage: named, not refused")
+        << presets({rig(a, 0), rig(b, 0)}) << presets({rig(a, 1), rig({"-50", "80", "100"}, 1)}) << QString();
+    QTest::newRow("half the fixtures far off is not most")
+        << presets({rig({"10", "20", "30", "40"}, 0), rig({"50", "60", "70", "80"}, 0)})
+        << presets({rig({"11", "21", "31", "41"}, 0), rig({"51", "81", "71", "101"}, 0)}) << QString();
+}
+
+void TestOffsetRun::presets_paired_wrongly()
+{
+    QFETCH(QByteArray, wyg);
+    QFETCH(QByteArray, corrected);
+    QFETCH(QString, refusal);
+    Stick stick;
+    QVERIFY(stick.put_exports(wyg, corrected));
+
+    const RunOutcome outcome = run_offsets(stick.show());
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(outcome.record.end, RunEnd::Completed);
+        QVERIFY(outcome.report.contains("Check before running the macro:"));
+        return;
+    }
+    QCOMPARE(outcome.record.end, RunEnd::Mispaired);
+    const qsizetype tilts = outcome.report.indexOf("Offset TILT for:");
+    QVERIFY(tilts > 0);
+    const QStringList expected =
+        QStringList{"", refusal,
+                    "The presets pair by their order in the exports: export the corrected copies in the order of "
+                    "the reference presets. If the order is right, the rig differs by more than an offset corrects: "
+                    "focus those presets again instead.",
+                    ""}
+        + credits;
+    QCOMPARE(outcome.report.mid(tilts + 1 + 3), expected);
+    QCOMPARE(outcome.button_text, not_completed);
+    QVERIFY(outcome.button_enabled);
+    QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // No fixture is flagged: the refusal names the presets, not a fixture.
+    for (const FixtureRecord& fixture : outcome.record.judged.fixtures)
+        QCOMPARE(fixture.lines.finding, -1);
 }
 
 void TestOffsetRun::mismatch_ending_data()
