@@ -72,6 +72,7 @@ void ConsoleLink::start(Session session)
     telnet_off_ = false;
     stopping_ = false;
     next_ = 0;
+    awaiting_ = false;
     confirmed_ = 0;
     answer_.clear();
     state_ = State::Connecting;
@@ -188,6 +189,7 @@ void ConsoleLink::on_prompt()
         if (!error)
             ++confirmed_;
         const int answered = next_ - 1;
+        awaiting_ = false;
         // The receiver may look at the link again; the state is whole.
         QPointer<ConsoleLink> alive(this);
         emit line_answered(answered, error, answer_);
@@ -213,6 +215,7 @@ void ConsoleLink::send_next()
         return;
     }
     answer_.clear();
+    awaiting_ = true;
     send_text(session_.lines.at(next_++));
 }
 
@@ -294,7 +297,10 @@ void ConsoleLink::finish(Ending::Kind kind, bool exit, const QString& words, int
     timer_.stop();
     state_ = State::Idle;
     session_.password.clear();
-    const Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds};
+    Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds};
+    if (awaiting_)
+        ending.unanswered = next_ - 1;
+    awaiting_ = false;
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

@@ -52,6 +52,9 @@ public:
         // prompt alone; Unreachable: the connection's error.
         QString words;
         int seconds = 0;
+        // The line that went out and whose answer never came: the console
+        // may have carried it out. None where every line sent was answered.
+        std::optional<int> unanswered;
         bool whole() const { return kind == Kind::Done; }
     };
 
@@ -125,8 +128,9 @@ private:
     bool login_asked_ = false;
     bool telnet_off_ = false;
     bool stopping_ = false;
-    int next_ = 0;      // the line to send next
-    int confirmed_ = 0; // lines taken without an error
+    int next_ = 0;          // the line to send next
+    bool awaiting_ = false; // line next_ - 1 is out, its answer not yet in
+    int confirmed_ = 0;     // lines taken without an error
     // What the console said since the last command, as far as it matters.
     QStringList answer_;
 };

@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QStringBuilder>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -140,6 +143,28 @@ QString restored_text(double value)
 QString restore_command(const MacroLine& line, double value)
 {
     return assignment(line) % restored_text(value);
+}
+
+QString command_value_text(double value)
+{
+    const std::string text = console_xml::value_text(value);
+    if (text.find('e') == std::string::npos || !std::isfinite(value))
+        return QString::fromStdString(text);
+    // The shortest digits that read back as the same number, in fixed form.
+    char digits[400];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed);
+    return QString::fromLatin1(digits, int(written.ptr - digits));
+}
+
+QString console_command(const MacroLine& line)
+{
+    return assignment(line) % command_value_text(line.offset);
+}
+
+QString console_restore_command(const MacroLine& line, double value)
+{
+    return assignment(line) % (value == 0 ? QStringLiteral("0") : command_value_text(value));
 }
 
 std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands)

@@ -32,6 +32,14 @@ QString restored_text(double value);
 // `value`, the offset the console had.
 QString restore_command(const MacroLine& line, double value);
 
+// The same commands as they go onto the console's command line: the
+// console's manual writes every command-line value as a plain decimal and
+// knows no exponent, so 0.00005 is "0.00005" there, never "5e-05" as in the
+// macro file. "1.5", "0.00005": a value as the command line takes it.
+QString command_value_text(double value);
+QString console_command(const MacroLine& line);
+QString console_restore_command(const MacroLine& line, double value);
+
 // Calls `visit(line_nr, line)` for each line of the macro, in its order: the
 // TILT offsets first, then PAN, each in its table's order, zero offsets left
 // out. The line number counts every fixture of both tables, so the places of

@@ -1,6 +1,7 @@
 #include "offset_sender.h"
 
 #include "send_texts.h"
+#include "way_back_file.h"
 
 #include <algorithm>
 
@@ -27,6 +28,13 @@ OffsetSender::OffsetSender(QObject* parent) : QObject(parent)
     connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { session_ended(ending); });
 }
 
+void OffsetSender::reopen(const OpenSend& open)
+{
+    if (running() || !open_.empty())
+        return;
+    open_ = open;
+}
+
 void OffsetSender::send(const Console& console, const QVector<MacroLine>& lines, const QString& macro_folder)
 {
     if (running())
@@ -36,36 +44,35 @@ void OffsetSender::send(const Console& console, const QVector<MacroLine>& lines,
     for (const MacroLine& line : lines)
         offsets_ << Offset(line);
     macro_folder_ = macro_folder;
-    start(console, Mode::Add);
+    start(console, SendMode::Add);
 }
 
 void OffsetSender::take_back(const QString& password)
 {
-    if (running() || open_.offsets.isEmpty())
+    if (running() || open_.empty())
         return;
-    offsets_ = open_.offsets;
-    for (Offset& offset : offsets_) {
-        offset.target = offset.first;
-        offset.target_text = restored_text(offset.first);
-        offset.fate = Fate::Unsent;
-        offset.console_words.clear();
-    }
-    Console console = open_.console;
-    console.password = password;
-    start(console, Mode::TakeBack);
+    offsets_.clear();
+    for (const OpenOffset& offset : std::as_const(open_.offsets))
+        offsets_ << Offset(offset.line);
+    Console console{open_.console.host, open_.console.host_text, open_.console.user, password};
+    start(console, SendMode::TakeBack);
 }
 
 bool OffsetSender::same_console_as_open(const ConsoleHost& host) const
 {
-    return open_.offsets.isEmpty()
+    return open_.empty()
            || (host.port == open_.console.host.port
                && host.name.compare(open_.console.host.name, Qt::CaseInsensitive) == 0);
 }
 
-int OffsetSender::open_index(const MacroLine& line) const
+int OffsetSender::set_so_far() const
 {
-    const auto found = open_.index.find(OffsetKey(line.fixture, line.pan));
-    return found == open_.index.end() ? -1 : found->second;
+    return int(std::count_if(offsets_.begin(), offsets_.end(), set_as_planned));
+}
+
+QString OffsetSender::session_restore_folder() const
+{
+    return mode_ == SendMode::Add && !macro_folder_.isEmpty() ? macro_folder_ : open_.restore_folder;
 }
 
 void OffsetSender::stop()
@@ -73,7 +80,7 @@ void OffsetSender::stop()
     link_.stop();
 }
 
-void OffsetSender::start(const Console& console, Mode mode)
+void OffsetSender::start(const Console& console, SendMode mode)
 {
     console_ = console;
     mode_ = mode;
@@ -92,49 +99,43 @@ void OffsetSender::start(const Console& console, Mode mode)
     read_ = QVector<ListedOffsets>(fixtures_.size());
 
     QStringList lines;
-    switch (mode) {
-    case Mode::Add:
+    if (mode == SendMode::Add) {
         for (int f = 0; f < fixtures_.size(); ++f) {
             const FixtureAddress& address = fixtures_.at(f).address;
             lines << offset_listing_command(address.keyword(), address.number());
             steps_.append({Step::Read, f});
         }
         planned_ = int(2 * fixtures_.size() + offsets_.size());
-        break;
-    case Mode::Replace:
-        for (int i = 0; i < offsets_.size(); ++i) {
-            Offset& offset = offsets_[i];
-            const int open = open_index(offset.line);
-            offset.first = open < 0 ? 0.0 : open_.offsets.at(open).first;
-            offset.target = offset.line.offset;
-            offset.target_text = offset_text(offset.line);
-            lines << macro_command(offset.line);
-            steps_.append({Step::Set, i});
+    } else {
+        lines = take_plan(plan_send(mode, run_lines_, {}, open_.offsets));
+        planned_ = int(lines.size());
+        // The way back of offsets sent unread, before the first of them.
+        if (mode == SendMode::Replace && !keep_way_back(open_if_all_sent())) {
+            holding_back_ = true;
+            steps_.clear();
+            lines.clear();
+            planned_ = 0;
         }
-        planned_ = int(lines.size());
-        break;
-    case Mode::TakeBack:
-        lines = take_back_lines();
-        planned_ = int(lines.size());
-        break;
     }
     link_.start({console.host, console.user, console.password, lines});
     emit progressed(0, planned_);
 }
 
-QStringList OffsetSender::take_back_lines()
+QStringList OffsetSender::take_plan(const SendPlan& planned)
 {
-    QStringList lines;
     for (int i = 0; i < offsets_.size(); ++i) {
-        lines << restore_command(offsets_.at(i).line, offsets_.at(i).target);
+        const SendPlan::Offset& sum = planned.offsets.at(i);
+        Offset& offset = offsets_[i];
+        offset.before = sum.before;
+        offset.first = sum.first;
+        offset.target = sum.target;
+        offset.target_text = command_value_text(sum.target);
+    }
+    for (const int i : planned.assigned)
         steps_.append({Step::Set, i});
-    }
-    for (int f = 0; f < fixtures_.size(); ++f) {
-        const FixtureAddress& address = fixtures_.at(f).address;
-        lines << offset_listing_command(address.keyword(), address.number());
+    for (const int f : planned.checked)
         steps_.append({Step::Check, f});
-    }
-    return lines;
+    return planned.assigns + planned.checks;
 }
 
 void OffsetSender::line_answered(int index, const std::optional<QString>& error, const QStringList& answer)
@@ -156,7 +157,7 @@ void OffsetSender::line_answered(int index, const std::optional<QString>& error,
         offset.fate = Fate::Refused;
         offset.console_words = *error;
         const QString name = offset.line.fixture.console_name();
-        emit logged(mode_ == Mode::TakeBack
+        emit logged(mode_ == SendMode::TakeBack
                         ? send_texts::offset_not_taken_back(name, offset.line.pan, *error)
                         : send_texts::offset_not_set(name, offset.line.pan, offset.target_text, *error));
         return;
@@ -183,49 +184,35 @@ void OffsetSender::plan_assigns()
             plan(0);
             return;
         }
-    QVector<OpenOffset> open;
-    open.reserve(open_.offsets.size());
-    for (const Offset& offset : std::as_const(open_.offsets))
-        open << OpenOffset{offset.line, offset.first};
-    const SendPlan planned = plan_send(run_lines_, read_, open);
+    const SendPlan planned = plan_send(SendMode::Add, run_lines_, read_, open_.offsets);
 
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
             emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(),
                                                      send_texts::why_not_read(read_.at(f))));
-    for (int i = 0; i < offsets_.size(); ++i) {
-        const SendPlan::Offset& sum = planned.offsets.at(i);
-        Offset& offset = offsets_[i];
-        offset.before = sum.before;
-        offset.first = sum.first;
-        offset.target = sum.target;
-        offset.target_text = sum_text(sum.target);
-        if (!sum.read) {
-            offset.fate = Fate::NotRead;
-            offset.why_not_read = read_.at(offset.fixture);
+    const QStringList lines = take_plan(planned);
+    for (int i = 0; i < offsets_.size(); ++i)
+        if (!planned.offsets.at(i).read) {
+            offsets_[i].fate = Fate::NotRead;
+            offsets_[i].why_not_read = read_.at(offsets_.at(i).fixture);
         }
-    }
     if (planned.with_offsets > 0)
         emit logged(send_texts::already_have_offsets(planned.with_offsets, planned.read));
-    for (const int i : planned.assigned)
-        steps_.append({Step::Set, i});
-    for (const int f : planned.checked)
-        steps_.append({Step::Check, f});
-    const QStringList lines = planned.assigns + planned.checks;
     plan(int(lines.size()));
     if (lines.isEmpty())
         return;
 
     // The way back first: should the tool or the connection be lost from
     // here on, the stick holds what the console had before the first open
-    // send.
+    // send, and so does the way-back file for the next start of the tool.
     std::optional<QString> failure;
     if (macro_folder_.isEmpty())
         failure = send_texts::no_macro_folder();
     else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore))
         failure = send_texts::restore_not_written(*not_written);
-    if (failure) {
+    if (failure)
         emit logged(*failure);
+    if (failure || !keep_way_back(open_if_all_sent())) {
         holding_back_ = true;
         steps_.resize(reads);
         plan(0);
@@ -263,6 +250,9 @@ void OffsetSender::check(int fixture, const QStringList& answer)
 void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
 {
     const bool whole = ending.whole();
+    // An Assign that went out without an answer may have been carried out.
+    if (ending.unanswered && *ending.unanswered < steps_.size() && steps_.at(*ending.unanswered).first == Step::Set)
+        offsets_[steps_.at(*ending.unanswered).second].fate = Fate::Unanswered;
     if (whole && unreadable_) {
         // The question comes between two sessions, with the first closed.
         // Asked on the event loop's next turn, with the link's session over.
@@ -279,7 +269,8 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
     if (whole && holding_back_)
         emit logged(send_texts::nothing_sent_without_restore(host));
     else if (whole)
-        emit logged(mode_ == Mode::TakeBack ? send_texts::taken_back(host, tally()) : send_texts::sent(host, tally()));
+        emit logged(mode_ == SendMode::TakeBack ? send_texts::taken_back(host, tally())
+                                                : send_texts::sent(host, tally()));
     else
         emit logged(send_texts::ending(ending, host, tally()));
     keep_open();
@@ -287,42 +278,41 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
     emit ended();
 }
 
+QVector<SessionOffset> OffsetSender::session_offsets_now() const
+{
+    QVector<SessionOffset> session;
+    session.reserve(offsets_.size());
+    for (const Offset& offset : offsets_)
+        session << SessionOffset{offset.line, offset.first, offset.fate};
+    return session;
+}
+
+OpenSend OffsetSender::open_if_all_sent() const
+{
+    QVector<SessionOffset> session = session_offsets_now();
+    for (const auto& [step, which] : steps_)
+        if (step == Step::Set)
+            session[which].fate = Fate::Unanswered;
+    return open_after(open_, {console_.host, console_.host_text, console_.user}, mode_, session, macro_folder_);
+}
+
+bool OffsetSender::keep_way_back(const OpenSend& open)
+{
+    if (way_back_path_.isEmpty())
+        return true;
+    const std::optional<QString> why = write_way_back(way_back_path_, open);
+    if (why)
+        emit logged(send_texts::way_back_not_written(way_back_path_, *why));
+    return !why;
+}
+
 void OffsetSender::keep_open()
 {
-    if (mode_ == Mode::TakeBack) {
-        // What was set back is closed; what was not stays to be taken back.
-        open_.offsets.clear();
-        open_.index.clear();
-        for (Offset offset : std::as_const(offsets_)) {
-            if (set_as_planned(offset))
-                continue;
-            offset.fate = Fate::Unsent;
-            offset.console_words.clear();
-            open_.index[OffsetKey(offset.line.fixture, offset.line.pan)] = int(open_.offsets.size());
-            open_.offsets << offset;
-        }
-        if (open_.offsets.isEmpty())
-            open_ = OpenSend();
-        return;
-    }
-    // A send that set nothing leaves the open send as it was.
-    if (std::none_of(offsets_.begin(), offsets_.end(), set_as_planned))
-        return;
-    Console console = console_;
-    console.password.clear();
-    open_.console = console;
-    for (const Offset& offset : std::as_const(offsets_)) {
-        if (!set_as_planned(offset) || open_index(offset.line) >= 0)
-            continue;
-        open_.index[OffsetKey(offset.line.fixture, offset.line.pan)] = int(open_.offsets.size());
-        open_.offsets << offset;
-    }
-    // Offsets sent unread replaced the console's: sent again, they replace
-    // them again, and add nothing; no restore macro was written for them.
-    if (mode_ == Mode::Add) {
-        open_.added = true;
-        open_.restore_folder = macro_folder_;
-    }
+    open_ = open_after(open_, {console_.host, console_.host_text, console_.user}, mode_, session_offsets_now(),
+                       macro_folder_);
+    // What the file held before the first Assign counted every planned one
+    // as set: now it holds what is open, and nothing once all is taken back.
+    keep_way_back(open_);
 }
 
 void OffsetSender::answer_replace(bool yes)
@@ -331,7 +321,7 @@ void OffsetSender::answer_replace(bool yes)
         return;
     asking_ = false;
     if (yes) {
-        start(console_, Mode::Replace);
+        start(console_, SendMode::Replace);
         return;
     }
     emit logged(send_texts::nothing_sent_unread());
@@ -343,7 +333,7 @@ QString OffsetSender::tally() const
 {
     const auto set = int(std::count_if(offsets_.begin(), offsets_.end(), set_as_planned));
     using send_texts::SetTo;
-    if (mode_ != Mode::TakeBack)
+    if (mode_ != SendMode::TakeBack)
         return send_texts::offsets_tally(set, int(offsets_.size()), SetTo::Sums);
     const bool to_zero =
         std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.first == 0; });

@@ -23,6 +23,7 @@
 #include "console_link.h"
 #include "offset_listing.h"
 #include "offset_macro.h"
+#include "open_send.h"
 #include "send_plan.h"
 
 #include <QObject>
@@ -41,14 +42,10 @@ public:
         QString password;
     };
 
-    // What became of one offset in the last session.
-    enum class Fate : unsigned char {
-        Unsent,         // no Assign went out for it, or the session ended first
-        NotRead,        // its fixture's offsets could not be read first: why_not_read
-        Taken,          // the console took the Assign, and showed the value after
-        Refused,        // the console answered the Assign with an error: `console_words`
-        ShownOtherwise, // taken, but the console then showed `console_words`
-    };
+    // What became of one offset in the last session: NotRead says why in
+    // why_not_read, Refused and ShownOtherwise give the console's words in
+    // `console_words`.
+    using Fate = OffsetFate;
 
     // One offset of the session: the run's line, what the console had, the
     // value the Assign sets, and what became of it.
@@ -71,6 +68,13 @@ public:
 
     explicit OffsetSender(QObject* parent = nullptr);
 
+    // Where the open send is kept across a restart (the way-back file);
+    // none is kept where this is not called.
+    void keep_way_back_in(const QString& path) { way_back_path_ = path; }
+    // Takes up what an earlier run of the tool left open, as if it had not
+    // been closed; only while nothing is open.
+    void reopen(const OpenSend& open);
+
     // Sends `lines` (a completed run's macro lines) on top of what the
     // console has; the restore macro goes into `macro_folder`. While a send
     // is open, only to its console (same_console_as_open).
@@ -85,8 +89,18 @@ public:
     void answer_replace(bool yes);
 
     // What the sends left open: nothing once every offset is taken back.
-    bool can_take_back() const { return !open_.offsets.isEmpty(); }
+    bool can_take_back() const { return !open_.empty(); }
     int open_offsets() const { return int(open_.offsets.size()); }
+    const OpenSend& open_send() const { return open_; }
+    // While a send or take back runs: its console as the log names it, the
+    // offsets of the session and those set so far, and where its restore
+    // macro is (or, for a take back, the open send's).
+    const QString& session_host_text() const { return console_.host_text; }
+    int session_offsets() const { return int(offsets_.size()); }
+    int set_so_far() const;
+    QString session_restore_folder() const;
+    // A send or a take back is under way (not a question between two).
+    bool setting() const { return link_.running(); }
     // The console of the open send, as the log names it, and its user.
     const QString& open_host_text() const { return open_.console.host_text; }
     const QString& open_user() const { return open_.console.user; }
@@ -116,24 +130,31 @@ signals:
 
 private:
     enum class Step : unsigned char { Read, Set, Check };
-    enum class Mode : unsigned char { Add, Replace, TakeBack };
 
-    void start(const Console& console, Mode mode);
+    void start(const Console& console, SendMode mode);
+    // The Set and Check steps of `planned`, its values into the session's
+    // offsets; the lines to send.
+    QStringList take_plan(const SendPlan& planned);
     void line_answered(int index, const std::optional<QString>& error, const QStringList& answer);
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();
     void check(int fixture, const QStringList& answer);
     void session_ended(const ConsoleLink::Ending& ending);
-    // Take back's Assign lines, setting what the console had, then a List
-    // of each fixture to check them.
-    QStringList take_back_lines();
     // What the session set, of what it had to set, for the log.
     QString tally() const;
+    // What is open once every Assign planned has gone out: what the
+    // way-back file holds before the first of them.
+    OpenSend open_if_all_sent() const;
+    // Writes the way-back file, where one is kept; false, said in the log,
+    // where it could not be written.
+    bool keep_way_back(const OpenSend& open);
+    QVector<SessionOffset> session_offsets_now() const;
 
     ConsoleLink link_;
     Console console_;
-    Mode mode_ = Mode::Add;
+    SendMode mode_ = SendMode::Add;
+    QString way_back_path_;
     QString macro_folder_;
     QVector<Offset> offsets_;
     QVector<MacroLine> run_lines_; // the session's offsets' lines, as offsets_ holds them
@@ -143,24 +164,15 @@ private:
     QVector<std::pair<Step, int>> steps_;
     int planned_ = 0;
     std::optional<ListedOffsets> unreadable_; // why the console's offsets could not be read
-    // The session sends nothing on purpose: the restore macro could not be
-    // written.
+    // The session sends nothing on purpose: the restore macro or the
+    // way-back file could not be written.
     bool holding_back_ = false;
     bool asking_ = false;
-    // Takes what a send set into the open send.
+    // Takes what a session may have set, and what it set back, into the
+    // open send, and keeps it across a restart.
     void keep_open();
-    // Where the open offset of `line` stands in open_.offsets, or -1.
-    int open_index(const MacroLine& line) const;
-    using OffsetKey = std::pair<FixtureAddress, bool>; // the fixture, and pan
 
     // What the sends to one console set there that is not taken back yet.
-    struct OpenSend {
-        Console console; // never with a password
-        QString restore_folder;
-        QVector<Offset> offsets;        // in the order they were first set
-        bool added = false;             // some were added to what the console had
-        std::map<OffsetKey, int> index; // into offsets
-    };
     OpenSend open_;
     const QString none_;
 };

@@ -17,11 +17,6 @@ double sum(double before, double offset)
 
 } // namespace
 
-QString sum_text(double value)
-{
-    return QString::fromStdString(console_xml::value_text(value));
-}
-
 QVector<SendPlan::Fixture> fixtures_of(const QVector<MacroLine>& lines)
 {
     QVector<SendPlan::Fixture> fixtures;
@@ -38,15 +33,50 @@ QVector<SendPlan::Fixture> fixtures_of(const QVector<MacroLine>& lines)
     return fixtures;
 }
 
-SendPlan plan_send(const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
-                   const QVector<OpenOffset>& open)
+namespace {
+
+// Unread, the console is taken to have had no offset: Replace sets the
+// run's, and the way back goes to 0 unless an open send knew better.
+// TakeBack sets each open offset to its first value.
+SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
+                            const std::map<std::pair<FixtureAddress, bool>, double>& open_first)
 {
     SendPlan plan;
     plan.fixtures = fixtures_of(lines);
     plan.offsets.resize(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const MacroLine& line = lines.at(i);
+        SendPlan::Offset& offset = plan.offsets[i];
+        const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
+        offset.first = first == open_first.end() ? 0.0 : first->second;
+        offset.target = mode == SendMode::TakeBack ? offset.first : line.offset;
+        plan.assigns << (mode == SendMode::TakeBack ? console_restore_command(line, offset.target)
+                                                    : console_command(line));
+        plan.assigned << i;
+    }
+    if (mode == SendMode::TakeBack)
+        for (int f = 0; f < plan.fixtures.size(); ++f) {
+            const FixtureAddress& address = plan.fixtures.at(f).address;
+            plan.checks << offset_listing_command(address.keyword(), address.number());
+            plan.checked << f;
+        }
+    return plan;
+}
+
+} // namespace
+
+SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const QVector<OpenOffset>& open)
+{
     std::map<std::pair<FixtureAddress, bool>, double> open_first;
     for (const OpenOffset& offset : open)
         open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), offset.first);
+    if (mode != SendMode::Add)
+        return plan_without_reads(mode, lines, open_first);
+
+    SendPlan plan;
+    plan.fixtures = fixtures_of(lines);
+    plan.offsets.resize(lines.size());
 
     QVector<int> fixture_of(lines.size(), -1);
     for (int f = 0; f < plan.fixtures.size(); ++f) {
@@ -76,7 +106,7 @@ SendPlan plan_send(const QVector<MacroLine>& lines, const QVector<ListedOffsets>
     for (int i = 0; i < lines.size(); ++i) {
         if (!plan.offsets.at(i).read)
             continue;
-        plan.assigns << macro_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
+        plan.assigns << console_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
         plan.assigned << i;
         assigned_fixture[fixture_of.at(i)] = true;
     }

@@ -1,7 +1,7 @@
-// What a send sets once the console's offsets are read: for each offset of
-// the run, the sum to send and the value to go back to; the Assign lines, the
-// List lines that check them, and the restore macro's lines. A pure function
-// of the run's lines, what the console listed, and what earlier sends to the
+// What a session with the console sets: for each offset, the value to send
+// and the value to go back to; the Assign lines, the List lines that check
+// them, and the restore macro's lines. A pure function of the session's
+// mode, its lines, what the console listed, and what earlier sends to the
 // same console left open: no socket, no file.
 #pragma once
 
@@ -18,12 +18,19 @@ struct OpenOffset {
     double first = 0;
 };
 
+// How a session sets the console's offsets: the run's added to what the
+// console lists, the run's as they are where the console lists none, or the
+// open ones set back to what the console had.
+enum class SendMode : unsigned char { Add, Replace, TakeBack };
+
 struct SendPlan {
     struct Offset {
-        bool read = false; // its fixture's offsets were read
+        bool read = false; // its fixture's offsets were read (Add only)
         double before = 0; // as the console listed it
         double first = 0;  // what take back and the restore macro set
-        double target = 0; // before plus the run's, rounded to 10 places
+        // What the Assign sets: before plus the run's, rounded to 10 places;
+        // the run's alone for Replace; first for TakeBack.
+        double target = 0;
     };
     // The run's fixtures in the order they first appear in its lines, each
     // with the places of its tilt and pan lines (-1 where it has none).
@@ -33,8 +40,10 @@ struct SendPlan {
     };
     QVector<Fixture> fixtures;
     QVector<Offset> offsets; // one per run line, in its order
-    // The Assign of each offset whose fixture was read, in the run's order,
-    // and the offset it sets; then a List of each fixture assigned.
+    // The Assign of each offset to set (for Add, those whose fixture was
+    // read), in the lines' order, and the offset it sets; then a List of each
+    // fixture assigned, where the console can show what it took (not for
+    // Replace: a console that lists no offsets shows none).
     QStringList assigns;
     QVector<int> assigned;
     QStringList checks;
@@ -48,9 +57,8 @@ struct SendPlan {
 // The run's fixtures, as plan_send groups them: what the reads go to.
 QVector<SendPlan::Fixture> fixtures_of(const QVector<MacroLine>& lines);
 
-// `listed`: what the console listed for each of fixtures_of(lines), in order.
-SendPlan plan_send(const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+// `lines`: the run's macro lines (Add, Replace) or the open offsets' lines
+// (TakeBack); `listed`: what the console listed for each of
+// fixtures_of(lines), in order (Add only).
+SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
                    const QVector<OpenOffset>& open);
-
-// "1.5", "-0.195": a sum as the Assign line writes it.
-QString sum_text(double value);

@@ -1,5 +1,7 @@
 #include "send_texts.h"
 
+#include <QDir>
+
 #include "run_texts.h"
 
 namespace send_texts {
@@ -127,6 +129,11 @@ QString restore_not_written(const MacroFailure& failure)
 QString no_macro_folder()
 {
     return QStringLiteral("No macro folder is known for this run.");
+}
+
+QString way_back_not_written(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot keep the way back in %1: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString nothing_sent_without_restore(const QString& host)

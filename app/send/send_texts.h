@@ -35,6 +35,7 @@ QString restore_written(const QString& folder);
 QString restore_not_written(const MacroFailure& failure);
 QString no_macro_folder();
 QString nothing_sent_without_restore(const QString& host);
+QString way_back_not_written(const QString& path, const QString& reason);
 QString console_shows(const QString& fixture, bool pan, const QString& shown, const QString& sent);
 QString replace_unread_question(const QString& why);
 QString nothing_sent_unread();

@@ -7,6 +7,7 @@
 #include "macro_texts.h"
 #include "offset_sender.h"
 #include "test_support.h"
+#include "way_back_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -97,6 +98,7 @@ private slots:
     void no_offset_columns_data();
     void no_offset_columns();
     void nothing_sent_without_the_restore_macro();
+    void way_back_kept_across_a_restart();
     void ends_early_in_every_phase_data();
     void ends_early_in_every_phase();
     void dropped_at_any_byte();
@@ -314,24 +316,67 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     QVERIFY(!bench.sender.can_take_back());
 }
 
+// The way back is on the disk before the first Assign reaches the console,
+// counting every Assign planned as set; once the send ends it holds what is
+// open. A sender of a new start of the tool takes it back from there, and a
+// whole take back removes it.
+void TestOffsetSender::way_back_kept_across_a_restart()
+{
+    Bench bench;
+    const QString path = bench.macros.filePath("settings/" + way_back_file_name);
+    QVERIFY(QDir().mkpath(bench.macros.filePath("settings")));
+    bench.sender.keep_way_back_in(path);
+    // Channel 31 keeps its offset whatever it is told: not open after.
+    bench.console.ignores_assign.insert("Channel 31.1");
+    WayBackRead at_first_assign;
+    bench.console.on_command = [&](const QString& line) {
+        if (line.startsWith("Assign") && at_first_assign.kind == WayBackRead::Kind::Absent)
+            at_first_assign = read_way_back(path);
+    };
+    QVERIFY(bench.send());
+    QCOMPARE(at_first_assign.kind, WayBackRead::Kind::Read);
+    QCOMPARE(at_first_assign.open.offsets.size(), 4);
+    const WayBackRead after = read_way_back(path);
+    QCOMPARE(after.kind, WayBackRead::Kind::Read);
+    QCOMPARE(after.open.offsets.size(), 3);
+    QCOMPARE(after.open.console.host_text, bench.host());
+    QCOMPARE(after.open.console.user, QString("administrator"));
+
+    OffsetSender restarted;
+    restarted.keep_way_back_in(path);
+    restarted.reopen(after.open);
+    QVERIFY(restarted.can_take_back());
+    int ended = 0;
+    QObject::connect(&restarted, &OffsetSender::ended, &restarted, [&] { ++ended; });
+    restarted.take_back("admin");
+    QVERIFY(event_wait::until([&] { return ended == 1; }));
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
+    QVERIFY(!restarted.can_take_back());
+    QVERIFY(!QFile::exists(path));
+}
+
 void TestOffsetSender::ends_early_in_every_phase_data()
 {
     QTest::addColumn<int>("behaviour");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("ending");
     QTest::addColumn<bool>("restore");
+    // Open to take back: what the console took, and the Assign whose answer
+    // never came, which it may have carried out.
+    QTest::addColumn<int>("open");
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int silent = int(FakeConsole::Behaviour::NoPromptAfterLine);
     QTest::newRow("dropped while reading")
-        << drop << 1 << "The connection to {host} ended: 0 of 4 offsets set." << false;
+        << drop << 1 << "The connection to {host} ended: 0 of 4 offsets set." << false << 0;
     QTest::newRow("dropped while setting")
-        << drop << 4 << "The connection to {host} ended: 1 of 4 offsets set." << true;
+        << drop << 4 << "The connection to {host} ended: 1 of 4 offsets set." << true << 2;
     QTest::newRow("dropped while checking")
-        << drop << 8 << "The connection to {host} ended: 4 of 4 offsets set." << true;
+        << drop << 8 << "The connection to {host} ended: 4 of 4 offsets set." << true << 4;
     QTest::newRow("silent while setting")
-        << silent << 5 << "The console at {host} did not answer within 1 s: 2 of 4 offsets set." << true;
-    QTest::newRow("stopped while reading") << -1 << 1 << "Stopped: 0 of 4 offsets set." << false;
-    QTest::newRow("stopped while setting") << -1 << 4 << "Stopped: 2 of 4 offsets set." << true;
+        << silent << 5 << "The console at {host} did not answer within 1 s: 2 of 4 offsets set." << true << 3;
+    QTest::newRow("stopped while reading") << -1 << 1 << "Stopped: 0 of 4 offsets set." << false << 0;
+    QTest::newRow("stopped while setting") << -1 << 4 << "Stopped: 2 of 4 offsets set." << true << 2;
 }
 
 // Wherever the session ends, it ends once, saying so and counting what the
@@ -342,6 +387,7 @@ void TestOffsetSender::ends_early_in_every_phase()
     QFETCH(int, at);
     QFETCH(QString, ending);
     QFETCH(bool, restore);
+    QFETCH(int, open);
     Bench bench;
     bench.console.piece = 3;
     if (behaviour >= 0) {
@@ -367,6 +413,7 @@ void TestOffsetSender::ends_early_in_every_phase()
     QCOMPARE(QFile::exists(bench.restore_file()), restore);
     QVERIFY(!bench.sender.running());
     QVERIFY(answered <= at + 1);
+    QCOMPARE(bench.sender.open_offsets(), open);
 }
 
 // A fixture's two offsets read, set and checked, the connection dropped

@@ -68,6 +68,7 @@ private slots:
 
 void TestSendPlan::plan_data()
 {
+    QTest::addColumn<int>("mode"); // SendMode
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QString>("open");
@@ -78,7 +79,7 @@ void TestSendPlan::plan_data()
     QTest::addColumn<int>("with_offsets");
 
     QTest::newRow("a console without offsets: the run's own")
-        << "F101 t -1, F103.2 t 0.25, F101 p 2.5"
+        << int(SendMode::Add) << "F101 t -1, F103.2 t 0.25, F101 p 2.5"
         << "0 0, 0 0"
         << ""
         << QStringList{"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
@@ -88,7 +89,7 @@ void TestSendPlan::plan_data()
                        "Assign Fixture 101 /panoffset=0"}
         << 2 << 0;
     QTest::newRow("offsets on the console: sums, and the way back to them")
-        << "F101 t -1, F101 p 2.5, C31 p -0.195"
+        << int(SendMode::Add) << "F101 t -1, F101 p 2.5, C31 p -0.195"
         << "10 -2.5, 0.2 0"
         << ""
         << QStringList{"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 101 /panoffset=12.5",
@@ -98,24 +99,24 @@ void TestSendPlan::plan_data()
                        "Assign Channel 31 /panoffset=0.2"}
         << 2 << 2;
     QTest::newRow("a sum of 0 is no negative zero")
-        << "F1 p 0.25"
+        << int(SendMode::Add) << "F1 p 0.25"
         << "-0.25 0"
         << "" << QStringList{"Assign Fixture 1 /panoffset=0.0"} << QStringList{"List Fixture 1.1"}
         << QStringList{"Assign Fixture 1 /panoffset=-0.25"} << 1 << 1;
     QTest::newRow("a fixture not read: nothing for it")
-        << "F101 t -1, F102 p 2, F101 p 2.5"
+        << int(SendMode::Add) << "F101 t -1, F102 p 2, F101 p 2.5"
         << "0 0, -"
         << "" << QStringList{"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 101 /panoffset=2.5"}
         << QStringList{"List Fixture 101.1"}
         << QStringList{"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"} << 1 << 0;
-    QTest::newRow("nothing read: nothing planned") << "F1 p 1"
+    QTest::newRow("nothing read: nothing planned") << int(SendMode::Add) << "F1 p 1"
                                                    << "-"
                                                    << "" << QStringList() << QStringList() << QStringList() << 0 << 0;
     // A second send to the console: the sums add to what the first set,
     // and the way back goes to before the first; an offset the first set and
     // this one does not stays in the restore macro.
     QTest::newRow("open from an earlier send: back to the start")
-        << "F101 p 2.5, F102 p 1"
+        << int(SendMode::Add) << "F101 p 2.5, F102 p 1"
         << "12.5 0, 1 0"
         << "F101 p 10, F105 t -3"
         << QStringList{"Assign Fixture 101 /panoffset=15.0", "Assign Fixture 102 /panoffset=2.0"}
@@ -123,10 +124,36 @@ void TestSendPlan::plan_data()
         << QStringList{"Assign Fixture 101 /panoffset=10.0", "Assign Fixture 105 /tiltoffset=-3.0",
                        "Assign Fixture 102 /panoffset=1.0"}
         << 2 << 2;
+    // Command lines take plain decimals: the console knows no exponent.
+    QTest::newRow("a sum as small as 0.00005, in plain decimals")
+        << int(SendMode::Add) << "F103 p 0.00005"
+        << "0 0"
+        << "" << QStringList{"Assign Fixture 103 /panoffset=0.00005"} << QStringList{"List Fixture 103.1"}
+        << QStringList{"Assign Fixture 103 /panoffset=0"} << 1 << 0;
+    // Unread, the console is taken to have had no offset: the run's own are
+    // set, the way back goes to 0 or to what an open send first found, and
+    // nothing can be checked.
+    QTest::newRow("replace: the run's own, no checks, no restore macro")
+        << int(SendMode::Replace) << "F101 t -1, F101 p 0.00005, C31 p 2"
+        << ""
+        << "C31 p 7"
+        << QStringList{"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 101 /panoffset=0.00005",
+                       "Assign Channel 31 /panoffset=2.0"}
+        << QStringList() << QStringList() << 0 << 0;
+    // Take back sets each open offset to its first value, then lists each
+    // fixture to check.
+    QTest::newRow("take back: to the first values, then checked")
+        << int(SendMode::TakeBack) << "F101 p 12.5, F101 t -3.5, C31 p 0.2"
+        << ""
+        << "F101 p 10, F101 t 0, C31 p 0.00002"
+        << QStringList{"Assign Fixture 101 /panoffset=10.0", "Assign Fixture 101 /tiltoffset=0",
+                       "Assign Channel 31 /panoffset=0.00002"}
+        << QStringList{"List Fixture 101.1", "List Channel 31.1"} << QStringList() << 0 << 0;
 }
 
 void TestSendPlan::plan()
 {
+    QFETCH(int, mode);
     QFETCH(QString, lines);
     QFETCH(QString, listed);
     QFETCH(QString, open);
@@ -135,7 +162,7 @@ void TestSendPlan::plan()
     QFETCH(QStringList, restore);
     QFETCH(int, read);
     QFETCH(int, with_offsets);
-    const SendPlan plan = plan_send(run_lines(lines), listings(listed), open_offsets(open));
+    const SendPlan plan = plan_send(SendMode(mode), run_lines(lines), listings(listed), open_offsets(open));
     QCOMPARE(plan.assigns, assigns);
     QCOMPARE(plan.checks, checks);
     QCOMPARE(plan.restore, restore);
