@@ -6,6 +6,9 @@
 #include "send_texts.h"
 #include "session_texts.h"
 
+#include "way_back_file.h"
+
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -62,11 +65,38 @@ ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) co
     return SendWait::Ready;
 }
 
-std::optional<QString> ConsoleSession::close_question() const
+std::optional<ConsoleSession::CloseQuestion> ConsoleSession::close_question() const
 {
+    if (sender_.setting())
+        return CloseQuestion{session_texts::close_during_send(sender_.session_host_text(), sender_.set_so_far(),
+                                                              sender_.session_offsets(),
+                                                              sender_.session_restore_folder()),
+                             true};
     if (!sender_.can_take_back())
         return std::nullopt;
-    return session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder());
+    return CloseQuestion{session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder()),
+                         false};
+}
+
+void ConsoleSession::keep_way_back_in(const QString& settings_folder)
+{
+    const QString path = QDir(settings_folder).filePath(way_back_file_name);
+    const WayBackRead kept = read_way_back(path);
+    switch (kept.kind) {
+    case WayBackRead::Kind::Damaged:
+        // Never applied in part, and never written over: it may be a later
+        // version's, which that version still needs.
+        emit logged(session_texts::way_back_damaged(path, kept));
+        return;
+    case WayBackRead::Kind::Read:
+        sender_.reopen(kept.open);
+        emit logged(session_texts::way_back_reopened(sender_.open_offsets(), sender_.open_host_text()));
+        break;
+    case WayBackRead::Kind::Absent:
+        QDir().mkpath(settings_folder);
+        break;
+    }
+    sender_.keep_way_back_in(path);
 }
 
 std::optional<ConsoleHost> ConsoleSession::usable_host(const QString& typed)

@@ -76,8 +76,18 @@ public:
     SendWait send_wait(const QString& typed_host) const;
     bool can_take_back() const { return !running() && sender_.can_take_back(); }
     const QString& open_host_text() const { return sender_.open_host_text(); }
-    // The question to ask before the window closes, while offsets are open.
-    std::optional<QString> close_question() const;
+    // What to ask before the window closes: while a send or take back is
+    // under way (Yes stops it first, then the window closes), or while
+    // offsets are open. None where it may close at once.
+    struct CloseQuestion {
+        QString text;
+        bool stop_first = false;
+    };
+    std::optional<CloseQuestion> close_question() const;
+
+    // Keeps what sends leave open in `settings_folder` across a restart,
+    // and takes up what an earlier start of the tool left open there.
+    void keep_way_back_in(const QString& settings_folder);
 
     // How long each of onPC's files may take to appear whole.
     void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }

@@ -59,6 +59,45 @@ QString close_question(const QString& host, const QString& folder)
         .arg(host, folder);
 }
 
+QString close_during_send(const QString& host, int set, int offsets, const QString& folder)
+{
+    return QStringLiteral("A send to %1 is under way: %2 of %3 offsets set. Stop it and close? Brantel_restore.xml "
+                          "in %4 sets them back from the console.")
+        .arg(host, QString::number(set), QString::number(offsets), folder);
+}
+
+QString way_back_reopened(int offsets, const QString& host)
+{
+    return QStringLiteral("%1 offsets sent to %2 before the tool was closed are not taken back: Take back sets them "
+                          "back to what the console had.")
+        .arg(QString::number(offsets), host);
+}
+
+QString way_back_damaged(const QString& path, const WayBackRead& read)
+{
+    QString why;
+    switch (read.damage) {
+    case WayBackRead::Damage::Unreadable:
+        why = read.detail;
+        break;
+    case WayBackRead::Damage::TooLarge:
+        why = QStringLiteral("it holds %1 bytes, more than any way back").arg(read.detail);
+        break;
+    case WayBackRead::Damage::NotJson:
+        why = QStringLiteral("it is not whole (%1)").arg(read.detail);
+        break;
+    case WayBackRead::Damage::OtherVersion:
+        why = QStringLiteral("it was written by another version of the tool");
+        break;
+    case WayBackRead::Damage::BadEntry:
+        why = QStringLiteral("its entry %1 is missing or not what it must be").arg(read.detail);
+        break;
+    }
+    return QStringLiteral("The way back in %1 cannot be read: %2. It is left as it is, and nothing of it is taken "
+                          "back; until it is removed, Brantel_restore.xml is a send's only way back.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
 QString send_waits(ConsoleSession::SendWait why, const QString& open_host)
 {
     switch (why) {

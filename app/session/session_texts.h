@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console_session.h"
+#include "way_back_file.h"
 
 #include <QString>
 
@@ -19,6 +20,11 @@ QString take_back_question(int offsets, const QString& host);
 QString nothing_taken_back(const QString& host);
 QString other_console(const QString& open_host, const QString& other);
 QString close_question(const QString& host, const QString& folder);
+QString close_during_send(const QString& host, int set, int offsets, const QString& folder);
+// What an earlier start of the tool left open, taken up; and a way-back
+// file that cannot be used.
+QString way_back_reopened(int offsets, const QString& host);
+QString way_back_damaged(const QString& path, const WayBackRead& read);
 
 // Why Send offsets cannot go now, for its tooltip; empty when it can.
 QString send_waits(ConsoleSession::SendWait why, const QString& open_host);

@@ -5,6 +5,7 @@
 // registry), and QStandardPaths answers with its test folders.
 #pragma once
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +22,14 @@ public:
     OwnSettings& operator=(const OwnSettings&) = delete;
 
     QString path() const { return folder_.path(); }
+    // Everything kept so far is gone, as on a machine the tool never ran
+    // on: the settings and what sends left open to take back.
+    void forget() const
+    {
+        QSettings().clear();
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
 
 private:
     QTemporaryDir folder_;

@@ -5,6 +5,8 @@
 #include "session_texts.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -134,6 +136,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     QObject::connect(&session_, &ConsoleSession::ended, this, [this] {
         show_view();
         update_controls();
+        if (closing_ && close_window)
+            QMetaObject::invokeMethod(this, [this] { close_window(); }, Qt::QueuedConnection);
     });
     // Asked in the Send offsets box, with the answer handed back.
     QObject::connect(&session_, &ConsoleSession::replace_asked, this, [this](const QString& text) {
@@ -155,6 +159,14 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     QObject::connect(&view_timer_, &QTimer::timeout, this, [this] { show_view(); });
     // Whether Send can go depends on the console Host names.
     QObject::connect(consoleHost, &QLineEdit::textChanged, this, [this] { update_controls(); });
+    // The way back of sends survives a restart in the settings' own folder:
+    // the folder of an INI file of the tool's (the registry has no folder).
+    session_.keep_way_back_in(
+        QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                            QCoreApplication::applicationName())
+                      .fileName())
+            .absolutePath());
+    show_view();
     update_controls();
 }
 
@@ -289,8 +301,21 @@ void ConsolePanel::stop()
 
 bool ConsolePanel::may_close()
 {
-    const std::optional<QString> question = session_.close_question();
-    return !question || (ask && ask(session_texts::question_title(ConsoleSession::Question::Close), *question));
+    // Asked once: the window closes when the stopped session has ended.
+    if (closing_)
+        return !session_.running();
+    const std::optional<ConsoleSession::CloseQuestion> question = session_.close_question();
+    if (!question)
+        return true;
+    if (!ask || !ask(session_texts::question_title(ConsoleSession::Question::Close), question->text))
+        return false;
+    if (!question->stop_first)
+        return true;
+    // Stopped as Stop does: the line in flight answered or given up, then
+    // Exit, and what the send set kept open; then the window closes.
+    closing_ = true;
+    session_.stop();
+    return false;
 }
 
 void ConsolePanel::append_log(const QString& line)

@@ -45,11 +45,15 @@ public:
     // Shows a Take that brought no exports in place of the last run:
     // `lines`, what it logged of why.
     std::function<void(const QStringList& lines)> show_failed_take;
-    // Whether the window may close: asks first while offsets sent are not
-    // taken back.
+    // Whether the window may close: asks first while a send or take back is
+    // under way, or offsets sent are not taken back. Yes during a send stops
+    // it, and close_window is called once it has ended.
     bool may_close();
-    // How long each of onPC's files may take to appear whole.
+    std::function<void()> close_window;
+    // How long each of onPC's files may take to appear whole, and how long
+    // a console may stay silent in a send.
     void set_export_limit_ms(int ms) { session_.set_export_limit_ms(ms); }
+    void set_reply_timeout_ms(int ms) { session_.sender().link().set_reply_timeout_ms(ms); }
     // The log and the progress bar follow the session at most this often.
     static constexpr int view_every_ms = 33;
     // Lays the panel out for `width` and gives the least height that shows
@@ -95,6 +99,7 @@ private:
     bool log_shown_ = true;
     std::pair<int, int> progress_{-1, 0}; // answered of total; -1 before a session
     bool progress_shown_ = true;
+    bool closing_ = false; // the user closed the window during a send
     QTimer view_timer_;
     QVector<QLabel*> labels_; // Host, User, Password, Reference preset, Corrected preset
     FieldFlow* fields_ = nullptr;

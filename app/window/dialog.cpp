@@ -114,6 +114,7 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     };
 
     consolePanel = new ConsolePanel(column);
+    consolePanel->close_window = [MainWindow] { MainWindow->close(); };
     // Presets taken from onPC are run as the files beside the tool are.
     consolePanel->run_exports = [this](const QString& folder) { show_run([&folder] { return run_offsets(folder); }); };
     consolePanel->show_failed_take = [this](const QStringList& lines) {

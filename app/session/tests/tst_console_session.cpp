@@ -89,6 +89,7 @@ private slots:
     void take_two_ranges();
     void take_refused_before_anything_connects_data();
     void take_refused_before_anything_connects();
+    void damaged_way_back_left_as_it_is();
 };
 
 // The user sends to X, then types Y's address and another user, and takes
@@ -152,7 +153,8 @@ void TestConsoleSession::sends_add_up_and_the_way_back_goes_to_the_start()
     QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{6.5, -4.25}));
     QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{1.0, 0}));
     QCOMPARE(macro_texts(desk.restore_file()), x_restore);
-    QCOMPARE(desk.session.close_question(),
+    QVERIFY(!desk.session.close_question()->stop_first);
+    QCOMPARE(desk.session.close_question()->text,
              "The offsets sent to " + Desk::host(desk.x) + " are not taken back. Close anyway? Brantel_restore.xml in "
                  + QDir::toNativeSeparators(desk.stick.macros()) + " sets them back from the console.");
 
@@ -463,6 +465,27 @@ void TestConsoleSession::take_refused_before_anything_connects()
     // Nothing started, so nothing can reach the console later either.
     QVERIFY(!session.running());
     QVERIFY(console.sessions.isEmpty());
+}
+
+// A way-back file that cannot be read is named in the log, nothing of it is
+// taken up, and a send does not write over it: it may be a later version's.
+void TestConsoleSession::damaged_way_back_left_as_it_is()
+{
+    QTemporaryDir settings;
+    const QString path = settings.filePath("Brantel_way_back.json");
+    const QByteArray later = R"({"brantel_way_back": 2, "host": "127.0.0.1", "offsets": []})";
+    QVERIFY(stick::write_file(path, later));
+    Desk desk;
+    desk.session.keep_way_back_in(settings.path());
+    QCOMPARE(desk.log,
+             QStringList{"The way back in " + QDir::toNativeSeparators(path)
+                         + " cannot be read: it was written by another version of the tool. It is left as it is, and "
+                           "nothing of it is taken back; until it is removed, Brantel_restore.xml is a send's only "
+                           "way back."});
+    QVERIFY(!desk.session.can_take_back());
+    QVERIFY(desk.send(desk.x));
+    QVERIFY(desk.session.can_take_back());
+    QCOMPARE(test_support::read_bytes(path), later);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSession)

@@ -96,6 +96,8 @@ private slots:
     void take_endings_data();
     void take_endings();
     void take_waits_for_no_old_export();
+    void close_during_a_send_data();
+    void close_during_a_send();
 
 private:
     OwnSettings settings_;
@@ -109,7 +111,7 @@ void TestConsolePanel::initTestCase()
 
 void TestConsolePanel::init()
 {
-    QSettings().clear();
+    settings_.forget();
 }
 
 void TestConsolePanel::offered_only_after_a_completed_run()
@@ -701,6 +703,90 @@ void TestConsolePanel::take_waits_for_no_old_export()
                          + " within 1 s: select the internal drive in onPC and take the presets again."});
     QCOMPARE(window.textBrowser->lines(), panel->consoleLog->lines());
     QVERIFY(QFile::exists(elsewhere.path() + "/wyg.xml"));
+}
+
+void TestConsolePanel::close_during_a_send_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No: the send goes on") << false;
+    QTest::newRow("Yes: stopped, closed, and taken back after a restart") << true;
+}
+
+// Closing the window in the middle of a send asks first. Yes stops the send
+// as Stop does and closes once it has ended; what it may have set stays open,
+// and a new start of the tool offers to take it back on that console.
+void TestConsolePanel::close_during_a_send()
+{
+    QFETCH(bool, yes);
+    Stick stick;
+    put_five_offsets(stick);
+    FakeConsole console;
+    console.offsets["Fixture 1.1"] = {2, -0.5};
+    // Four fixtures read, then the first Assign goes unanswered.
+    console.behaviour = FakeConsole::Behaviour::NoPromptAfterLine;
+    console.at = 4;
+    const QString host = "127.0.0.1:" + QString::number(console.port());
+    QStringList log;
+    {
+        MyApp window;
+        ConsolePanel* panel = window.consolePanel;
+        panel->set_reply_timeout_ms(1000);
+        QStringList questions;
+        panel->ask = [&](const QString& title, const QString& question) {
+            questions << question;
+            return title != "Close" || yes;
+        };
+        console.on_command = [&window](const QString& line) {
+            if (line.startsWith("Assign"))
+                QMetaObject::invokeMethod(&window, [&window] { window.close(); }, Qt::QueuedConnection);
+        };
+        window.show();
+        window.pushButton->click();
+        panel->consoleHost->setText(host);
+        panel->consolePassword->setText("admin");
+        panel->sendButton->click();
+        WAIT_VERIFY(questions.size() == 2);
+        QCOMPARE(questions.at(1), "A send to " + host
+                                      + " is under way: 0 of 5 offsets set. Stop it and close? Brantel_restore.xml in "
+                                      + QDir::toNativeSeparators(stick.macros()) + " sets them back from the console.");
+        if (!yes) {
+            QVERIFY(window.isVisible());
+            QVERIFY(panel->stopButton->isEnabled());
+            panel->stopButton->click();
+            WAIT_VERIFY(panel->sendButton->isEnabled());
+            QVERIFY(window.isVisible());
+            return;
+        }
+        WAIT_VERIFY(!window.isVisible());
+        log = panel->consoleLog->lines();
+    }
+    QCOMPARE(log.last(), "The console at " + host + " did not answer within 1 s: 0 of 5 offsets set.");
+
+    // The tool started again: the Assign without an answer may have been
+    // set, and Take back goes to that console, whatever Host says now.
+    console.behaviour = FakeConsole::Behaviour::Normal;
+    console.on_command = nullptr;
+    console.offsets["Fixture 1.1"] = {2, -1.5}; // as if the console had taken it
+    MyApp restarted;
+    ConsolePanel* panel = restarted.consolePanel;
+    panel->ask = [](const QString&, const QString&) { return true; };
+    QCOMPARE(panel->consoleLog->lines(),
+             QStringList{"1 offsets sent to " + host
+                         + " before the tool was closed are not taken back: Take back sets them back to what the "
+                           "console had."});
+    QVERIFY(panel->takeBackButton->isEnabled());
+    const QString way_back = settings_.path() + "/Telvanor/Brantel_way_back.json";
+    QVERIFY(QFile::exists(way_back));
+    panel->consoleHost->setText("10.0.0.9");
+    panel->consolePassword->setText("admin");
+    const int before = int(console.commands().size());
+    panel->takeBackButton->click();
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
+    WAIT_COMPARE(console.commands().mid(before),
+                 QStringList({"Assign Fixture 1 /tiltoffset=-0.5", "List Fixture 1.1", "Exit"}));
+    QCOMPARE(console.offsets.value("Fixture 1.1"), (FakeConsole::Offsets{2, -0.5}));
+    QVERIFY(!panel->takeBackButton->isEnabled());
+    QVERIFY(!QFile::exists(way_back));
 }
 
 QTEST_MAIN(TestConsolePanel)
