@@ -6,7 +6,7 @@
 
 QString PresetNumber::text() const
 {
-    return QStringLiteral("%1.%2").arg(pool).arg(number);
+    return QStringLiteral("%1.%2").arg(QString::number(pool), QString::number(number));
 }
 
 std::optional<PresetNumber> parse_preset_number(const QString& typed)

@@ -67,9 +67,8 @@ QString first_difference(const FixtureMismatch& mismatch)
         return address ? described(*address) : QStringLiteral("none");
     };
     return QStringLiteral("First difference: %1 value %2: %3 in wyg.xml, %4 in corrected.xml.")
-        .arg(attribute_name(mismatch.pan))
-        .arg(mismatch.place + 1)
-        .arg(fixture(mismatch.in_reference), fixture(mismatch.in_corrected));
+        .arg(attribute_name(mismatch.pan), QString::number(mismatch.place + 1), fixture(mismatch.in_reference),
+             fixture(mismatch.in_corrected));
 }
 
 QString cannot_enter(const QString& folder)
@@ -79,7 +78,7 @@ QString cannot_enter(const QString& folder)
 
 QString value_place(const QString& file, long long line)
 {
-    return QStringLiteral("%1, line %2: ").arg(file).arg(line);
+    return QStringLiteral("%1, line %2: ").arg(file, QString::number(line));
 }
 
 QString id_word(ReadStop::IdKind kind)
@@ -134,7 +133,7 @@ QString macro_saved()
 // export gives it: `Preset 2 of 3: "Stage left"`.
 QString preset_of(int preset, int presets, const std::optional<QString>& name)
 {
-    const QString head = QStringLiteral("Preset %1 of %2:").arg(preset + 1).arg(presets);
+    const QString head = QStringLiteral("Preset %1 of %2:").arg(QString::number(preset + 1), QString::number(presets));
     return name ? head % QLatin1Char(' ') % quoted(*name) : head;
 }
 
@@ -156,23 +155,20 @@ QString presets_differ(int in_reference, int in_corrected)
 {
     return QStringLiteral("wyg.xml and corrected.xml hold position values of %1 and %2 presets: export the same "
                           "presets in the same order, once as wyg and once as corrected.")
-        .arg(in_reference)
-        .arg(in_corrected);
+        .arg(QString::number(in_reference), QString::number(in_corrected));
 }
 
 QString other_fixtures(int preset, int presets)
 {
     return QStringLiteral("Preset %1 of %2 holds other fixtures in wyg.xml than in corrected.xml.")
-        .arg(preset + 1)
-        .arg(presets);
+        .arg(QString::number(preset + 1), QString::number(presets));
 }
 
 QStringList mispaired(const OffsetJudgement& judged)
 {
     return {QStringLiteral("%1 of %2 fixtures held by several presets cannot be fitted by one offset to within 5 "
                            "degrees.")
-                .arg(judged.missed_by_far)
-                .arg(judged.held_by_several),
+                .arg(QString::number(judged.missed_by_far), QString::number(judged.held_by_several)),
             QStringLiteral("The presets pair by their order in the exports: export the corrected copies in the order "
                            "of the reference presets. If the order is right, the rig differs by more than an offset "
                            "corrects: focus those presets again instead.")};
@@ -335,10 +331,7 @@ QString load_reason(const LoadFailure& failure)
     if (failure.line == 0)
         return failure.file + QStringLiteral(": ") + failure.reason;
     return QStringLiteral("%1, line %2, column %3: %4")
-        .arg(failure.file)
-        .arg(failure.line)
-        .arg(failure.column)
-        .arg(failure.reason);
+        .arg(failure.file, QString::number(failure.line), QString::number(failure.column), failure.reason);
 }
 
 QString read_stop(const ReadStop& stop)
@@ -351,8 +344,7 @@ QString read_stop(const ReadStop& stop)
     case Kind::NestedTooDeeply:
         return QStringLiteral("%1: its Preset, Values and Channels elements are nested so deeply that reading them "
                               "would take more than %2 steps; a console export nests none of them.")
-            .arg(file)
-            .arg(stop.count);
+            .arg(file, QString::number(stop.count));
     case Kind::SharedPositions:
         return QStringLiteral("%1 holds positions stored per fixture type or for all fixtures (a Global or "
                               "Universal preset), not per fixture; store them as a Selective preset and export that.")
@@ -389,7 +381,9 @@ QString finding(const FixtureRecord& fixture, const Finding& found, int presets)
     const QString name = fixture.fixture.console_name();
     // Where the exports hold several presets, a pair's own finding names it.
     const QString in_preset =
-        presets > 1 ? QStringLiteral(" in preset %1 of %2").arg(found.preset + 1).arg(presets) : QString();
+        presets > 1
+            ? QStringLiteral(" in preset %1 of %2").arg(QString::number(found.preset + 1), QString::number(presets))
+            : QString();
     switch (found.kind) {
     case Finding::Kind::Flip:
         return QStringLiteral("%1 was focused through the other side%2: pan offset %3, tilt from %4 to %5.")
@@ -404,11 +398,9 @@ QString finding(const FixtureRecord& fixture, const Finding& found, int presets)
         return QStringLiteral("%1: pan offset %2, more than a focus correction.").arg(name, judged(found.offset));
     case Finding::Kind::Unfit:
         return QStringLiteral("%1: one offset fits its %2 presets only to %3 degrees, worst in preset %4 of %5.")
-            .arg(name)
-            .arg(found.presets)
-            .arg(QString::fromStdString(console_xml::value_text(console_xml::decimal_round(found.offset, 2))))
-            .arg(found.preset + 1)
-            .arg(presets);
+            .arg(name, QString::number(found.presets),
+                 QString::fromStdString(console_xml::value_text(console_xml::decimal_round(found.offset, 2))),
+                 QString::number(found.preset + 1), QString::number(presets));
     case Finding::Kind::LargeTilt:
         break;
     }
@@ -443,12 +435,10 @@ QString exports_not_taken(const ExportWait::Result& result)
     case Kind::NotWhole: {
         const NotWhole& why = result.not_whole;
         const QString reason = why.line == 0 ? QStringLiteral("it could not be read: %1").arg(why.reason)
-                                             : QStringLiteral("line %1: %2").arg(why.line).arg(why.reason);
+                                             : QStringLiteral("line %1: %2").arg(QString::number(why.line), why.reason);
         return QStringLiteral("The %1 from onPC in %2 was not a whole XML document within %3 s (%4): take the "
                               "presets again.")
-            .arg(result.file, result.folder)
-            .arg(result.seconds)
-            .arg(reason);
+            .arg(result.file, result.folder, QString::number(result.seconds), reason);
     }
     case Kind::NoExport:
     case Kind::Arrived:
@@ -456,8 +446,7 @@ QString exports_not_taken(const ExportWait::Result& result)
     }
     return QStringLiteral("No %1 from onPC appeared in %2 within %3 s: select the internal drive in onPC and take "
                           "the presets again.")
-        .arg(result.file, result.folder)
-        .arg(result.seconds);
+        .arg(result.file, result.folder, QString::number(result.seconds));
 }
 
 } // namespace run_texts

@@ -27,14 +27,13 @@ QString ending(const ConsoleLink::Ending& ending, const QString& host, const QSt
     case Kind::Unreachable:
         return QStringLiteral("No console answers at %1: %2.").arg(host, ending.words);
     case Kind::NoConnection:
-        return QStringLiteral("No console answers at %1: no connection within %2 s.").arg(host).arg(ending.seconds);
+        return QStringLiteral("No console answers at %1: no connection within %2 s.")
+            .arg(host, QString::number(ending.seconds));
     case Kind::Dropped:
         return QStringLiteral("The connection to %1 ended: %2").arg(host, tally);
     case Kind::Silent:
         return QStringLiteral("The console at %1 did not answer within %2 s: %3")
-            .arg(host)
-            .arg(ending.seconds)
-            .arg(tally);
+            .arg(host, QString::number(ending.seconds), tally);
     }
     return {};
 }
@@ -59,7 +58,7 @@ QString credential_refused(ConsoleLink::Credential credential)
 
 QString offsets_tally(int set, int of, SetTo set_to)
 {
-    const QString counted = QStringLiteral("%1 of %2 offsets ").arg(set).arg(of);
+    const QString counted = QStringLiteral("%1 of %2 offsets ").arg(QString::number(set), QString::number(of));
     switch (set_to) {
     case SetTo::Sums:
         break;
@@ -111,8 +110,7 @@ QString offsets_not_read(const QString& fixture, const QString& why)
 QString already_have_offsets(int with_offsets, int read)
 {
     return QStringLiteral("%1 of %2 fixtures already have offsets on the console: the offsets sent add to them.")
-        .arg(with_offsets)
-        .arg(read);
+        .arg(QString::number(with_offsets), QString::number(read));
 }
 
 QString restore_written(const QString& folder)

@@ -21,8 +21,7 @@ QString send_question(int lines, const QString& host, int checked, const QString
 {
     QString text = QStringLiteral("Send %1 offsets to the console at %2? Every cue of these fixtures will move with "
                                   "them.")
-                       .arg(lines)
-                       .arg(host);
+                       .arg(QString::number(lines), host);
     if (checked == 1)
         text += QStringLiteral(" 1 fixture was named under \"Check before running the macro:\".");
     else if (checked > 1)
@@ -37,8 +36,7 @@ QString take_back_question(int offsets, const QString& host)
 {
     return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console had "
                           "before the send.")
-        .arg(offsets)
-        .arg(host);
+        .arg(QString::number(offsets), host);
 }
 
 QString nothing_taken_back(const QString& host)
@@ -169,10 +167,7 @@ QString ranges_differ(const QString& reference, int reference_length, const QStr
 {
     return QStringLiteral("The reference presets %1 are %2, the corrected presets %3 are %4: take as many of each, in "
                           "the same order.")
-        .arg(reference)
-        .arg(reference_length)
-        .arg(corrected)
-        .arg(corrected_length);
+        .arg(reference, QString::number(reference_length), corrected, QString::number(corrected_length));
 }
 
 QString preset_not_exported(const QString& preset, const QString& error)

@@ -33,9 +33,8 @@ DesignerForm read_designer_form(const QString& path)
     }
     if (reader.hasError())
         return {QString(), QStringLiteral("it is not a Qt Designer form (line %1, column %2: %3)")
-                               .arg(reader.lineNumber())
-                               .arg(reader.columnNumber())
-                               .arg(reader.errorString())};
+                               .arg(QString::number(reader.lineNumber()), QString::number(reader.columnNumber()),
+                                    reader.errorString())};
     if (!found)
         return {QString(), QStringLiteral("it is not a Qt Designer form (it has no top-level widget)")};
     return {top_level_class, QString()};

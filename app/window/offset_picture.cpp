@@ -213,9 +213,8 @@ QString OffsetPicture::tooltip_at(const QPointF& place) const
         // The fit above, each preset's own offsets beneath it.
         for (int k = 0; k < point.presets.size(); ++k)
             lines << QStringLiteral("  preset %1 of %2: pan offset %3, tilt offset %4")
-                         .arg(k + 1)
-                         .arg(point.presets.size())
-                         .arg(number(point.presets.at(k).x()), number(point.presets.at(k).y()));
+                         .arg(QString::number(k + 1), QString::number(point.presets.size()),
+                              number(point.presets.at(k).x()), number(point.presets.at(k).y()));
         if (!point.check.isEmpty())
             lines << QStringLiteral("  ") + point.check;
     }
