@@ -141,10 +141,11 @@ RunOutcome run_offsets(const QString& exports_folder)
     if (record.judged.mispaired())
         return ended(record, RunEnd::Mispaired);
     record.macro = write_offset_macro(exports_folder, record.judged.tilt_off, record.judged.pan_off);
-    if (record.macro.failure)
-        return ended(record, RunEnd::MacroNotWritten);
-    // Users and their scripts know a completed run for leaving the macro
-    // folder as the working directory; nothing of the tool reads it.
-    QDir::setCurrent(record.macro.folder);
-    return ended(record, RunEnd::Completed);
+    return ended(record, record.macro.failure ? RunEnd::MacroNotWritten : RunEnd::Completed);
+}
+
+void enter_macro_folder(const RunRecord& record)
+{
+    if (record.end == RunEnd::Completed)
+        QDir::setCurrent(record.macro.folder);
 }

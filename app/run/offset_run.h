@@ -88,3 +88,9 @@ struct RunOutcome {
 // the stick that holds the exports. Synchronous; reports every failure in
 // the outcome, never by throwing.
 RunOutcome run_offsets(const QString& exports_folder);
+
+// Users and their scripts know the button's completed run for leaving the
+// macro folder as the working directory; nothing of the tool reads it, and
+// a Take's run leaves it as it was (on Windows a working directory cannot be
+// removed, and onPC's folders are onPC's).
+void enter_macro_folder(const RunRecord& record);

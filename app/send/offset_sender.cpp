@@ -266,8 +266,10 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
         return;
     }
     const QString& host = console_.host_text;
-    if (whole && holding_back_)
+    if (whole && holding_back_) {
         emit logged(send_texts::nothing_sent_without_restore(host));
+        emit progressed(0, 0);
+    }
     else if (whole)
         emit logged(mode_ == SendMode::TakeBack ? send_texts::taken_back(host, tally())
                                                 : send_texts::sent(host, tally()));
@@ -325,6 +327,7 @@ void OffsetSender::answer_replace(bool yes)
         return;
     }
     emit logged(send_texts::nothing_sent_unread());
+    emit progressed(0, 0);
     console_.password.clear();
     emit ended();
 }

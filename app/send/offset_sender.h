@@ -124,7 +124,9 @@ signals:
     // has: whether to send the offsets as they are, replacing the console's.
     // The session waits, with nothing sent, until answer_replace.
     void replace_asked(const QString& question);
-    // Lines the console has answered, of those the session will send.
+    // Lines the console has answered, of those the session will send; a
+    // total of 0 once a session ends having sent nothing, so that no count
+    // shows.
     void progressed(int answered, int total);
     void ended();
 

@@ -214,6 +214,7 @@ void ConsoleSession::take_failed(const QString& line)
 {
     emit logged(line);
     take_log_ << line;
+    emit progressed(0, 0); // no count of a Take that brought nothing
     // The run on the stick's files, or of an earlier Take, is not what the
     // fields name now: nothing is offered to send.
     offered_ = Offered::TakeNotCompleted;

@@ -105,8 +105,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     const std::pair<QLineEdit*, const char*> usual[] = {{consoleHost, "127.0.0.1:30000"},
                                                         {consoleUser, "administrator"},
                                                         {consolePassword, "admin"},
-                                                        {referencePreset, "2.150"},
-                                                        {correctedPreset, "2.150"}};
+                                                        {referencePreset, "2.21 Thru 2.23"},
+                                                        {correctedPreset, "2.21 Thru 2.23"}};
     for (const auto& [edit, text] : usual)
         edit->setMinimumWidth(static_cast<const FieldEdit*>(edit)->width_for(QLatin1String(text)));
     // Beside the buttons only where it has room for its count.
@@ -330,9 +330,11 @@ void ConsolePanel::show_view()
 {
     view_timer_.stop();
     if (!progress_shown_) {
-        consoleProgress->setTextVisible(true);
+        // A session that ended having sent nothing shows no count.
+        const bool counted = progress_.second > 0;
+        consoleProgress->setTextVisible(counted);
         consoleProgress->setRange(0, std::max(1, progress_.second));
-        consoleProgress->setValue(progress_.first);
+        consoleProgress->setValue(counted ? progress_.first : 0);
         progress_shown_ = true;
     }
     if (!log_shown_) {

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QWindow>
 
@@ -195,7 +196,11 @@ void MyDialog::on_click()
 {
     // The button runs on the files beside the tool, wherever a run or a
     // Take went before.
-    show_run([this] { return run_offsets(tool_folder); });
+    show_run([this] {
+        RunOutcome outcome = run_offsets(tool_folder);
+        enter_macro_folder(outcome.record);
+        return outcome;
+    });
 }
 
 template <typename Run>
@@ -231,20 +236,73 @@ MyApp::MyApp(const QString& tool_folder) : QMainWindow(nullptr)
 
     // A laptop at 125 % or a screen at 175 % has less room than the
     // designed window with its frame: the window then opens within the
-    // screen's available area, at its top left. The frame is known once
-    // the native window exists.
-    QScreen* const shown_on = screen();
-    if (!shown_on)
-        return;
-    const QRect room = shown_on->availableGeometry();
+    // screen's available area, at its top left. On Windows the frame is
+    // known once the native window exists; an X11 window manager frames the
+    // window only once it is shown, and fit_frame fits it again then.
     winId();
+    fit_frame();
+    // An X11 window manager may still place the window after the first
+    // fit: the frame is looked at every 50 ms for 3 s at the most, fitted
+    // again while it does not fit, and left alone once it has fitted for
+    // half a second.
+    frame_watch_.setInterval(50);
+    QObject::connect(&frame_watch_, &QTimer::timeout, this, [this] {
+        ++frame_looks_;
+        if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
+            if (!frame_fits()) {
+                frame_settled_ = 0;
+                fit_frame();
+            } else if (++frame_settled_ >= 10) {
+                frame_watch_.stop();
+            }
+        }
+        if (frame_looks_ >= 60)
+            frame_watch_.stop();
+    });
+}
+
+QSize MyApp::fitting_size() const
+{
+    const QRect room = screen()->availableGeometry();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize fitting = window_size.boundedTo(room.size().shrunkBy(frame)).expandedTo(least_window_size);
-    if (fitting == window_size)
+    return window_size.boundedTo(room.size().shrunkBy(frame)).expandedTo(least_window_size);
+}
+
+bool MyApp::frame_fits() const
+{
+    if (!screen())
+        return true;
+    // Where the designed window fits, the window manager places it.
+    const QSize fitting = fitting_size();
+    if (fitting == window_size && size() == window_size)
+        return true;
+    return size() == fitting && screen()->availableGeometry().contains(frameGeometry());
+}
+
+void MyApp::fit_frame()
+{
+    if (!screen() || frame_fits())
         return;
-    resize(fitting);
-    move(room.topLeft());
-    lay_out(fitting);
+    const QSize fitting = fitting_size();
+    if (size() != fitting) {
+        resize(fitting);
+        lay_out(fitting);
+    }
+    // The frame, title bar included, at the top left of the room: never
+    // above or left of the screen, where the window could not be moved or
+    // closed with the mouse. (A window's position is its frame's.)
+    move(screen()->availableGeometry().topLeft());
+}
+
+void MyApp::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!fitted_once_shown_) {
+        fitted_once_shown_ = true;
+        frame_looks_ = 0;
+        frame_settled_ = 0;
+        frame_watch_.start();
+    }
 }
 
 void MyApp::resizeEvent(QResizeEvent* event)

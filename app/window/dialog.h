@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <QSize>
 
@@ -73,9 +74,21 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Offsets sent and not taken back are a console's way back: closing
     // asks first, and No keeps the window open.
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Fits the window and its frame, title bar included, into the available
+    // area of its screen where the designed window does not fit.
+    void fit_frame();
+    QSize fitting_size() const;
+    bool frame_fits() const;
+    QTimer frame_watch_;
+    int frame_looks_ = 0;
+    int frame_settled_ = 0;
+    bool fitted_once_shown_ = false;
 };
 
 // Most Windows laptops run at 125 to 200 % display scaling. Called before the

@@ -373,7 +373,10 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         if (!named.places.at(i).isNull())
             painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));
     painter.setClipping(false);
+    // "more" only beside fixtures named in the picture.
     if (named.unnamed > 0)
         painter.drawText(column, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         QStringLiteral("%1 more flagged, named in the report").arg(named.unnamed));
+                         (named.unnamed < names.size() ? QStringLiteral("%1 more flagged, named in the report")
+                                                       : QStringLiteral("%1 flagged, named in the report"))
+                             .arg(named.unnamed));
 }

@@ -169,7 +169,8 @@ void TestOffsetRun::completed_run()
                                                              + macro_line("3", "Assign Fixture 101 /panoffset=0")
                                                              + macro_line("4", "Assign Fixture 102 /panoffset=0")
                                                              + macro_line("5", "Assign Fixture 103 /panoffset=0")));
-    QCOMPARE(QDir::currentPath(), stick.macros());
+    // The run takes its folders as values: the working directory is as it was.
+    QCOMPARE(QDir::currentPath(), stick.show());
     QCOMPARE(QDir(stick.macros()).entryList(QDir::Files), QStringList({"Brantel.xml", "Brantel_reset.xml"}));
     QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
     QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);

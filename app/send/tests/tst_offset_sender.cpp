@@ -282,7 +282,7 @@ void TestOffsetSender::no_offset_columns()
     if (!answer) {
         QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
         QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
-        QCOMPARE(bench.progress, std::make_pair(3, 3)); // the reads were all there was
+        QCOMPARE(bench.progress, std::make_pair(0, 0)); // nothing sent: no count
         QVERIFY(!bench.sender.can_take_back());
         return;
     }
@@ -311,7 +311,7 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
                                          "sets them back is written."));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
-    QCOMPARE(bench.progress, std::make_pair(3, 3));
+    QCOMPARE(bench.progress, std::make_pair(0, 0)); // no count: nothing was sent
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
     QVERIFY(!bench.sender.can_take_back());
 }

@@ -568,12 +568,12 @@ void TestConsolePanel::take_presets_then_send()
     QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
                                               "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
     // The run of the files onPC wrote, with its macros in that version's
-    // macros folder, which a completed run leaves as the working directory.
+    // macros folder, and the tool's own folder still the working directory.
     QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
     QVERIFY(window.textBrowser->lines().contains("Macro directory: " + QDir::toNativeSeparators(onpc.macros())));
     QVERIFY(QFile::exists(onpc.macros() + "/Brantel.xml"));
     QVERIFY(!QFile::exists(stick.macro_file()));
-    QCOMPARE(QDir::currentPath(), onpc.macros());
+    QCOMPARE(QDir::currentPath(), stick.show());
     QCOMPARE(panel->consoleProgress->value(), 2);
 
     // Send offsets follows the new run: the very lines of its macro.
@@ -669,6 +669,15 @@ void TestConsolePanel::take_endings()
              QString("The last Take presets did not complete: there is no run of those presets to send."));
     QVERIFY(!QFile::exists(onpc.macros()));
     QVERIFY(!QFile::exists(stick.macro_file()));
+    // No count of a Take that brought nothing.
+    QVERIFY(!panel->consoleProgress->isTextVisible());
+    QCOMPARE(panel->consoleProgress->value(), 0);
+    // The button runs on the files beside the tool, though the first run
+    // left the macro folder as the working directory.
+    window.pushButton->click();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    QVERIFY(QFile::exists(stick.macro_file()));
+    QVERIFY(panel->sendButton->isEnabled());
     QVERIFY(!panel->consoleLog->toPlainText().contains("wrong"));
 }
 

@@ -87,6 +87,9 @@ void TestDialog::one_click_is_one_completed_run()
     QVERIFY(lines.contains("Fix ID: 1 = 2.5"));
     QCOMPARE(lines.last(), QString(59, '='));
     QVERIFY(QFile::exists(stick.macro_file()));
+    // The button's completed run leaves the macro folder as the working
+    // directory, as users know it; the button still runs beside the tool.
+    QCOMPARE(QDir::currentPath(), stick.macros());
     // As with appends line by line, the view ends at the outcome.
     QScrollBar* scroll = window.textBrowser->verticalScrollBar();
     QVERIFY(scroll->maximum() > 0);

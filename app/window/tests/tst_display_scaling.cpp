@@ -138,8 +138,8 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
     const std::tuple<const char*, QLineEdit*, const char*> fields[] = {
         {"Host", panel->consoleHost, "127.0.0.1:36259"},
         {"User", panel->consoleUser, "administrator"},
-        {"Reference preset", panel->referencePreset, "2.150"},
-        {"Corrected preset", panel->correctedPreset, "2.150"},
+        {"Reference preset", panel->referencePreset, "2.21 Thru 2.23"},
+        {"Corrected preset", panel->correctedPreset, "2.21 Thru 2.23"},
         {"Password", panel->consolePassword, ""},
     };
     const QList<QLabel*> labels = panel->findChildren<QLabel*>();
