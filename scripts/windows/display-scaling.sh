@@ -13,9 +13,10 @@
 # Then larger text on a display at 100 %: fonts at 144 dpi with Qt's
 # scaling off, the test and the bundle's brantel.exe clicked again (the
 # screenshot BUILD/brantel-windows-text150.png). Last, a 1366 x 768 laptop at
-# 125 %, where the designed window does not fit: the window tests that it
-# opens within the screen with every control in reach, and brantel.exe
-# clicked there (BUILD/brantel-windows-laptop-125.png).
+# 125 %, where the designed window does not fit: the window tests, in Wine's
+# own desktop (Wine drawing the frames), that it opens within the screen,
+# frame and title bar included, with every control in reach, and
+# brantel.exe clicked there (BUILD/brantel-windows-laptop-125.png).
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -93,13 +94,28 @@ echo "brantel.exe with larger text: window $size device pixels; button \"$button
 
 echo "-- a 1366 x 768 laptop at 125 %"
 set_dpi 120
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -w
+# The window test in Wine's own desktop, where Wine is the window manager
+# and draws each window's frame and title bar as Windows does: the frame,
+# title bar included, must lie within the screen.
+wine_desktop() {
+    if [ "$1" = on ]; then
+        quietly "turning Wine's desktop on" /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop \
+            /t REG_SZ /d Default /f
+        quietly "sizing Wine's desktop" /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' \
+            /v Default /t REG_SZ /d 1366x768 /f
+    else
+        quietly "turning Wine's desktop off" /usr/lib/wine/wine64 reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f
+    fi
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w
+}
+wine_desktop on
 (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=1.25 on_virtual_display "-screen 0 1366x768x24" \
     scripts/windows/wine-run.sh "$build/app/window/tests/tst_display_scaling.exe" window_fits_the_screen \
     fields_never_crowd_their_labels report_lines_as_designed -platform windows:fontengine=freetype) \
     >"$work/test-laptop.log" 2>&1 || { cat "$work/test-laptop.log" >&2; exit 1; }
 grep -E '^Totals' "$work/test-laptop.log" | tr -d '\r'
+wine_desktop off
 make_stick laptop
 screenshot=$PWD/$build/brantel-windows-laptop-125.png
 geometry=$(click_display=1366x768 scripts/windows/click-exe.sh "$stick" "$screenshot" "$work/report-laptop.txt" \
