@@ -4,40 +4,56 @@
 # lists' lock (an update running) and dpkg's front-end lock (an install
 # running) are each held for a few seconds by a stand-in, and apt_get must
 # wait, say so and then succeed.
-# Usage: scripts/apt-lock-test.sh   (as root, or with sudo)
+#
+# Against a scratch apt and dpkg state of the test's own (apt's Dir options:
+# its own lists, dpkg status, cache and no sources), never the system's
+# locks: the machine's package manager is not held up for a moment.
+# Usage: scripts/apt-lock-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# Holds LOCK the way apt and dpkg take it (fcntl) for SECONDS, then lets go.
+# Holds LOCK the way apt and dpkg take it (fcntl) until FILE says that
+# apt-get waits for it (five minutes at the most), then lets go: no deadline
+# that a busy machine could miss.
 hold_lock() {
-    as_root python3 -c '
-import fcntl, sys, time
+    python3 -c '
+import fcntl, os, sys, time
 with open(sys.argv[1], "a") as lock:
     fcntl.lockf(lock, fcntl.LOCK_EX)
     print("held", flush=True)
-    time.sleep(float(sys.argv[2]))
+    for _ in range(3000):
+        if os.path.exists(sys.argv[2]) and b"Waiting for the package manager" in open(sys.argv[2], "rb").read():
+            break
+        time.sleep(0.1)
 ' "$1" "$2"
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for case in "/var/lib/apt/lists/lock:update -qq" "/var/lib/dpkg/lock-frontend:install -y -qq --no-install-recommends python3"; do
+state=$work/state
+mkdir -p "$state/lists/partial" "$state/dpkg/updates" "$state/cache/archives/partial" "$state/sources.list.d"
+: >"$state/dpkg/status"
+scratch=(-o "Dir::State::Lists=$state/lists" -o "Dir::State::status=$state/dpkg/status"
+    -o "Dir::Cache=$state/cache" -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$state/sources.list.d")
+# An update and an install of nothing: each takes its lock, and neither
+# needs the network or changes anything outside the scratch state.
+for case in "$state/lists/lock:update -qq" "$state/dpkg/lock-frontend:install -y -qq"; do
     lock=${case%%:*}
     command=${case#*:}
-    hold_lock "$lock" 8 >"$work/holder" &
+    rm -f "$work/out"
+    hold_lock "$lock" "$work/out" >"$work/holder" &
     holder=$!
     for _ in $(seq 600); do [ -s "$work/holder" ] && break; sleep 0.1; done
     [ -s "$work/holder" ] || { echo "FAILED: the stand-in could not take $lock" >&2; exit 1; }
     started=$SECONDS
     # shellcheck disable=SC2086 # the command's words
-    apt_get $command >"$work/out" 2>&1 || { cat "$work/out" >&2; echo "FAILED: apt-get $command did not wait for $lock" >&2; exit 1; }
+    BRANTEL_APT_WAIT=120 apt_get "${scratch[@]}" $command >"$work/out" 2>&1 \
+        || { cat "$work/out" >&2; echo "FAILED: apt-get $command did not wait for $lock" >&2; exit 1; }
     waited=$((SECONDS - started))
     wait "$holder"
     grep -E 'Waiting for the package manager' "$work/out" >/dev/null \
-        || { cat "$work/out" >&2; echo "FAILED: apt-get $command waited for $lock without saying so" >&2; exit 1; }
-    [ "$waited" -ge 5 ] || { cat "$work/out" >&2; echo "FAILED: apt-get $command ended after $waited s, while $lock was held for 8 s" >&2; exit 1; }
+        || { cat "$work/out" >&2; echo "FAILED: apt-get $command did not wait for $lock, or did not say so" >&2; exit 1; }
     echo "apt-get $command: waited $waited s for $lock, saying: $(grep -m1 -E 'Waiting for' "$work/out" || true)"
     rm -f "$work/holder"
 done

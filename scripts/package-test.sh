@@ -4,11 +4,11 @@
 # installed program on a virtual display in a temporary stick folder beside two
 # exports, presses its button and checks that the macro appears, builds and
 # runs examples/library against the installed library (through its CMake
-# package and through pkg-config); then removes the packages again. lintian
-# checks the packages first and may find nothing, not even a warning.
+# package and through pkg-config). lintian checks the packages first and may
+# find nothing, not even a warning.
 #
-# As root the packages are installed with dpkg -i and removed with dpkg -r;
-# otherwise they are unpacked into a throwaway root with dpkg -x.
+# The packages are unpacked into a scratch root with dpkg -x, never
+# installed into the system: a copy the user installed stays as it was.
 # Usage: scripts/package-test.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,23 +52,12 @@ fi
 echo "lintian: no errors or warnings in $(basename "$deb") and $(basename "$dev_deb")"
 
 work=$(mktemp -d)
-installed=false
-cleanup() {
-    if $installed; then quietly "removing the packages" dpkg -r brantel libconsole-xml-dev; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
-# The packages, installed as a user would, or unpacked when we are not root.
-if [ "$(id -u)" -eq 0 ]; then
-    quietly "installing the packages" dpkg -i "$deb" "$dev_deb"
-    installed=true
-    prefix=/usr
-else
-    dpkg -x "$deb" "$work/root"
-    dpkg -x "$dev_deb" "$work/root"
-    prefix=$work/root/usr
-fi
+# The packages' files, as they would lie under /, in a scratch root.
+dpkg -x "$deb" "$work/root"
+dpkg -x "$dev_deb" "$work/root"
+prefix=$work/root/usr
 
 # Press the button once in a stick folder and check the macro; $1 names the run.
 click_on_stick() {
