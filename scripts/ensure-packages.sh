@@ -52,7 +52,7 @@ ensure_packages() {
 }
 
 # The packages that building and testing need.
-build_packages=(g++ make cmake qt6-base-dev python3 librsvg2-bin xvfb xauth xdotool openbox x11-utils)
+build_packages=(g++ make cmake qt6-base-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils)
 
 # The packages that pressing the button on a virtual display needs.
 display_packages=(xvfb xauth xdotool imagemagick xclip tesseract-ocr tesseract-ocr-eng)

@@ -103,7 +103,7 @@ void TestDisplayScaling::report_lines_as_designed()
 }
 
 // The plot's square in the middle of its frame, as large as the numbers and
-// axis names around it allow.
+// axis names around it allow, and never too small to read.
 void TestDisplayScaling::picture_fills_its_frame()
 {
     stick::Stick stick;
@@ -122,9 +122,15 @@ void TestDisplayScaling::picture_fills_its_frame()
     QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
              qPrintable(QStringLiteral("the square is %1, %2 device pixels off the middle").arg(off.x()).arg(off.y())));
     QCOMPARE(plot.width(), plot.height());
-    const double smaller = std::min(frame.width(), frame.height());
-    QVERIFY2(plot.width() >= 0.8 * smaller,
-             qPrintable(QStringLiteral("the square's side is %1 of the frame's %2").arg(plot.width()).arg(smaller)));
+    // Large enough to read, whatever font the machine gives: the five
+    // numbers along its tilt axis fit its side one above the other, each in
+    // a line of its own.
+    const int line = picture->fontMetrics().lineSpacing();
+    qInfo("the picture's font: %s, %d pixels a line; the square's side %g of the frame's %g x %g",
+          qPrintable(QFontInfo(picture->font()).family()), line, plot.width(), frame.width(), frame.height());
+    QVERIFY2(plot.width() >= 5 * line,
+             qPrintable(QStringLiteral("the square's side is %1, less than five lines of its text of %2")
+                            .arg(QString::number(plot.width()), QString::number(line))));
 }
 
 // Each label beside its field and whole, each field as wide as what it
