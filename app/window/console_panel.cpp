@@ -101,14 +101,17 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleProgress->setTextVisible(false); // no count before a session
     for (const char* text : {"Host", "User", "Password", "Reference preset", "Corrected preset"})
         labels_ << new QLabel(QLatin1String(text), this);
-    // Each field is wide enough for what it usually holds.
+    // Each field is wide enough for what it usually holds; a preset field
+    // would rather show a whole range, and takes a row of its own for it
+    // before it shrinks to a preset number.
     const std::pair<QLineEdit*, const char*> usual[] = {{consoleHost, "127.0.0.1:30000"},
                                                         {consoleUser, "administrator"},
                                                         {consolePassword, "admin"},
-                                                        {referencePreset, "2.21 Thru 2.23"},
-                                                        {correctedPreset, "2.21 Thru 2.23"}};
+                                                        {referencePreset, "2.150"},
+                                                        {correctedPreset, "2.150"}};
     for (const auto& [edit, text] : usual)
         edit->setMinimumWidth(static_cast<const FieldEdit*>(edit)->width_for(QLatin1String(text)));
+    range_width_ = static_cast<const FieldEdit*>(referencePreset)->width_for(QStringLiteral("2.21 Thru 2.23"));
     // Beside the buttons only where it has room for its count.
     consoleProgress->setMinimumWidth(consoleProgress->sizeHint().width());
     lay_out();
@@ -195,23 +198,23 @@ void ConsolePanel::lay_out()
 
     fields_ = new FieldFlow(Qt::AlignRight, 4);
     fields_->setSpacing(spacing());
-    const auto group = [](QWidget* label, QWidget* field, int stretch, bool starts_row) {
-        return FieldFlow::Group{{label, field}, stretch, starts_row, false};
+    const auto group = [](QWidget* label, QWidget* field, int stretch, bool starts_row, int wanted = 0) {
+        return FieldFlow::Group{{label, field}, stretch, starts_row, false, wanted};
     };
     fields_->add_group(group(labels_.at(0), consoleHost, 3, true));
     fields_->add_group(group(labels_.at(1), consoleUser, 2, false));
     fields_->add_group(group(labels_.at(2), consolePassword, 2, false));
-    fields_->add_group(group(labels_.at(3), referencePreset, 1, true));
-    fields_->add_group(group(labels_.at(4), correctedPreset, 1, false));
-    fields_->add_group({{takePresetsButton}, 0, false, true});
+    fields_->add_group(group(labels_.at(3), referencePreset, 1, true, range_width_));
+    fields_->add_group(group(labels_.at(4), correctedPreset, 1, false, range_width_));
+    fields_->add_group({{takePresetsButton}, 0, false, true, 0});
     column->addLayout(fields_);
 
     // The progress bar beside Send offsets, Take back and Stop while it has
     // room for its count, else beneath them.
     buttons_ = new FieldFlow(Qt::AlignLeft, 4);
     buttons_->setSpacing(spacing());
-    buttons_->add_group({{sendButton, takeBackButton, stopButton}, 0, false, false});
-    buttons_->add_group({{consoleProgress}, 1, false, false});
+    buttons_->add_group({{sendButton, takeBackButton, stopButton}, 0, false, false, 0});
+    buttons_->add_group({{consoleProgress}, 1, false, false, 0});
     column->addLayout(buttons_);
     column->addWidget(consoleLog, 1);
 }

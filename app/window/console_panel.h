@@ -100,6 +100,7 @@ private:
     std::pair<int, int> progress_{-1, 0}; // answered of total; -1 before a session
     bool progress_shown_ = true;
     bool closing_ = false; // the user closed the window during a send
+    int range_width_ = 0;  // a preset field showing "2.21 Thru 2.23" whole
     QTimer view_timer_;
     QVector<QLabel*> labels_; // Host, User, Password, Reference preset, Corrected preset
     FieldFlow* fields_ = nullptr;

@@ -23,7 +23,7 @@ FieldFlow::~FieldFlow()
 
 void FieldFlow::add_group(const Group& group)
 {
-    Placed placed{{}, group.stretch, group.starts_row, group.tucks_back};
+    Placed placed{{}, group.stretch, group.starts_row, group.tucks_back, group.wanted};
     for (QWidget* widget : group.widgets) {
         addChildWidget(widget);
         auto* item = new QWidgetItem(widget);
@@ -37,7 +37,7 @@ void FieldFlow::add_group(const Group& group)
 void FieldFlow::addItem(QLayoutItem* item)
 {
     // Items come as groups; one added on its own is a group of its own.
-    groups_ << Placed{{item}, 0, false, false};
+    groups_ << Placed{{item}, 0, false, false, 0};
     items_ << item;
     invalidate();
 }
@@ -74,6 +74,14 @@ int FieldFlow::group_width(const Placed& group) const
     return width;
 }
 
+int FieldFlow::wanted_width(const Placed& group) const
+{
+    const int least = group_width(group);
+    if (group.items.isEmpty())
+        return least;
+    return least + std::max(0, group.wanted - least_width_of(group.items.last()));
+}
+
 int FieldFlow::least_width() const
 {
     int widest = 0;
@@ -90,7 +98,7 @@ QVector<QVector<int>> FieldFlow::rows_for(int width) const
     int block_end = -1; // the last row of the block before the current one
     for (int i = 0; i < groups_.size(); ++i) {
         const Placed& group = groups_.at(i);
-        const int needed = group_width(group);
+        const int needed = wanted_width(group);
         if (group.starts_row && !rows.isEmpty())
             block_end = int(rows.size()) - 1;
         const bool fits = !rows.isEmpty() && !group.starts_row && widths.last() + spacing() + needed <= width;
@@ -149,9 +157,12 @@ void FieldFlow::setGeometry(const QRect& rect)
         int used = spacing() * (int(row.size()) - 1);
         int stretch = 0;
         for (const int i : row) {
-            used += group_width(groups_.at(i));
+            used += wanted_width(groups_.at(i));
             stretch += groups_.at(i).stretch;
         }
+        // Only a group alone in its row is ever wider than the row: its last
+        // widget gives up what it wanted beyond its least.
+        int shrink = std::max(0, used - inside.width());
         // The spare room goes to the stretching groups by their shares, the
         // last of them taking what the division leaves; without stretch it
         // stays at the spare side.
@@ -168,7 +179,13 @@ void FieldFlow::setGeometry(const QRect& rect)
             }
             for (int k = 0; k < group.items.size(); ++k) {
                 QLayoutItem* item = group.items.at(k);
-                const int width = least_width_of(item) + (k == group.items.size() - 1 ? extra : 0);
+                int width = least_width_of(item);
+                if (k == group.items.size() - 1) {
+                    const int more = std::max(0, group.wanted - width);
+                    const int given_up = std::min(more, shrink);
+                    shrink -= given_up;
+                    width += more - given_up + extra;
+                }
                 const int item_height =
                     std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
                 item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));

@@ -20,6 +20,11 @@ public:
         // Where it does not fit the row it would end, it may end the last
         // row of the block before instead, rather than take a row alone.
         bool tucks_back = false;
+        // The width its last widget would rather have than its least (a
+        // field wide enough for a range of presets): the group takes a row of
+        // its own before it shrinks, and shrinks only where a row alone is
+        // narrower. 0 for its least.
+        int wanted = 0;
     };
 
     // Rows without stretch keep their groups at `spare`'s side: left or
@@ -49,8 +54,11 @@ private:
         int stretch = 0;
         bool starts_row = false;
         bool tucks_back = false;
+        int wanted = 0;
     };
     int group_width(const Placed& group) const;
+    // The group's width with its last widget as wide as it wants.
+    int wanted_width(const Placed& group) const;
     int row_height(const QVector<int>& row) const;
     // The groups of each row, for `width` inside the margins.
     QVector<QVector<int>> rows_for(int width) const;

@@ -144,8 +144,8 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
     const std::tuple<const char*, QLineEdit*, const char*> fields[] = {
         {"Host", panel->consoleHost, "127.0.0.1:36259"},
         {"User", panel->consoleUser, "administrator"},
-        {"Reference preset", panel->referencePreset, "2.21 Thru 2.23"},
-        {"Corrected preset", panel->correctedPreset, "2.21 Thru 2.23"},
+        {"Reference preset", panel->referencePreset, "2.150"},
+        {"Corrected preset", panel->correctedPreset, "2.150"},
         {"Password", panel->consolePassword, ""},
     };
     const QList<QLabel*> labels = panel->findChildren<QLabel*>();
@@ -166,6 +166,16 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         const int needed = field->fontMetrics().horizontalAdvance(QLatin1String(usual));
         QVERIFY2(field->width() - 8 >= needed,
                  qPrintable(QStringLiteral("%1: %2 wide for %3").arg(text).arg(field->width()).arg(needed)));
+        // A preset field shows a range whole, unless even a row of its own,
+        // its label and it alone, is too narrow for that.
+        if (field == panel->referencePreset || field == panel->correctedPreset) {
+            const int range = field->fontMetrics().horizontalAdvance(QStringLiteral("2.21 Thru 2.23"));
+            const QRect inside = panel->contentsRect();
+            const bool alone = label_place.left() <= inside.left() + 12 && field->geometry().right() >= inside.right() - 12;
+            QVERIFY2(field->width() - 8 >= range || alone,
+                     qPrintable(QStringLiteral("%1: %2 wide for a range of %3, beside other fields")
+                                    .arg(QLatin1String(text), QString::number(field->width()), QString::number(range))));
+        }
     }
     // The log shows three lines whole, unless the picture above has already
     // given up all it can (as where no font is found and each letter is a
