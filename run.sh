@@ -6,8 +6,8 @@ cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)" --target brantel
+cmake --preset default >/dev/null
+cmake --build --preset default --parallel "$(nproc)" --target brantel
 
 stick=demo/stick
 rm -rf "$stick"

@@ -1,108 +1,83 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test through CTest; installs what is missing.
+# Builds the project and runs every test; installs what is missing. The
+# builds, tests and packages are CMake's workflows (CMakePresets.json); the
+# stages below run them in turn, each with its output in a log of its own
+# under test-logs/:
 #
-#   scripts/apt-lock-test.sh  the package installs wait while another package
-#                    manager holds its locks
-#   build/           the normal build and its tests
-#   scripts/busy-cores-test.sh  the tests that wait for a peer or a file,
-#                    again while spinning processes keep every core busy
-#   scripts/package-test.sh  the stick bundle and the Debian packages, built,
-#                    installed, started and clicked, the library's example
-#                    built against the -dev package; lintian on both packages
-#   scripts/library-test.sh  console_xml on its own: built without Qt,
-#                    installed, used by examples/library through CMake and
-#                    pkg-config; a shared build with its tests and exports
-#   scripts/windows-build.sh  the Windows program: static Qt built once into a
-#                    cache (about 30 minutes the first time), build-windows/,
-#                    every test under Wine, the Windows stick bundle, clicked
-#   build-sanitize/  everything again with clang under AddressSanitizer and
-#                    UndefinedBehaviorSanitizer, plus the fuzz targets, each
-#                    fuzzing for FUZZ_SECONDS (default 60) over its corpus
-#   scripts/lint.sh  clang-format and clang-tidy, with no finding
+#   lock test  the set-up's package installs wait while another package
+#              manager holds its locks (against a scratch apt and dpkg state)
+#   default    build/: the tool, every test, the packages (the quick stage)
+#   busy       the tests that wait for a peer or for files, again while
+#              spinning processes keep every core busy
+#   package    the Debian packages unpacked into a scratch root, the
+#              program launched and clicked, the library's example built
+#              against the -dev package; lintian on both
+#   library    console_xml on its own: built without Qt, installed, used by
+#              examples/library through CMake and pkg-config
+#   windows    the Windows program: static Qt built once into a cache
+#              (about 40 minutes the first time), build-windows/, every test
+#              under Wine, the bundle, the window tests at each scaling, one
+#              launch from a FAT32 stick (scripts/windows-build.sh)
+#   sanitize   build-sanitize/: everything with clang under AddressSanitizer
+#              and UndefinedBehaviorSanitizer, plus the fuzz targets, each
+#              fuzzing for FUZZ_SECONDS (default 60) over its corpus
+#   lint       build-lint/: clang-tidy on every source as it compiles, and
+#              the format check
 #
-# Set BRANTEL_QUICK=1 to run only the normal build and its tests.
-# Each stage prints a line as it starts and one as it ends, with its time; a
-# stage that fails is named with its exit status, after its own message.
+# Set BRANTEL_QUICK=1 to run only the default and busy stages.
+# Each stage prints one line as it ends, with its time (and its tests'
+# count); a stage that fails is named with its log, whose end follows.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
-jobs=$(nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen # the window tests need no screen
-
-stage_name=''
-stage_started=0
+logs=$PWD/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 suite_started=$SECONDS
+
+# stage NAME COMMAND...: runs COMMAND with its output in test-logs/NAME.log.
 stage() {
-    stage_name=$1
-    stage_started=$SECONDS
-    echo "=== $stage_name: started $(date +%T)"
-}
-stage_passed() {
-    echo "=== $stage_name: passed in $((SECONDS - stage_started)) s"
-    stage_name=''
-}
-report_end() {
-    local status=$?
-    if [ -n "$stage_name" ]; then
-        echo "=== $stage_name: FAILED after $((SECONDS - stage_started)) s (exit status $status)" >&2
-    elif [ "$status" -eq 0 ]; then
-        echo "=== all stages passed in $((SECONDS - suite_started)) s"
+    local name=$1 started=$SECONDS status=0 log=$logs/$1.log
+    shift
+    "$@" >"$log" 2>&1 || status=$?
+    local took=$((SECONDS - started))
+    if [ "$status" -ne 0 ]; then
+        {
+            echo "=== $name: FAILED after $took s (exit status $status); its log: $log, which ends:"
+            tail -n 80 "$log"
+            echo "=== $name: FAILED (exit status $status); its log: $log"
+        } >&2
+        exit "$status"
     fi
+    local counted
+    counted=$(grep -E '^[0-9]+% tests passed' "$log" | tr '\n' ';' | sed 's/;$//; s/;/; /g' || true)
+    echo "=== $name: passed in $took s${counted:+ ($counted)}"
 }
-trap report_end EXIT
 
-stage "packages for the build"
-ensure_packages "${build_packages[@]}"
-stage_passed
-
-stage "package manager: the set-up waits for its locks"
-scripts/apt-lock-test.sh
-stage_passed
-
-stage "build/: configure and build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel "$jobs"
-stage_passed
-
-stage "build/: every test"
-(cd build && ctest --output-on-failure --parallel "$jobs")
-stage_passed
-
-stage "build/: the tests that wait for the console or for files, with every core busy"
-scripts/busy-cores-test.sh build
-stage_passed
-[ "${BRANTEL_QUICK:-0}" = 1 ] && exit 0
-
-stage "package test"
-scripts/package-test.sh build
-stage_passed
-
-stage "library test"
-scripts/library-test.sh
-stage_passed
-
-stage "Windows build and tests under Wine"
-scripts/windows-build.sh
-stage_passed
-
-stage "build-sanitize/: configure and build with clang, sanitizers and fuzz targets"
-ensure_packages clang
-clang_major=$(clang -dumpversion | cut -d. -f1)
-# libFuzzer and the sanitizer runtimes: their own package on Debian 12, part
-# of libclang-common on older releases.
-ensure_packages "libclang-rt-$clang_major-dev" || ensure_packages "libclang-common-$clang_major-dev"
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    -DBRANTEL_SANITIZE=ON -DBRANTEL_FUZZ=ON -DFUZZ_SECONDS="${FUZZ_SECONDS:-60}"
-cmake --build build-sanitize --parallel "$jobs"
-stage_passed
-
-stage "build-sanitize/: every test and fuzz target"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
-(cd build-sanitize && ctest --output-on-failure --parallel "$jobs")
-stage_passed
-
-stage "lint"
-scripts/lint.sh build-sanitize
-stage_passed
+stage packages ensure_packages "${build_packages[@]}"
+stage lock-test scripts/apt-lock-test.sh
+stage default cmake --workflow --preset default
+stage busy ctest --preset busy
+if [ "${BRANTEL_QUICK:-0}" = 1 ]; then
+    echo "=== the quick stages passed in $((SECONDS - suite_started)) s"
+    exit 0
+fi
+stage package scripts/package-test.sh build
+stage library scripts/library-test.sh
+stage windows scripts/windows-build.sh
+sanitize_packages() {
+    ensure_packages clang
+    local clang_major
+    clang_major=$(clang -dumpversion | cut -d. -f1)
+    # libFuzzer and the sanitizer runtimes: their own package on Debian 12,
+    # part of libclang-common on older releases.
+    ensure_packages "libclang-rt-$clang_major-dev" || ensure_packages "libclang-common-$clang_major-dev"
+    ensure_packages clang-tidy clang-format
+}
+stage sanitize-packages sanitize_packages
+stage sanitize cmake --workflow --preset sanitize
+stage lint cmake --workflow --preset lint
+echo "=== all stages passed in $((SECONDS - suite_started)) s"

@@ -55,4 +55,4 @@ ensure_packages() {
 build_packages=(g++ make cmake qt6-base-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils)
 
 # The packages that pressing the button on a virtual display needs.
-display_packages=(xvfb xauth xdotool imagemagick xclip tesseract-ocr tesseract-ocr-eng)
+display_packages=(xvfb xauth xdotool imagemagick xclip)

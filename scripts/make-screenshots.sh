@@ -14,11 +14,9 @@
 # after each prompt, then sent) and docs/console-held.png (a send onto
 # offsets a fake console already holds, then Take back) and
 # docs/larger-text.png (the checks demo with fonts at 144 dpi on a display
-# at 100 %) and docs/laptop-125.png (a 1366 x 768 screen at 125 %). With
-# "windows", also the Windows pictures that the last
-# scripts/windows-build.sh took: docs/windows-run.png, docs/windows-150.png,
-# docs/windows-text-150.png and docs/windows-laptop-125.png.
-# Usage: scripts/make-screenshots.sh [windows]
+# at 100 %) and docs/laptop-125.png (a 1366 x 768 screen at 125 %). The
+# Windows pictures (docs/windows-*.png) are taken by hand under Wine.
+# Usage: scripts/make-screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -96,17 +94,6 @@ QT_FONT_DPI=120 screenshot_crop=1366x768+0+0 scripts/click-once.sh build/app/bra
     docs/laptop-125.png
 mogrify -strip -colors 128 docs/laptop-125.png
 
-# The Windows pictures come from the last Windows stage's clicks
-# (scripts/windows-build.sh): at 100 % with a send, at 150 %, and with
-# larger text at 100 %.
-if [ "${1:-}" = windows ]; then
-    for pair in brantel-windows.png:windows-run.png brantel-windows-144dpi.png:windows-150.png \
-        brantel-windows-text150.png:windows-text-150.png brantel-windows-laptop-125.png:windows-laptop-125.png; do
-        from=build-windows/${pair%%:*}
-        [ -f "$from" ] || { echo "no $from: run scripts/windows-build.sh first" >&2; exit 1; }
-        convert "$from" -strip -colors 128 "docs/${pair##*:}"
-    done
-fi
 echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
     "docs/checks.png, docs/flip.png, docs/console-send.png, docs/console-held.png, docs/console-take.png" \
-    "docs/larger-text.png and docs/laptop-125.png${1:+, and the Windows pictures}"
+    "docs/larger-text.png and docs/laptop-125.png"

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the stick bundle and the Debian packages (brantel and
-# libconsole-xml-dev) from one build, installs the packages, starts the
-# installed program on a virtual display in a temporary stick folder beside two
-# exports, presses its button and checks that the macro appears, builds and
+# Takes the stick bundle and the Debian packages (brantel and
+# libconsole-xml-dev) that the default workflow's package step made, unpacks
+# the packages, starts the unpacked program on a virtual display in a
+# temporary stick folder beside two exports, presses its button and checks
+# that the macro appears (kept in BUILD/packages/demo, as the Windows stage
+# compares its own with it), checks what the bundle holds, builds and
 # runs examples/library against the installed library (through its CMake
 # package and through pkg-config). lintian checks the packages first and may
 # find nothing, not even a warning.
 #
 # The packages are unpacked into a scratch root with dpkg -x, never
 # installed into the system: a copy the user installed stays as it was.
-# Usage: scripts/package-test.sh [build folder]   (default: build)
+# Usage: scripts/package-test.sh [build folder]   (default: build; after
+#        cmake --workflow --preset default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
@@ -17,19 +20,13 @@ cd "$(dirname "$0")/.."
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian pkg-config
 
 build=${1:-build}
-# The configuration a contributor gets by default, as the README builds the
-# packages: they install under /usr whatever the install prefix.
-quietly "configuring $build" cmake -S . -B "$build"
-cmake --build "$build" --parallel "$(nproc)" --target brantel compressed_docs console_xml
-rm -rf "$build/packages"
-(cd "$build" && quietly "cpack in $build" cpack -G "ZIP;TGZ;DEB")
 version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=$(ls "$build"/packages/brantel_"$version"_*.deb)
 dev_deb=$(ls "$build"/packages/libconsole-xml-dev_"$version"_*.deb)
 bundle_zip="$build/packages/brantel-$version-stick-bundle-Linux.zip"
 bundle_tgz="$build/packages/brantel-$version-stick-bundle-Linux.tar.gz"
 for artefact in "$deb" "$dev_deb" "$bundle_zip" "$bundle_tgz"; do
-    [ -s "$artefact" ] || { echo "missing artefact: $artefact" >&2; exit 1; }
+    [ -s "$artefact" ] || { echo "missing artefact: $artefact (made by cmake --workflow --preset default)" >&2; exit 1; }
 done
 echo "Artefacts: $deb $dev_deb $bundle_zip $bundle_tgz"
 
@@ -77,14 +74,16 @@ click_on_stick() {
 }
 
 click_on_stick package "$prefix/bin/brantel" "$prefix/share/brantel/dialog.ui"
+rm -rf "$build/packages/demo"
+mkdir -p "$build/packages/demo"
+cp "$work/package/gma2/macros/Brantel.xml" "$work/package/gma2/macros/Brantel_reset.xml" "$build/packages/demo/"
 
-# The stick bundle, unpacked beside the exports as the guide says.
-mkdir -p "$work/bundle-stick/show"
+# The stick bundle holds the program, the form and the guide, to be
+# unpacked beside the exports; its program is the one just launched.
 unzip -q "$bundle_zip" -d "$work/bundle"
 for file in brantel dialog.ui GUIDE.txt; do
     [ -f "$work/bundle/$file" ] || { echo "the bundle lacks $file" >&2; exit 1; }
 done
-click_on_stick bundle "$work/bundle/brantel" "$work/bundle/dialog.ui"
 
 # The library package: a user's program built against it both ways, and run.
 quietly "configuring examples/library" cmake -S examples/library -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix"

@@ -21,10 +21,8 @@
 #       types HOST, PASSWORD and the two presets into the console panel,
 #       presses Take presets and waits until the console's COMMAND_LOG ends
 #       with one Exit more; fails after 60 s.
-#   button_text SCREENSHOT [SCALE]   prints the button's text, read off a
-#       screenshot of the window's client area at the display's SCALE (1).
 #
-# Needs xdotool, xclip (on the display) and tesseract (for the button).
+# Needs xdotool and xclip (on the display).
 
 # A window found too early may still be replaced (Wine creates and destroys
 # windows while a program starts), so only one that stays counts.
@@ -162,22 +160,4 @@ take_presets() {
     xdotool type --delay 30 "$corrected"
     xdotool key Tab space
     heard_exit "$log" "$exits"
-}
-
-button_text() {
-    local screenshot=$1 scale=${2:-1} crop
-    crop=$(mktemp --suffix=.png)
-    # The button stands at 10,10 and is 571 x 81 in the window's own units.
-    convert "$screenshot" -crop "$(awk -v s="$scale" 'BEGIN { printf "%dx%d+%d+%d", 571*s, 81*s, 10*s, 10*s }')" \
-        +repage -resize "$(awk -v s="$scale" 'BEGIN { printf "%d%%", 300/s }')" "$crop"
-    # tesseract notes its guesses on standard error; they matter only when it fails.
-    local text status=0
-    text=$(tesseract "$crop" - --psm 7 2>"$crop.log") || status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAILED: tesseract could not read the button off $screenshot (exit status $status):" >&2
-        cat "$crop.log" >&2
-    fi
-    rm -f "$crop" "$crop.log"
-    sed '/^\s*$/d' <<<"$text"
-    return "$status"
 }
