@@ -13,7 +13,7 @@
 #       heard nothing); stop_other_console ends it.
 #   heard_the_macro MACRO [missing fixture...]   fails, saying what differs,
 #       unless the console, which held no offsets, heard the <text> lines of
-#       the macro file MACRO as its Assign lines (but those of the fixtures
+#       the macro file MACRO (their numbers in plain decimals) as its Assign lines (but those of the fixtures
 #       it lacks), between the List lines of the send, and ended with Exit.
 #   offsets_are STATE HELD [MACRO [missing fixture...]]   fails, saying what
 #       differs, unless the console's STATE holds the offsets of the file
@@ -72,7 +72,14 @@ stop_fake_console() {
 heard_the_macro() {
     local macro=$1 expected heard missing
     shift
-    expected=$(sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$macro" | tr -d '\r')
+    # The console's command line takes plain decimals: where the macro file
+    # writes 5e-05, the Assign line says 0.00005.
+    expected=$(sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$macro" | tr -d '\r' | python3 -c '
+import re, sys
+from decimal import Decimal
+for line in sys.stdin:
+    print(re.sub(r"=(-?[0-9.]+e[-+]?[0-9]+)$", lambda m: "=" + format(Decimal(m.group(1)), "f"), line.rstrip("\n")))
+')
     for missing in "$@"; do
         expected=$(grep -v -F "Assign $missing /" <<<"$expected") || true
     done
