@@ -9,14 +9,24 @@
 # QtTest writes to the debugger channel on Windows unless told otherwise.
 #
 # The tests' console stick must be a drive of its own: a fresh folder is
-# mapped as S: for this one program (runs are serial) and removed after it.
+# mapped to a drive letter of this one program and removed after it. Each
+# program claims the first free letter by making its link, which fails
+# where another program's stands, so that CTest may run them side by side.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
 stick=$(mktemp -d)
-trap 'rm -rf "$stick"' EXIT
+letter=''
+trap 'rm -rf "$stick"; [ -z "$letter" ] || rm -f "$WINEPREFIX/dosdevices/$letter:"' EXIT
 touch "$stick/brantel-test-stick"
-ln -sfn "$stick" "$WINEPREFIX/dosdevices/s:"
-export BRANTEL_TEST_STICK=S:
+for candidate in s t u v w x y r q p o n m l k j i h g f e; do
+    if ln -s "$stick" "$WINEPREFIX/dosdevices/$candidate:" 2>/dev/null; then
+        letter=$candidate
+        break
+    fi
+done
+[ -n "$letter" ] || { echo "no free drive letter for the test stick in $WINEPREFIX/dosdevices" >&2; exit 1; }
+BRANTEL_TEST_STICK=$(tr 'a-z' 'A-Z' <<<"$letter"):
+export BRANTEL_TEST_STICK
 while IFS='=' read -r name value; do
     case "$name" in QT_*) export "WINE$name=$value" ;; esac
 done < <(env | grep '^QT_' || true)
