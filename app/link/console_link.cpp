@@ -297,10 +297,10 @@ void ConsoleLink::finish(Ending::Kind kind, bool exit, const QString& words, int
     timer_.stop();
     state_ = State::Idle;
     session_.password.clear();
-    Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds};
-    if (awaiting_)
-        ending.unanswered = next_ - 1;
+    // The line that went out without its answer, where one did.
+    const std::optional<int> unanswered = awaiting_ ? std::optional<int>(next_ - 1) : std::nullopt;
     awaiting_ = false;
+    const Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds, unanswered};
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

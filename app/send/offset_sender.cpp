@@ -269,8 +269,7 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
     if (whole && holding_back_) {
         emit logged(send_texts::nothing_sent_without_restore(host));
         emit progressed(0, 0);
-    }
-    else if (whole)
+    } else if (whole)
         emit logged(mode_ == SendMode::TakeBack ? send_texts::taken_back(host, tally())
                                                 : send_texts::sent(host, tally()));
     else

@@ -74,8 +74,7 @@ std::optional<ConsoleSession::CloseQuestion> ConsoleSession::close_question() co
                              true};
     if (!sender_.can_take_back())
         return std::nullopt;
-    return CloseQuestion{session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder()),
-                         false};
+    return CloseQuestion{session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder()), false};
 }
 
 void ConsoleSession::keep_way_back_in(const QString& settings_folder)

@@ -140,7 +140,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
         show_view();
         update_controls();
         if (closing_ && close_window)
-            QMetaObject::invokeMethod(this, [this] { close_window(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { close_window(); }, Qt::QueuedConnection);
     });
     // Asked in the Send offsets box, with the answer handed back.
     QObject::connect(&session_, &ConsoleSession::replace_asked, this, [this](const QString& text) {

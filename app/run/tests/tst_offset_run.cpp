@@ -599,8 +599,8 @@ void TestOffsetRun::offsets_judged_data()
         << presets({aimed(f1, "179", "45"), aimed(f1, "181", "45")})
         << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
         << QStringList{"", "Check before running the macro:",
-                       "Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the macro sets "
-                       "180.0.",
+                       QString("Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the "
+                               "macro sets 180.0."),
                        "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?",
                        "Fixture 1: one offset fits its 2 presets only to 0.71 degrees, worst in preset 1 of 2."}
         << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
@@ -609,8 +609,8 @@ void TestOffsetRun::offsets_judged_data()
         << presets({aimed(f1, "178", ""), aimed(f1, "182", ""), aimed(f1, "179", "")})
         << QStringList{"Fix ID: 1 = 179.6666666667", "", tilt}
         << QStringList{"", "Check before running the macro:",
-                       "Fixture 1: pan moved by 182.0 in preset 2 of 3, the same direction as -178.0; the macro sets "
-                       "179.7.",
+                       QString("Fixture 1: pan moved by 182.0 in preset 2 of 3, the same direction as -178.0; the "
+                               "macro sets 179.7."),
                        "Fixture 1: pan offset 179.7, about half a turn: is the fixture hung the other way round?",
                        "Fixture 1: one offset fits its 3 presets only to 2.33 degrees, worst in preset 2 of 3."}
         << macro_line("0", "Assign Fixture 1 /panoffset=179.6666666667")
@@ -634,8 +634,8 @@ void TestOffsetRun::offsets_judged_data()
         << presets({aimed(f1, "179", "0"), aimed(f1, "181", "0")})
         << QStringList{"Fix ID: 1 = 180.0", "", tilt, "Fix ID: 1 = 0.0     - will be not included in macro"}
         << QStringList{"", "Check before running the macro:",
-                       "Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the macro sets "
-                       "180.0.",
+                       QString("Fixture 1: pan moved by 181.0 in preset 2 of 2, the same direction as -179.0; the "
+                               "macro sets 180.0."),
                        "Fixture 1: pan offset 180.0, about half a turn: is the fixture hung the other way round?"}
         << macro_line("1", "Assign Fixture 1 /panoffset=180.0") << QStringList{"!Fixture 1 (180, 0)"};
     // Rounded once at the end: each pair's -0.00146484375 rounded first

@@ -747,7 +747,8 @@ void TestConsolePanel::close_during_a_send()
         };
         console.on_command = [&window](const QString& line) {
             if (line.startsWith("Assign"))
-                QMetaObject::invokeMethod(&window, [&window] { window.close(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &window, [&window] { window.close(); }, Qt::QueuedConnection);
         };
         window.show();
         window.pushButton->click();

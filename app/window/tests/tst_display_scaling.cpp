@@ -171,10 +171,12 @@ void TestDisplayScaling::fields_never_crowd_their_labels()
         if (field == panel->referencePreset || field == panel->correctedPreset) {
             const int range = field->fontMetrics().horizontalAdvance(QStringLiteral("2.21 Thru 2.23"));
             const QRect inside = panel->contentsRect();
-            const bool alone = label_place.left() <= inside.left() + 12 && field->geometry().right() >= inside.right() - 12;
-            QVERIFY2(field->width() - 8 >= range || alone,
-                     qPrintable(QStringLiteral("%1: %2 wide for a range of %3, beside other fields")
-                                    .arg(QLatin1String(text), QString::number(field->width()), QString::number(range))));
+            const bool alone =
+                label_place.left() <= inside.left() + 12 && field->geometry().right() >= inside.right() - 12;
+            QVERIFY2(
+                field->width() - 8 >= range || alone,
+                qPrintable(QStringLiteral("%1: %2 wide for a range of %3, beside other fields")
+                               .arg(QLatin1String(text), QString::number(field->width()), QString::number(range))));
         }
     }
     // The log shows three lines whole, unless the picture above has already
