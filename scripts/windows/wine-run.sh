@@ -19,7 +19,8 @@ letter=''
 trap 'rm -rf "$stick"; [ -z "$letter" ] || rm -f "$WINEPREFIX/dosdevices/$letter:"' EXIT
 touch "$stick/brantel-test-stick"
 for candidate in s t u v w x y r q p o n m l k j i h g f e; do
-    if ln -s "$stick" "$WINEPREFIX/dosdevices/$candidate:" 2>/dev/null; then
+    # -T: a link that stands already is a failure, not a folder to link into.
+    if ln -sT "$stick" "$WINEPREFIX/dosdevices/$candidate:" 2>/dev/null; then
         letter=$candidate
         break
     fi
