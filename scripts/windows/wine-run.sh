@@ -11,7 +11,9 @@
 # The tests' console stick must be a drive of its own: a fresh folder is
 # mapped to a drive letter of this one program and removed after it. Each
 # program claims the first free letter by making its link, which fails
-# where another program's stands, so that CTest may run them side by side.
+# where another program's stands. (CTest still runs the Windows tests one
+# at a time: all programs under one Wine prefix share its C: drive, its
+# temporary folder and onPC's ProgramData.)
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
 stick=$(mktemp -d)
