@@ -120,11 +120,6 @@ auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const Po
 
 } // namespace
 
-QString offset_text(const MacroLine& line)
-{
-    return QString::fromStdString(console_xml::value_text(line.offset));
-}
-
 QString macro_command(const MacroLine& line)
 {
     return assignment(line) % QLatin1String(console_xml::value_text(line.offset).c_str());

@@ -23,8 +23,6 @@ QString macro_command(const MacroLine& line);
 // "Assign Fixture 111.2 /panoffset=0": the reset macro's command, which
 // sets the offset back to the state the exports were taken in.
 QString reset_command(const MacroLine& line);
-// "1.5": the offset as the macro writes it.
-QString offset_text(const MacroLine& line);
 // "-12.5", or "0" for 0 as in the reset macro: an offset that the console
 // had, as the tool sets it back.
 QString restored_text(double value);

@@ -91,7 +91,6 @@ public:
     // What the sends left open: nothing once every offset is taken back.
     bool can_take_back() const { return !open_.empty(); }
     int open_offsets() const { return int(open_.offsets.size()); }
-    const OpenSend& open_send() const { return open_; }
     // While a send or take back runs: its console as the log names it, the
     // offsets of the session and those set so far, and where its restore
     // macro is (or, for a take back, the open send's).
