@@ -9,7 +9,8 @@
 #   3. the tests that wait for a peer or for files again, with every core busy;
 #   4. the window tests on Windows' own platform at 96, 120, 144 and 192 dpi,
 #      with larger text, and on a 1366 x 768 laptop at 125 % in Wine's own
-#      desktop (scripts/windows/display-scaling.sh);
+#      desktop, then the console panel's cases on Windows' platform
+#      (scripts/windows/display-scaling.sh);
 #   5. one launch of the bundle's brantel.exe from a FAT32 stick: the macro
 #      byte for byte, and one send to a fake console (scripts/fat32-stick-test.sh).
 # Usage: scripts/windows-build.sh   (after the default workflow: it uses

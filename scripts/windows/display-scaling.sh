@@ -8,7 +8,9 @@
 # window does not fit, in Wine's own desktop, where Wine is the window
 # manager and draws each window's frame and title bar as Windows does: the
 # window opens within the screen, frame and title bar included, with every
-# control in reach.
+# control in reach. Last, the console panel's cases (sends, take back, Take
+# presets, the close question and the take back after a restart) on Windows'
+# platform too, their question boxes Windows' own.
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -18,6 +20,7 @@ build=$1
 . scripts/steps.sh
 wine=/usr/lib/wine/wine64
 test_program=$build/app/window/tests/tst_display_scaling.exe
+panel_program=$build/app/window/tests/tst_console_panel.exe
 work=$(mktemp -d)
 set_dpi() {
     quietly "setting LogPixels to $1 in Wine's registry" \
@@ -42,13 +45,14 @@ restart_wine() {
     /usr/lib/wine/wineserver -w
 }
 # NAME SCREEN SCALE [TEST FUNCTIONS...]: the test at the scale the display
-# then has, its Totals line printed; Qt's variables as the caller set them.
+# then has, its Totals line printed; Qt's variables as the caller set them;
+# `program` another test program than tst_display_scaling.exe.
 run_test() {
     local name=$1 screen=$2 scale=$3
     shift 3
     restart_wine
     (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 ${screen}x24" \
-        scripts/windows/wine-run.sh "$test_program" "$@" -platform windows:fontengine=freetype) \
+        scripts/windows/wine-run.sh "${program:-$test_program}" "$@" -platform windows:fontengine=freetype) \
         >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; echo "FAILED: the window test, $name" >&2; exit 1; }
     echo "$name: $(grep -E '^Totals' "$work/$name.log" | tr -d '\r')"
     grep -E "the picture's font" "$work/$name.log" | tr -d '\r' | sed 's/^QINFO *: */  /' || true
@@ -68,3 +72,6 @@ wine_desktop 1366x768
 run_test "a 1366 x 768 laptop at 125 %, in Wine's desktop" 1366x768 1.25 window_fits_the_screen \
     fields_never_crowd_their_labels report_lines_as_designed
 wine_desktop off
+
+set_dpi 96
+program=$panel_program run_test "the console panel on Windows' platform" 2400x1400 1
