@@ -7,9 +7,9 @@
 #      build-windows/packages/brantel-VERSION-windows-x64.zip made by CPack;
 #      brantel.exe must carry its icon and version resources;
 #   3. the tests that wait for a peer or for files again, with every core busy;
-#   4. the window tests on Windows' own platform at 96, 120, 144 and 192 dpi,
-#      with larger text, and on a 1366 x 768 laptop at 125 % in Wine's own
-#      desktop, then the console panel's cases on Windows' platform
+#   4. the window tests on Windows' own platform, in Wine's own desktop, at
+#      96, 120, 144 and 192 dpi, with larger text, and on a 1366 x 768 laptop
+#      at 125 %, then the console panel's cases on Windows' platform
 #      (scripts/windows/display-scaling.sh);
 #   5. one launch of the bundle's brantel.exe from a FAT32 stick: the macro
 #      byte for byte, and one send to a fake console (scripts/fat32-stick-test.sh).

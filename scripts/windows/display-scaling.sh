@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The window tests on Windows' own platform under Wine, each on a virtual
-# display of its own: at 100, 125, 150 and 200 % display scaling (96, 120,
+# display of its own and in Wine's own desktop of that size, where Wine is
+# the window manager and draws each window's frame and title bar as Windows
+# does (without one, Wine waits for an X window manager at every window it
+# shows): at 100, 125, 150 and 200 % display scaling (96, 120,
 # 144 and 192 dpi, the registry value HKCU\Control Panel\Desktop\LogPixels)
 # the window's scale, its size in device pixels and every separator of a
 # report on one line; larger text on a display at 100 % (fonts at 144 dpi,
 # Qt's scaling off); and a 1366 x 768 laptop at 125 %, where the designed
-# window does not fit, in Wine's own desktop, where Wine is the window
-# manager and draws each window's frame and title bar as Windows does: the
-# window opens within the screen, frame and title bar included, with every
-# control in reach. Last, the console panel's cases (sends, take back, Take
+# window does not fit: the window opens within the screen, frame and title
+# bar included, with every control in reach. Last, the console panel's cases (sends, take back, Take
 # presets, the close question and the take back after a restart) on Windows'
 # platform too, their question boxes Windows' own.
 # Usage: scripts/windows/display-scaling.sh BUILD   (WINEPREFIX booted)
@@ -58,6 +59,7 @@ run_test() {
     grep -E "the picture's font" "$work/$name.log" | tr -d '\r' | sed 's/^QINFO *: */  /' || true
 }
 
+wine_desktop 2400x1400
 for dpi in 96 120 144 192; do
     set_dpi "$dpi"
     run_test "$dpi dpi" 2400x1400 "$(awk -v d="$dpi" 'BEGIN { print d / 96 }')"
@@ -69,9 +71,9 @@ QT_ENABLE_HIGHDPI_SCALING=0 run_test "larger text: fonts at 144 dpi, the display
 
 set_dpi 120
 wine_desktop 1366x768
-run_test "a 1366 x 768 laptop at 125 %, in Wine's desktop" 1366x768 1.25 window_fits_the_screen \
+run_test "a 1366 x 768 laptop at 125 %" 1366x768 1.25 window_fits_the_screen \
     fields_never_crowd_their_labels report_lines_as_designed
-wine_desktop off
 
 set_dpi 96
+wine_desktop 2400x1400
 program=$panel_program run_test "the console panel on Windows' platform" 2400x1400 1
