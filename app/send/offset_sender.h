@@ -29,7 +29,6 @@
 #include <QObject>
 #include <QVector>
 
-#include <map>
 #include <utility>
 
 class OffsetSender : public QObject {
