@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}" libxml2-utils
+ensure_pugixml_source
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --parallel "$(nproc)" --target bench_offset_run bench_console_link bench_report_view
 # The window on a screen users have: 1920 x 1080, the taskbar taken off.

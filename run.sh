@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}"
+ensure_pugixml_source
 
 cmake --preset default >/dev/null
 cmake --build --preset default --parallel "$(nproc)" --target brantel

@@ -4,6 +4,8 @@
 # stages below run them in turn, each with its output in a log of its own
 # under test-logs/:
 #
+#   pugixml source  pugixml's source from Debian's archive, unpacked once
+#              into a cache (scripts/pugixml-source.sh)
 #   lock test  the set-up's package installs wait while another package
 #              manager holds its locks (against a scratch apt and dpkg state)
 #   default    build/: the tool, every test, the packages (the quick stage)
@@ -58,6 +60,7 @@ stage() {
 }
 
 stage packages ensure_packages "${build_packages[@]}"
+stage pugixml-source scripts/pugixml-source.sh
 stage lock-test scripts/apt-lock-test.sh
 stage default cmake --workflow --preset default
 stage busy ctest --preset busy

@@ -45,10 +45,9 @@ struct Result {
 // click's seconds and the process's peak resident bytes.
 int click_once(const QString& show)
 {
-    MyApp window;
+    MyApp window(show);
     window.show();
     QCoreApplication::processEvents();
-    QDir::setCurrent(show);
     QElapsedTimer clock;
     clock.start();
     window.pushButton->click();
@@ -188,10 +187,9 @@ Result bench(int fixtures)
     const double click_without_lines = median_seconds(
         runs,
         [&] {
-            window = std::make_unique<MyApp>();
+            window = std::make_unique<MyApp>(same);
             window->show();
             QCoreApplication::processEvents();
-            QDir::setCurrent(same);
         },
         [&] {
             window->pushButton->click();

@@ -2,8 +2,8 @@
 // yields a document that read_positions can always finish with.
 #include "position_value.h"
 #include "preset_reader.h"
+#include "run_texts.h"
 
-#include <QBuffer>
 #include <QSet>
 
 #include <algorithm>
@@ -13,13 +13,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const PresetLoad load = read_preset(buffer, QStringLiteral("wyg.xml"));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const PresetLoad load = read_preset(bytes, QStringLiteral("wyg.xml"));
     if (!load.document) {
-        if (load.failure.file.isEmpty() || load.failure.reason.isEmpty())
-            std::abort(); // every failure says why
+        // Every failure says why, and where, where it is in the text's.
+        const QString reason = run_texts::load_reason(load.failure);
+        if (load.failure.file.isEmpty() || !reason.startsWith(load.failure.file) || reason.endsWith(QLatin1String(": ")))
+            std::abort();
+        if (load.failure.line < 0 || (load.failure.line > 0 && load.failure.column < 1))
+            std::abort();
         return 0;
     }
     const PresetPositions positions = read_positions(*load.document);

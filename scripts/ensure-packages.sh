@@ -51,8 +51,41 @@ ensure_packages() {
     apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Debian's archive must offer the sources of `package`: where it does not yet,
+# a deb-src twin of each binary entry is added. The whole answer is read
+# before it is searched: grep -q would stop at the first match and leave
+# apt-cache writing into a closed pipe.
+ensure_debian_sources() {
+    local package=$1 sources list
+    sources=$(apt-cache showsrc "$package" 2>&1 || true)
+    grep -q '^Version:' <<<"$sources" && return 0
+    echo "Adding deb-src entries for Debian's archive"
+    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$list" ] || continue
+        case "$list" in *-deb-src.sources) continue ;; esac
+        sed -n '/^Types:/!{p;d}; s/^Types:.*/Types: deb-src/p' "$list" \
+            | as_root tee "${list%.sources}-deb-src.sources" >/dev/null
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+            | as_root tee /etc/apt/sources.list.d/brantel-deb-src.list >/dev/null
+    fi
+    apt_get update -qq
+}
+
+# What the set-up scripts build or fetch once per machine lives outside the
+# work tree.
+brantel_cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
+
 # The packages that building and testing need.
-build_packages=(g++ make cmake qt6-base-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils)
+build_packages=(g++ make cmake qt6-base-dev dpkg-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils)
 
 # The packages that pressing the button on a virtual display needs.
 display_packages=(xvfb xauth xdotool imagemagick xclip)
+
+# pugixml's source from Debian's archive, unpacked once into the cache; the
+# build compiles it itself (see scripts/pugixml-source.sh).
+ensure_pugixml_source() {
+    "$(dirname "${BASH_SOURCE[0]}")/pugixml-source.sh" >/dev/null
+}

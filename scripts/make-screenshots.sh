@@ -21,6 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 ensure_packages "${build_packages[@]}" "${display_packages[@]}"
+ensure_pugixml_source
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)" --target brantel fake_console
 . scripts/fake-console.sh

@@ -22,6 +22,7 @@ cd "$(dirname "$0")/.."
 . scripts/steps.sh
 ensure_mingw_toolchain
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip icoutils
+ensure_pugixml_source
 
 qt=$(scripts/windows/qt-static.sh)
 [ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }

@@ -4,6 +4,7 @@
 
 #include "fixture_address.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -11,8 +12,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QIODevice;
 
 // A parsed export, reduced to where the Preset, Values, value containers and
 // PresetValue elements stand in the tree, and what each PAN or TILT
@@ -92,13 +91,36 @@ private:
 };
 
 // Why an export could not be loaded: the file, the place in it where it
-// stopped being XML (line 0 where it could not even be opened), and the
-// reason in Qt's words.
+// stopped being XML (line 0 where it could not even be opened or read, or
+// where its encoding is refused), and what was wrong, which run_texts puts
+// into words.
 struct LoadFailure {
+    enum class Kind : unsigned char {
+        NotOpened,       // `reason`: the system's words
+        NotRead,         // `reason`: the system's words
+        OutOfMemory,     // the document does not fit into memory
+        UnknownEncoding, // the declaration names `encoding`, which is not read
+        Truncated,       // the file ends before its elements are closed
+        NoElement,       // the file holds no element at all
+        ExtraContent,    // more after the document's element
+        UnknownMarkup,   // a "<" that begins no markup known
+        BadDeclaration,  // a declaration or processing instruction
+        BadComment,
+        BadCdata,
+        BadDoctype,
+        BadText,
+        BadStartTag,
+        BadAttribute,
+        AttributeTwice, // an attribute the reader reads, given twice on one element
+        BadEndTag,
+        TagMismatch, // an end tag that closes another element than the one open
+    };
     QString file;
+    Kind kind = Kind::NotOpened;
     qint64 line = 0;
-    qint64 column = 0;
+    qint64 column = 0; // counted in characters from 1
     QString reason;
+    QString encoding;
 };
 
 struct PresetLoad {
@@ -109,10 +131,10 @@ struct PresetLoad {
 // Loads and parses the file at `path`, named `filename` in messages.
 PresetLoad load_preset_file(const QString& path, const QString& filename);
 
-// Parses an export from `device`, named `filename` in messages. The parser
-// fetches nothing: no external entity or DTD is ever loaded, and entity
-// expansion is bounded.
-PresetLoad read_preset(QIODevice& device, const QString& filename);
+// Parses the export `bytes`, named `filename` in messages. The parser
+// fetches nothing and expands no entity but XML's own five and character
+// references: a DTD's entities stay the literal text "&name;".
+PresetLoad read_preset(QByteArray bytes, const QString& filename);
 
 // Calls `visit(preset, value)` for every position value reached through a
 // chain Preset > Values > container > PresetValue whose container matches

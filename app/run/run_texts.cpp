@@ -326,12 +326,63 @@ QString listing_line(const FixtureAddress& fixture, bool pan, QStringView value)
            % (pan ? QLatin1String("PAN") : QLatin1String("TILT")) % QLatin1String("= ") % value;
 }
 
+namespace {
+
+// What was wrong with an export that could not be loaded; mostly the
+// parser's own words.
+QString load_problem(const LoadFailure& failure)
+{
+    using Kind = LoadFailure::Kind;
+    switch (failure.kind) {
+    case Kind::NotOpened:
+    case Kind::NotRead:
+        return failure.reason;
+    case Kind::OutOfMemory:
+        return QStringLiteral("The file is too large to read.");
+    case Kind::UnknownEncoding:
+        return QStringLiteral("Its declaration names the encoding \"%1\", which is not read; export it from the "
+                              "console again.")
+            .arg(failure.encoding);
+    case Kind::Truncated:
+        return QStringLiteral("Premature end of document.");
+    case Kind::NoElement:
+        return QStringLiteral("No document element found.");
+    case Kind::ExtraContent:
+        return QStringLiteral("Extra content at end of document.");
+    case Kind::UnknownMarkup:
+        return QStringLiteral("Could not determine tag type.");
+    case Kind::BadDeclaration:
+        return QStringLiteral("Error parsing document declaration/processing instruction.");
+    case Kind::BadComment:
+        return QStringLiteral("Error parsing comment.");
+    case Kind::BadCdata:
+        return QStringLiteral("Error parsing CDATA section.");
+    case Kind::BadDoctype:
+        return QStringLiteral("Error parsing document type declaration.");
+    case Kind::BadText:
+        return QStringLiteral("Error parsing PCDATA section.");
+    case Kind::BadStartTag:
+        return QStringLiteral("Error parsing start element tag.");
+    case Kind::BadAttribute:
+        return QStringLiteral("Error parsing element attribute.");
+    case Kind::AttributeTwice:
+        return QStringLiteral("Attribute redefined.");
+    case Kind::BadEndTag:
+        return QStringLiteral("Error parsing end element tag.");
+    case Kind::TagMismatch:
+        return QStringLiteral("Start-end tags mismatch.");
+    }
+    return {};
+}
+
+} // namespace
+
 QString load_reason(const LoadFailure& failure)
 {
     if (failure.line == 0)
-        return failure.file + QStringLiteral(": ") + failure.reason;
+        return failure.file + QStringLiteral(": ") + load_problem(failure);
     return QStringLiteral("%1, line %2, column %3: %4")
-        .arg(failure.file, QString::number(failure.line), QString::number(failure.column), failure.reason);
+        .arg(failure.file, QString::number(failure.line), QString::number(failure.column), load_problem(failure));
 }
 
 QString read_stop(const ReadStop& stop)

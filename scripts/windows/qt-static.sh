@@ -44,25 +44,7 @@ qt_options=(
 ensure_mingw_toolchain
 ensure_packages dpkg-dev perl ninja-build cmake g++ qt6-base-dev qt6-base-dev-tools
 
-# Debian's archive must offer sources: add a deb-src twin of each binary entry.
-# The whole answer is read before it is searched: grep -q would stop at the
-# first match and leave apt-cache writing into a closed pipe.
-sources=$(apt-cache showsrc qt6-base 2>&1 || true)
-if ! grep -q '^Version:' <<<"$sources"; then
-    echo "Adding deb-src entries for Debian's archive"
-    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-    for list in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$list" ] || continue
-        case "$list" in *-deb-src.sources) continue ;; esac
-        sed -n '/^Types:/!{p;d}; s/^Types:.*/Types: deb-src/p' "$list" \
-            | as_root tee "${list%.sources}-deb-src.sources" >/dev/null
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-            | as_root tee /etc/apt/sources.list.d/brantel-deb-src.list >/dev/null
-    fi
-    apt_get update -qq
-fi
+ensure_debian_sources qt6-base
 qt_source_version=$(apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | sort -V | tail -n 1)
 compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
 options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)

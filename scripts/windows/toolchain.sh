@@ -4,8 +4,6 @@
 # Debian's unsuffixed x86_64-w64-mingw32-gcc is an alternative that may point
 # at the win32 thread model; Qt's mkspec calls the unsuffixed names, so a
 # folder of our own puts the -posix variants under them.
-# What the Windows scripts build once per machine lives outside the work tree.
-brantel_cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
 mingw_bin=$brantel_cache/mingw-posix-bin
 
 ensure_mingw_toolchain() {

@@ -61,20 +61,20 @@ void TestHostileExports::hostile_export_data()
     QTest::addColumn<QByteArray>("wyg");
     QTest::addColumn<Ending>("ending");
 
+    // No entity of a DTD is expanded, nor any DTD fetched: each reference
+    // stays the literal text "&name;", which is no fixture id.
     QByteArray laughs = "<!DOCTYPE MA [<!ENTITY a \"aaaaaaaaaa\">";
     for (char level = 'b'; level <= 'j'; ++level)
         laughs += QByteArray("<!ENTITY ") + level + " \""
                   + QByteArray("&").append(char(level - 1)).append(';').repeated(10) + "\">";
     laughs += "]>";
-    QTest::newRow("billion laughs") << with_doctype(laughs, "&j;") << Ending::LoadFailure;
+    QTest::newRow("billion laughs") << with_doctype(laughs, "&j;") << Ending::BadEntry;
     QTest::newRow("quadratic blow-up") << with_doctype("<!DOCTYPE MA [<!ENTITY x \"" + QByteArray(50000, 'A') + "\">]>",
                                                        QByteArray("&x;").repeated(50000))
-                                       << Ending::LoadFailure;
+                                       << Ending::BadEntry;
     QTest::newRow("external entity") << with_doctype(
         "<!DOCTYPE MA [<!ENTITY s SYSTEM \"" + secret_url + "/secret.txt\">]>", "&s;")
-                                     << Ending::LoadFailure;
-    // Neither DTD is fetched: the reference stays the literal text "&s;",
-    // which is no fixture id.
+                                     << Ending::BadEntry;
     QTest::newRow("external DTD") << with_doctype("<!DOCTYPE MA SYSTEM \"" + secret_url + "/secret.dtd\">", "&s;")
                                   << Ending::BadEntry;
     QTest::newRow("parameter entity") << with_doctype(
@@ -94,7 +94,7 @@ void TestHostileExports::hostile_export_data()
     QTest::newRow("empty file") << QByteArray("") << Ending::LoadFailure;
     QTest::newRow("only a BOM") << QByteArray("\xef\xbb\xbf") << Ending::LoadFailure;
     QTest::newRow("UTF-16 with BOM") << utf16_with_bom(preset_export({{"1", "PAN", "1"}})) << Ending::Completed;
-    QTest::newRow("invalid UTF-8") << preset_export({{"1\xff\xfe", "PAN", "1"}}) << Ending::LoadFailure;
+    QTest::newRow("invalid UTF-8") << preset_export({{"1\xff\xfe", "PAN", "1"}}) << Ending::BadEntry;
     QTest::newRow("NUL byte") << preset_export({{QByteArray("1\0002", 3), "PAN", "1"}}) << Ending::LoadFailure;
     QTest::newRow("unsupported encoding")
         << preset_export({{"1", "PAN", "1"}}).replace("encoding=\"utf-8\"", "encoding=\"x-klingon\"")

@@ -4,6 +4,7 @@
 #include "offset_run.h"
 #include "platform.h"
 #include "preset_reader.h"
+#include "run_texts.h"
 #include "stick.h"
 
 #include <QtTest>
@@ -27,7 +28,7 @@ void TestLargeExport::two_hundred_megabytes()
     const std::uint64_t before = platform::peak_resident_bytes();
 
     const PresetLoad load = load_preset_file(path, "wyg.xml");
-    QVERIFY2(load.document, qPrintable(load.failure.reason));
+    QVERIFY2(load.document, qPrintable(run_texts::load_reason(load.failure)));
     const PresetPositions positions = read_positions(*load.document);
     QVERIFY(!positions.stop);
     QCOMPARE(positions.presets.size(), 1);

@@ -883,11 +883,15 @@ void TestOffsetRun::load_failure_data()
         << good << QByteArray() << "corrected.xml"
         << "corrected.xml: " + os_words("No such file or directory", "File not found.");
     QTest::newRow("corrected.xml not well-formed") << good << good.left(good.size() - 4) << "corrected.xml"
-                                                   << "corrected.xml, line 13, column 1: Premature end of document.";
+                                                   << "corrected.xml, line 13, column 2: Premature end of document.";
     QTest::newRow("wyg.xml empty") << QByteArray("") << good << "wyg.xml"
-                                   << "wyg.xml, line 1, column 0: Premature end of document.";
+                                   << "wyg.xml, line 1, column 1: No document element found.";
     QTest::newRow("wyg.xml only a BOM") << QByteArray("\xef\xbb\xbf") << good << "wyg.xml"
-                                        << "wyg.xml, line 1, column 0: Premature end of document.";
+                                        << "wyg.xml, line 1, column 1: No document element found.";
+    QTest::newRow("wyg.xml in an encoding not read")
+        << QByteArray(good).replace("encoding=\"utf-8\"", "encoding=\"x-klingon\"") << good << "wyg.xml"
+        << "wyg.xml: Its declaration names the encoding \"x-klingon\", which is not read; export it from the console "
+           "again.";
 }
 
 void TestOffsetRun::load_failure()

@@ -184,8 +184,8 @@ void TestSendPlan::user_text_keeps_its_percent_signs()
     silent.seconds = 10;
     QCOMPARE(send_texts::ending(silent, "[fe80::1%2]:30000", "0 of 1 offsets set."),
              QString("The console at [fe80::1%2]:30000 did not answer within 10 s: 0 of 1 offsets set."));
-    QCOMPARE(run_texts::load_reason({"D:/Show %1 %2/wyg.xml", 3, 7, "premature end of document"}),
-             QString("D:/Show %1 %2/wyg.xml, line 3, column 7: premature end of document"));
+    QCOMPARE(run_texts::load_reason({"D:/Show %1 %2/wyg.xml", LoadFailure::Kind::Truncated, 3, 7, {}, {}}),
+             QString("D:/Show %1 %2/wyg.xml, line 3, column 7: Premature end of document."));
 }
 
 QTEST_GUILESS_MAIN(TestSendPlan)
