@@ -1,13 +1,21 @@
 #include "fixture_address.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 
-FixtureAddress::FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head)
-    : number_(head ? id % QLatin1Char('.') % *head : id.toString()), head_at_(head ? int(id.size()) + 1 : -1),
-      kind_(kind)
+// Only parse() makes an address, of console numbers: ASCII digits, nine at
+// most each.
+FixtureAddress::FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head) : kind_(kind)
 {
+    const auto put = [this](QStringView digits) {
+        for (const QChar digit : digits)
+            digits_[size_++] = char(digit.unicode());
+    };
+    put(id);
+    if (head) {
+        digits_[size_++] = '.';
+        head_at_ = static_cast<signed char>(size_);
+        put(*head);
+    }
 }
 
 QString FixtureAddress::keyword() const
@@ -30,5 +38,5 @@ bool FixtureAddress::console_number(QStringView id)
 
 QString FixtureAddress::console_name() const
 {
-    return keyword() + QLatin1Char(' ') + number_;
+    return keyword() + QLatin1Char(' ') + number();
 }

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 class FixtureAddress {
 public:
@@ -30,13 +32,15 @@ public:
 
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
-    const QString& number() const { return number_; }
+    QString number() const { return QString::fromLatin1(digits_.data(), size_); }
     // The fixture_id or channel_id as exported ("111").
-    QStringView id() const { return head_at_ < 0 ? QStringView(number_) : QStringView(number_).left(head_at_ - 1); }
+    QString id() const { return QString::fromLatin1(digits_.data(), head_at_ < 0 ? size_ : head_at_ - 1); }
     // The subfixture_id as exported ("2"); none for the main head.
-    std::optional<QStringView> head() const
+    std::optional<QString> head() const
     {
-        return head_at_ < 0 ? std::nullopt : std::optional<QStringView>(QStringView(number_).mid(head_at_));
+        if (head_at_ < 0)
+            return std::nullopt;
+        return QString::fromLatin1(digits_.data() + head_at_, size_ - head_at_);
     }
     // "Fixture" or "Channel", as a macro line addresses it.
     QString keyword() const;
@@ -46,7 +50,7 @@ public:
     // Kind, id and head alike: fixture "1.2" is not head 2 of fixture 1.
     friend bool operator==(const FixtureAddress& a, const FixtureAddress& b)
     {
-        return a.kind_ == b.kind_ && a.head_at_ == b.head_at_ && a.number_ == b.number_;
+        return a.kind_ == b.kind_ && a.head_at_ == b.head_at_ && a.text() == b.text();
     }
     friend bool operator!=(const FixtureAddress& a, const FixtureAddress& b) { return !(a == b); }
     // An order in which equal addresses stand together, for finding one
@@ -57,16 +61,19 @@ public:
             return a.kind_ < b.kind_;
         if (a.head_at_ != b.head_at_)
             return a.head_at_ < b.head_at_;
-        return a.number_ < b.number_;
+        return a.text() < b.text();
     }
 
 private:
     FixtureAddress(Kind kind, QStringView id, std::optional<QStringView> head);
 
-    // Kept as the number the console types, which every text needs: a table
-    // of a hundred thousand fixtures holds one string per fixture, shared
-    // with the tables, offsets and points made from it.
-    QString number_;
-    int head_at_ = -1; // where the head starts in number_; -1 for the main head
+    std::string_view text() const { return {digits_.data(), size_}; }
+
+    // The number the console types, in place: at most nine digits, a point
+    // and nine more. Tables of a hundred thousand fixtures then hold no
+    // string of their own for each address.
+    std::array<char, 19> digits_{};
+    unsigned char size_ = 0;
+    signed char head_at_ = -1; // where the head starts in digits_; -1 for the main head
     Kind kind_ = Kind::Fixture;
 };

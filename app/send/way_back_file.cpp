@@ -31,9 +31,9 @@ QJsonObject offset_entry(const OpenOffset& offset)
 {
     QJsonObject entry;
     entry.insert(QStringLiteral("kind"), kind_name(offset.line.fixture.kind()));
-    entry.insert(QStringLiteral("id"), offset.line.fixture.id().toString());
-    if (const std::optional<QStringView> head = offset.line.fixture.head())
-        entry.insert(QStringLiteral("head"), head->toString());
+    entry.insert(QStringLiteral("id"), offset.line.fixture.id());
+    if (const std::optional<QString> head = offset.line.fixture.head())
+        entry.insert(QStringLiteral("head"), *head);
     entry.insert(QStringLiteral("attribute"), offset.line.pan ? QStringLiteral("pan") : QStringLiteral("tilt"));
     entry.insert(QStringLiteral("offset"), offset.line.offset);
     entry.insert(QStringLiteral("first"), offset.first);
