@@ -45,6 +45,9 @@ struct Result {
 // click's seconds and the process's peak resident bytes.
 int click_once(const QString& show)
 {
+    // A click that does not complete would time a refusal.
+    const QString macro = QDir(show).filePath(QStringLiteral("../gma2/macros/Brantel.xml"));
+    QFile::remove(macro);
     MyApp window(show);
     window.show();
     QCoreApplication::processEvents();
@@ -53,6 +56,10 @@ int click_once(const QString& show)
     window.pushButton->click();
     QCoreApplication::processEvents();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!QFile::exists(macro)) {
+        std::fprintf(stderr, "the click wrote no macro: %s\n", qPrintable(window.textBrowser->toPlainText().right(400)));
+        return 1;
+    }
     std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(platform::peak_resident_bytes()));
     return 0;
 }
@@ -224,16 +231,21 @@ int main(int argc, char* argv[])
 
     std::printf("peak resident memory of the benchmark itself: %.1f MB\n",
                 double(platform::peak_resident_bytes()) / 1e6);
+    // The click beside xmllint on the same two files, size by size.
+    std::printf("\n| fixtures | both exports | xmllint --noout | click | click / xmllint | click's peak memory |\n"
+                "|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& [fixtures, result] : results)
+        std::printf("| %d | %.1f MB | %.3f s | %.3f s | %.2f | %.1f MB |\n", fixtures, double(result.input_bytes) / 1e6,
+                    result.xmllint, result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6);
+    std::printf("\n");
     if (results.count(10000))
-        std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.5)\n",
+        std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.0)\n",
                     results[10000].click / results[10000].xmllint);
     if (results.count(10000) && results.count(100000))
         std::printf("click at 100,000 / click at 10,000: %.2f (target 11)\n",
                     results[100000].click / results[10000].click);
     if (results.count(100000))
-        std::printf("peak memory of the click's process at 100,000 fixtures: %.1f MB, %.2f times its input "
-                    "(target 200 MB)\n",
-                    results[100000].click_peak_bytes / 1e6,
-                    results[100000].click_peak_bytes / double(results[100000].input_bytes));
+        std::printf("peak memory of the click's process at 100,000 fixtures: %.1f MB (target 120 MB)\n",
+                    results[100000].click_peak_bytes / 1e6);
     return 0;
 }

@@ -301,9 +301,9 @@ struct ElementAttributes {
 // Appends `text` to the document's texts and says where it lies there.
 PresetDocument::Text append_text(QString& texts, const char* text)
 {
-    const PresetDocument::Text where{texts.size(), 0};
+    const qsizetype at = texts.size();
     texts.append(QString::fromUtf8(text, qsizetype(std::strlen(text))));
-    return {where.at, texts.size() - where.at};
+    return {std::uint32_t(at), std::uint32_t(texts.size() - at)};
 }
 
 // What an element says about the value of a PresetValue it closes: the
@@ -424,7 +424,7 @@ private:
             int number = 0;
             std::optional<Kind> kind;
             std::size_t slot = 0;
-            qint64 line = 0;
+            std::uint32_t line = 0;
             PresetDocument::Text value;
         };
         std::vector<Open> open;
@@ -446,7 +446,7 @@ private:
             element.number = next_number++;
             element.kind = console_name ? kind_of(*console_name) : std::nullopt;
             if (element.kind == Kind::PresetValue) {
-                element.line = lines.line_of(offset_of(node));
+                element.line = std::uint32_t(lines.line_of(offset_of(node)));
                 if (attributes.value) {
                     element.value = append_text(texts, attributes.value);
                     kept = texts.size();
@@ -481,7 +481,8 @@ private:
                     document.position_values_.push_back(
                         {element.line, *last.pan, last.storage, last.kind, last.id, last.head, element.value});
                     kept = texts.size();
-                } else if (element.value.at >= 0 && element.value.at + element.value.size == kept) {
+                } else if (element.value.at != PresetDocument::Text::absent
+                           && qsizetype(element.value.at) + element.value.size == kept) {
                     // A value of another attribute, such as a colour, is not kept.
                     kept = element.value.at;
                 }
@@ -572,7 +573,7 @@ const PresetDocument::PositionValue& PresetDocument::position_value(const Elemen
 
 std::optional<QStringView> PresetDocument::text(Text text) const
 {
-    if (text.at < 0)
+    if (text.at == Text::absent)
         return std::nullopt;
     return QStringView(texts_).mid(text.at, text.size);
 }

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,11 +36,13 @@ public:
         int subtree_end = 0; // one past the number of its last descendant
     };
 
-    // Where an attribute's text lies among the document's texts; `at` is -1
-    // where the attribute is absent.
+    // Where an attribute's text lies among the document's texts; `at` is
+    // `absent` where the attribute is. 32 bits suffice: a file of 4 GiB or
+    // more is not read, and its texts are shorter than the file.
     struct Text {
-        qsizetype at = -1;
-        qsizetype size = 0;
+        static constexpr std::uint32_t absent = 0xffffffff;
+        std::uint32_t at = absent;
+        std::uint32_t size = 0;
     };
 
     // A PresetValue whose last element (its last descendant, or itself when
@@ -47,7 +50,7 @@ public:
     // "attribute_name" (a Channel, Selective), or as a ChannelType by its
     // "attribute" (Global) or as an Attribute by its "name" (Universal).
     struct PositionValue {
-        qint64 line = 0;
+        std::uint32_t line = 0;
         bool pan = false; // else TILT
         Storage storage = Storage::Selective;
         // Selective only: the last element's "fixture_id" (kind Fixture),

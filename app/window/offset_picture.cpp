@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 
 #include <algorithm>
@@ -13,6 +14,33 @@
 #include <limits>
 
 namespace {
+
+// Draws a round dot of `diameter` pixels at each of `centres` in one call:
+// the dot is drawn once into a pixmap at the screen's scale and copied to
+// every place, where a wide pen would send each point through the stroker.
+void draw_dots(QPainter& painter, const QVector<QPointF>& centres, const QColor& colour, qreal diameter)
+{
+    if (centres.isEmpty())
+        return;
+    const qreal scale = painter.device()->devicePixelRatioF();
+    const int side = int(std::ceil((diameter + 2) * scale));
+    QPixmap dot(side, side);
+    dot.fill(Qt::transparent);
+    {
+        QPainter stamp(&dot);
+        stamp.setRenderHint(QPainter::Antialiasing);
+        stamp.setPen(Qt::NoPen);
+        stamp.setBrush(colour);
+        const qreal inset = (side - diameter * scale) / 2;
+        stamp.drawEllipse(QRectF(inset, inset, diameter * scale, diameter * scale));
+    }
+    dot.setDevicePixelRatio(scale);
+    QVector<QPainter::PixmapFragment> fragments;
+    fragments.reserve(centres.size());
+    for (const QPointF& centre : centres)
+        fragments << QPainter::PixmapFragment::create(centre, QRectF(0, 0, side, side), 1 / scale, 1 / scale);
+    painter.drawPixmapFragments(fragments.constData(), int(fragments.size()), dot);
+}
 
 // The plot's square, centred in the widget: as much room on either side as
 // the tilt numbers need on the left, above and below as the pan numbers need
@@ -351,8 +379,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         }
         plain << at;
     }
-    painter.setPen(QPen(plain_colour, 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(plain.constData(), int(plain.size()));
+    draw_dots(painter, plain, plain_colour, 5);
 
     painter.setClipRect(area.adjusted(-1, -1, 1, 1));
     QVector<QPointF> flagged_dots;
@@ -365,8 +392,7 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         names << point.fixture.console_name();
         sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
-    painter.setPen(QPen(warning_colour, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(flagged_dots.constData(), int(flagged_dots.size()));
+    draw_dots(painter, flagged_dots, warning_colour, 8);
     // The plain dots, one per pixel, stay clear of the names too.
     const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2), plain);
     for (int i = 0; i < names.size(); ++i)
