@@ -16,6 +16,7 @@
 #include "own_settings.h"
 #include "platform.h"
 #include "preset_reader.h"
+#include "report_view.h"
 #include "run_texts.h"
 
 #include <QApplication>
