@@ -18,11 +18,6 @@ FixtureAddress::FixtureAddress(Kind kind, QStringView id, std::optional<QStringV
     }
 }
 
-QString FixtureAddress::keyword() const
-{
-    return kind_ == Kind::Fixture ? QStringLiteral("Fixture") : QStringLiteral("Channel");
-}
-
 std::optional<FixtureAddress> FixtureAddress::parse(Kind kind, QStringView id, std::optional<QStringView> head)
 {
     if (!console_number(id) || (head && !console_number(*head)))

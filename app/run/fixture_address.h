@@ -33,6 +33,8 @@ public:
     Kind kind() const { return kind_; }
     // "111" or "111.2": the address as the console types it after the keyword.
     QString number() const { return QString::fromLatin1(digits_.data(), size_); }
+    // The same in ASCII, for the bytes of a macro file.
+    std::string_view digits() const { return text(); }
     // The fixture_id or channel_id as exported ("111").
     QString id() const { return QString::fromLatin1(digits_.data(), head_at_ < 0 ? size_ : head_at_ - 1); }
     // The subfixture_id as exported ("2"); none for the main head.
@@ -43,7 +45,8 @@ public:
         return QString::fromLatin1(digits_.data() + head_at_, size_ - head_at_);
     }
     // "Fixture" or "Channel", as a macro line addresses it.
-    QString keyword() const;
+    QString keyword() const { return QString::fromLatin1(keyword_ascii().data(), qsizetype(keyword_ascii().size())); }
+    std::string_view keyword_ascii() const { return kind_ == Kind::Fixture ? "Fixture" : "Channel"; }
     // "Fixture 111.2" or "Channel 31": the fixture as the console names it.
     QString console_name() const;
 

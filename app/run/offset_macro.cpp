@@ -112,8 +112,17 @@ MacroFailure cannot_save(const QString& macro_folder, const SaveFailure& failure
 auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const PositionTable& pan_off)
 {
     return [&macro, &tilt_off, &pan_off](console_xml::MA2Macro& writer) {
+        // The command built as the bytes the writer takes: the address is
+        // ASCII digits, the value the writer's own text of it.
+        std::string command;
         for_each_macro_line(tilt_off, pan_off, [&](long long line_nr, const MacroLine& line) {
-            writer.macro_line(line_nr, (macro.reset ? reset_command(line) : macro_command(line)).toStdString());
+            command.assign("Assign ").append(line.fixture.keyword_ascii()).append(" ").append(line.fixture.digits());
+            command.append(line.pan ? " /panoffset=" : " /tiltoffset=");
+            if (macro.reset)
+                command += '0';
+            else
+                command += console_xml::value_text(line.offset);
+            writer.macro_line(line_nr, command);
         });
     };
 }

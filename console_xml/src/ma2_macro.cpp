@@ -2,6 +2,9 @@
 
 #include "console_xml/document_frame.h"
 
+#include <string>
+#include <string_view>
+
 namespace console_xml {
 
 MA2Macro::MA2Macro(std::string filename, std::string showfile)
@@ -22,13 +25,15 @@ void MA2Macro::macro_line(const WriterValue& linenumber, const std::string& macr
     macroline_ = macroline;
     // The console's own exports are indented by TABs alone; this writer's
     // "TAB space" indentation and the blank after the index are part of the
-    // files it has always produced, and the console reads both.
-    append_to_document(filename_, "\t \t <Macroline index=\"" + linenumber_
-                                      + " \">\n"
-                                        "\t \t \t <text>"
-                                      + macroline_
-                                      + "</text>\n"
-                                        "\t \t </Macroline>\n");
+    // files it has always produced, and the console reads both. Built in one
+    // piece: a large show's macro has tens of thousands of lines.
+    static constexpr std::string_view open = "\t \t <Macroline index=\"";
+    static constexpr std::string_view text = " \">\n\t \t \t <text>";
+    static constexpr std::string_view close = "</text>\n\t \t </Macroline>\n";
+    std::string element;
+    element.reserve(open.size() + linenumber_.size() + text.size() + macroline_.size() + close.size());
+    element.append(open).append(linenumber_).append(text).append(macroline_).append(close);
+    append_to_document(filename_, element);
 }
 
 void MA2Macro::macro_end()
