@@ -46,9 +46,6 @@ struct Result {
 // click's seconds and the process's peak resident bytes.
 int click_once(const QString& show)
 {
-    // A click that does not complete would time a refusal.
-    const QString macro = QDir(show).filePath(QStringLiteral("../gma2/macros/Brantel.xml"));
-    QFile::remove(macro);
     MyApp window(show);
     window.show();
     QCoreApplication::processEvents();
@@ -57,8 +54,10 @@ int click_once(const QString& show)
     window.pushButton->click();
     QCoreApplication::processEvents();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (!QFile::exists(macro)) {
-        std::fprintf(stderr, "the click wrote no macro: %s\n", qPrintable(window.textBrowser->toPlainText().right(400)));
+    // A click that does not complete would time a refusal: only a completed
+    // run leaves the button disabled.
+    if (window.pushButton->isEnabled()) {
+        std::fprintf(stderr, "the click did not complete: %s\n", qPrintable(window.textBrowser->toPlainText().right(400)));
         return 1;
     }
     std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(platform::peak_resident_bytes()));
