@@ -57,7 +57,8 @@ int click_once(const QString& show)
     // A click that does not complete would time a refusal: only a completed
     // run leaves the button disabled.
     if (window.pushButton->isEnabled()) {
-        std::fprintf(stderr, "the click did not complete: %s\n", qPrintable(window.textBrowser->toPlainText().right(400)));
+        std::fprintf(stderr, "the click did not complete: %s\n",
+                     qPrintable(window.textBrowser->toPlainText().right(400)));
         return 1;
     }
     std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(platform::peak_resident_bytes()));

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!load.document) {
         // Every failure says why, and where, where it is in the text's.
         const QString reason = run_texts::load_reason(load.failure);
-        if (load.failure.file.isEmpty() || !reason.startsWith(load.failure.file) || reason.endsWith(QLatin1String(": ")))
+        if (load.failure.file.isEmpty() || !reason.startsWith(load.failure.file)
+            || reason.endsWith(QLatin1String(": ")))
             std::abort();
         if (load.failure.line < 0 || (load.failure.line > 0 && load.failure.column < 1))
             std::abort();

@@ -79,7 +79,7 @@ struct FixtureLines {
 // One fixture of a run: where it stands in the exports, its values and
 // offsets, and what the judgement found.
 struct FixtureRecord {
-    explicit FixtureRecord(FixtureAddress address) : fixture(std::move(address)) {}
+    explicit FixtureRecord(const FixtureAddress& address) : fixture(address) {}
 
     FixtureAddress fixture;
     // Its places in the offsets' PAN and TILT tables; -1 where it has none.

@@ -380,8 +380,7 @@ public:
             // A file cut short is named so where it ends, whatever markup it ends in.
             if (cut_short(*utf8, lines, parsed))
                 return {std::nullopt, failure_at(filename, FailureKind::Truncated, lines, *utf8, size)};
-            return {std::nullopt,
-                    failure_at(filename, failure_kind(parsed), lines, *utf8, std::size_t(parsed.offset))};
+            return {std::nullopt, failure_at(filename, failure_kind(parsed), lines, *utf8, std::size_t(parsed.offset))};
         }
         // One element holds the document; a second beside it is not XML,
         // though the parser takes it. (Text beside it the parser drops.)

@@ -386,15 +386,17 @@ void TestPresetReader::load_failures_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QByteArray("") << ", line 1, column 1: No document element found.";
     QTest::newRow("not XML") << QByteArray("PAN=1.0") << ", line 1, column 7: No document element found.";
-    QTest::newRow("tags mismatch") << QByteArray("<MA>\n<Preset></MA>") << ", line 2, column 11: Start-end tags mismatch.";
+    QTest::newRow("tags mismatch") << QByteArray("<MA>\n<Preset></MA>")
+                                   << ", line 2, column 11: Start-end tags mismatch.";
     QTest::newRow("two roots") << QByteArray("<MA/><MA/>") << ", line 1, column 7: Extra content at end of document.";
     QTest::newRow("cut inside a tag") << QByteArray("<MA>\n<Preset name=\"Sta")
                                       << ", line 2, column 18: Premature end of document.";
-    QTest::newRow("an attribute given twice")
-        << QByteArray("<MA>\n <PresetValue Value=\"1\" Value=\"2\"/></MA>") << ", line 2, column 3: Attribute redefined.";
+    QTest::newRow("an attribute given twice") << QByteArray("<MA>\n <PresetValue Value=\"1\" Value=\"2\"/></MA>")
+                                              << ", line 2, column 3: Attribute redefined.";
     QTest::newRow("a line break in an attribute before the fault")
         << QByteArray("<MA a=\"1\n2\">\n<Preset></MA>") << ", line 3, column 11: Start-end tags mismatch.";
-    QTest::newRow("after a BOM") << QByteArray("\xef\xbb\xbf<MA></Preset>") << ", line 1, column 7: Start-end tags mismatch.";
+    QTest::newRow("after a BOM") << QByteArray("\xef\xbb\xbf<MA></Preset>")
+                                 << ", line 1, column 7: Start-end tags mismatch.";
 }
 
 void TestPresetReader::load_failures()
