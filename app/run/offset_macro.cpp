@@ -45,11 +45,19 @@ QString reason(const std::error_code& error)
     return QString::fromStdString(error.message());
 }
 
-// "Assign Fixture 111.2 /panoffset=", before the value.
+// "Assign Fixture 111.2 /panoffset=", before the value, in ASCII: the
+// keyword, the address's digits and the option.
+void append_assignment(std::string& command, const MacroLine& line)
+{
+    command.append("Assign ").append(line.fixture.keyword_ascii()).append(" ").append(line.fixture.digits());
+    command.append(line.pan ? " /panoffset=" : " /tiltoffset=");
+}
+
 QString assignment(const MacroLine& line)
 {
-    return QLatin1String("Assign ") % line.fixture.keyword() % QLatin1Char(' ') % line.fixture.number()
-           % (line.pan ? QLatin1String(" /panoffset=") : QLatin1String(" /tiltoffset="));
+    std::string command;
+    append_assignment(command, line);
+    return QString::fromLatin1(command.data(), qsizetype(command.size()));
 }
 
 struct SaveFailure {
@@ -112,12 +120,12 @@ MacroFailure cannot_save(const QString& macro_folder, const SaveFailure& failure
 auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const PositionTable& pan_off)
 {
     return [&macro, &tilt_off, &pan_off](console_xml::MA2Macro& writer) {
-        // The command built as the bytes the writer takes: the address is
-        // ASCII digits, the value the writer's own text of it.
+        // The command built as the bytes the writer takes, into one buffer
+        // for all lines.
         std::string command;
         for_each_macro_line(tilt_off, pan_off, [&](long long line_nr, const MacroLine& line) {
-            command.assign("Assign ").append(line.fixture.keyword_ascii()).append(" ").append(line.fixture.digits());
-            command.append(line.pan ? " /panoffset=" : " /tiltoffset=");
+            command.clear();
+            append_assignment(command, line);
             if (macro.reset)
                 command += '0';
             else

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -74,23 +75,19 @@ private:
     std::size_t next_ = 0;
 };
 
-LoadFailure failure_at(const QString& filename, FailureKind kind, const LineStarts& lines, const QByteArray& text,
-                       std::size_t offset)
-{
-    const auto [line, column] = lines.place_of(text, offset);
-    LoadFailure failure;
-    failure.file = filename;
-    failure.kind = kind;
-    failure.line = line;
-    failure.column = column;
-    return failure;
-}
-
 LoadFailure failure_of(const QString& filename, FailureKind kind)
 {
     LoadFailure failure;
     failure.file = filename;
     failure.kind = kind;
+    return failure;
+}
+
+LoadFailure failure_at(const QString& filename, FailureKind kind, const LineStarts& lines, const QByteArray& text,
+                       std::size_t offset)
+{
+    LoadFailure failure = failure_of(filename, kind);
+    std::tie(failure.line, failure.column) = lines.place_of(text, offset);
     return failure;
 }
 
@@ -364,7 +361,6 @@ public:
     {
         LoadFailure failure;
         std::optional<QByteArray> utf8 = as_utf8(std::move(bytes), filename, failure);
-        bytes = {};
         if (!utf8)
             return {std::nullopt, failure};
         if (std::size_t(utf8->size()) >= std::numeric_limits<std::uint32_t>::max())
