@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
         large_export::write(show + QStringLiteral("/wyg.xml"), fixtures, 0);
         large_export::write(show + QStringLiteral("/corrected.xml"), fixtures, 0.125);
         const RunOutcome outcome = run_offsets(show);
-        const QString text = outcome.report.join(QLatin1Char('\n'));
+        const QString text = outcome.report.entries().join(QLatin1Char('\n'));
         const int runs = fixtures >= 100000 ? 3 : 7;
 
         ReportView ours;

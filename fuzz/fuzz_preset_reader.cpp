@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (positions.presets.size() > positions.presets_held)
         std::abort();
     for (const PresetTables& preset : positions.presets) {
-        const QStringList& report = preset.listing;
+        QStringList report;
+        for (qsizetype i = 0; i < preset.listing.size(); ++i)
+            report << run_texts::listing_line(preset.listing.fixture(i), preset.listing.pan(i), preset.listing.value(i));
         // Every value kept was listed; a stop names its reason.
         if (report.size() < preset.pan.size() + preset.tilt.size())
             std::abort();

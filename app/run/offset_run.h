@@ -6,6 +6,7 @@
 #include "position_table.h"
 #include "preset_document.h"
 #include "preset_reader.h"
+#include "run_report.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,11 +46,10 @@ struct RunRecord {
     QString failed_file;
     LoadFailure load_failure;
     std::optional<ReadStop> stop;
-    // The listing lines of each export's presets, as far as they were read,
-    // until the report takes them over; and how many position presets each
-    // holds.
-    QVector<QStringList> reference_listing;
-    QVector<QStringList> corrected_listing;
+    // What each export's presets list, as far as they were read; and how
+    // many position presets each holds.
+    QVector<PresetListing> reference_listing;
+    QVector<PresetListing> corrected_listing;
     // Each preset's name as its export writes it; none where it has none.
     QVector<std::optional<QString>> reference_names;
     QVector<std::optional<QString>> corrected_names;
@@ -74,7 +74,7 @@ struct RunOutcome {
     RunRecord record;
     // The report, one entry per line or block of lines; an entry holding line
     // breaks stands for several lines, so "\n\n\n" is four empty lines.
-    QStringList report;
+    RunReport report;
     QString button_text;
     bool button_enabled = false;
 };

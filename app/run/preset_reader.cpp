@@ -1,6 +1,5 @@
 #include "preset_reader.h"
 
-#include "run_texts.h"
 
 #include "position_value.h"
 
@@ -162,21 +161,22 @@ PresetPositions read_positions(const PresetDocument& document)
     QVector<double> pan_values;
     QVector<FixtureAddress> tilt_seen;
     QVector<double> tilt_values;
-    QStringList listing;
+    PresetListing listing;
     if (census.presets == 1) {
         pan_seen.reserve(census.selective_pans);
         pan_values.reserve(census.selective_pans);
         tilt_seen.reserve(census.selective_values - census.selective_pans);
         tilt_values.reserve(census.selective_values - census.selective_pans);
-        listing.reserve(census.selective_values);
     }
     positions.presets.reserve(census.presets);
     const PresetDocument::Element* current = nullptr;
     const auto close_preset = [&] {
         const std::optional<QStringView> name = document.preset_name(current);
-        positions.presets << PresetTables{PositionTable(std::move(pan_seen), std::move(pan_values)),
-                                          PositionTable(std::move(tilt_seen), std::move(tilt_values)),
-                                          std::move(listing),
+        // The tables share the fixtures seen until they drop a fixture seen again.
+        PositionTable pan(pan_seen, std::move(pan_values));
+        PositionTable tilt(tilt_seen, std::move(tilt_values));
+        listing.finish(pan, pan_seen, tilt, tilt_seen);
+        positions.presets << PresetTables{std::move(pan), std::move(tilt), std::move(listing),
                                           name ? std::optional<QString>(name->toString()) : std::nullopt};
         pan_seen = {};
         pan_values = {};
@@ -214,12 +214,33 @@ PresetPositions read_positions(const PresetDocument& document)
                           stop.text = value->toString();
                           return false;
                       }
-                      (entry.pan ? pan_seen : tilt_seen).append(*fixture);
+                      QVector<FixtureAddress>& seen = entry.pan ? pan_seen : tilt_seen;
+                      listing.add(entry.pan, int(seen.size()), *value);
+                      seen.append(*fixture);
                       (entry.pan ? pan_values : tilt_values).append(*reading.number);
-                      listing << run_texts::listing_line(*fixture, entry.pan, *value);
                       return true;
                   });
     if (current)
         close_preset();
     return positions;
+}
+
+void PresetListing::add(bool pan, int seen, QStringView value)
+{
+    entries_.append({std::uint32_t(values_.size()), int(value.size()), seen, pan});
+    values_.append(value);
+}
+
+void PresetListing::finish(const PositionTable& pan, const QVector<FixtureAddress>& pan_seen,
+                           const PositionTable& tilt, const QVector<FixtureAddress>& tilt_seen)
+{
+    pan_ = pan;
+    tilt_ = tilt;
+    values_.squeeze();
+    entries_.squeeze();
+    // Exports name each fixture once: then every value stands where it was seen.
+    if (pan.size() == pan_seen.size() && tilt.size() == tilt_seen.size())
+        return;
+    for (Entry& entry : entries_)
+        entry.place = (entry.pan ? pan : tilt).place_of((entry.pan ? pan_seen : tilt_seen).at(entry.place));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 // Why an export cannot give one value per fixture.
@@ -40,14 +41,54 @@ struct ReadStop {
     bool refused() const { return kind <= Kind::NoAngle; }
 };
 
+// What a preset lists, in the export's order: each value kept, PAN or TILT,
+// with its fixture and its text as exported. The listing's lines ("Fix Id=
+// {id} {PAN|TILT}= {Value}", run_texts::listing_line) are made from it when
+// the report is shown: some 16 bytes and the value's text for each value,
+// where a line of text takes a hundred.
+class PresetListing {
+public:
+    qsizetype size() const { return entries_.size(); }
+    bool pan(qsizetype i) const { return entries_.at(i).pan; }
+    const FixtureAddress& fixture(qsizetype i) const
+    {
+        const Entry& entry = entries_.at(i);
+        return (entry.pan ? pan_ : tilt_).address_at(entry.place);
+    }
+    QStringView value(qsizetype i) const
+    {
+        const Entry& entry = entries_.at(i);
+        return QStringView(values_).mid(entry.value_at, entry.value_size);
+    }
+
+    // Lists a value: the `seen`-th one of its attribute, counted from 0.
+    void add(bool pan, int seen, QStringView value);
+    // The tables of the values listed, made of them in the order seen.
+    // Where a fixture was seen again, its later values stand at its first
+    // place: `pan_seen` and `tilt_seen` say which fixture each one was.
+    void finish(const PositionTable& pan, const QVector<FixtureAddress>& pan_seen, const PositionTable& tilt,
+                const QVector<FixtureAddress>& tilt_seen);
+
+private:
+    struct Entry {
+        std::uint32_t value_at = 0; // the file is below 4 GiB, its values' texts too
+        int value_size = 0;
+        int place = 0; // in its table
+        bool pan = false;
+    };
+    QVector<Entry> entries_;
+    QString values_;
+    PositionTable pan_;
+    PositionTable tilt_;
+};
+
 // One position preset of an export: a Preset that reaches at least one PAN
 // or TILT value.
 struct PresetTables {
     PositionTable pan;
     PositionTable tilt;
-    // "Fix Id= {id} {PAN|TILT}= {Value}" (or "Chan Id= ...") for each value
-    // kept, in the export's order, the value as exported.
-    QStringList listing;
+    // Each value kept, in the export's order, the value as exported.
+    PresetListing listing;
     // The Preset's "name", as exported; none where it has none.
     std::optional<QString> name;
 };

@@ -137,18 +137,19 @@ QString preset_of(int preset, int presets, const std::optional<QString>& name)
     return name ? head % QLatin1Char(' ') % quoted(*name) : head;
 }
 
-// Each preset's listing lines, under its number where there are several.
-// The report takes the lines over: a hundred thousand fixtures' lines are
-// held once, not in the record and the report alike.
-void listings(QStringList& report, QVector<QStringList>& listings, const QVector<std::optional<QString>>& names,
-              int presets)
+// Each preset's listing lines, under its number where there are several;
+// the lines are made from the record's listings when they are shown.
+void listings(RunReport& report, const QVector<PresetListing>& listings,
+              const QVector<std::optional<QString>>& names, int presets)
 {
     for (int i = 0; i < listings.size(); ++i) {
         if (presets > 1)
             report << preset_of(i, presets, names.value(i));
-        report.append(std::move(listings[i]));
+        const PresetListing& listing = listings.at(i);
+        report.append_made(listing.size(), [listing](qsizetype line) {
+            return listing_line(listing.fixture(line), listing.pan(line), listing.value(line));
+        });
     }
-    listings.clear();
 }
 
 QString presets_differ(int in_reference, int in_corrected)
@@ -174,35 +175,20 @@ QStringList mispaired(const OffsetJudgement& judged)
                            "corrects: focus those presets again instead.")};
 }
 
-// The lines the report's entries stand for: an entry holding line breaks
-// stands for several.
-int lines_in(const QStringList& report)
-{
-    int lines = 0;
-    for (const QString& entry : report)
-        lines += int(entry.count(QLatin1Char('\n'))) + 1;
-    return lines;
-}
-
 // The offsets, the flips or checks, in the report's order; notes each
-// fixture's lines as the report view will count them.
-void offsets_and_findings(OffsetJudgement& judged, QStringList& report, RunEnd end)
+// fixture's lines as the report view will count them. The offset lines are
+// made from the fixtures when they are shown.
+void offsets_and_findings(OffsetJudgement& judged, RunReport& report, RunEnd end)
 {
     const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
     QVector<FixtureRecord>& fixtures = judged.fixtures;
-    report << offset_pan_for;
-    const int pan_lines_at = lines_in(report);
-    for (int i = 0; i < judged.pan_off.size(); ++i) {
-        fixtures[i].lines.pan = pan_lines_at + i;
-        report << offset_line(fixtures[i].fixture, fixtures[i].pan_offset);
-    }
-    report << QString() << offset_tilt_for;
+    // After "Offset PAN for:", the pan lines, an empty line and "Offset TILT for:".
+    const int pan_lines_at = int(report.line_count()) + 1;
     const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
-    for (int i = 0; i < judged.tilt_off.size(); ++i) {
-        FixtureRecord& fixture = fixtures[judged.by_tilt.at(i)];
-        fixture.lines.tilt = tilt_lines_at + i;
-        report << offset_line(fixture.fixture, fixture.tilt_offset);
-    }
+    for (int i = 0; i < judged.pan_off.size(); ++i)
+        fixtures[i].lines.pan = pan_lines_at + i;
+    for (int i = 0; i < judged.tilt_off.size(); ++i)
+        fixtures[judged.by_tilt.at(i)].lines.tilt = tilt_lines_at + i;
 
     // A flip refuses the run: its lines stand alone, pair by pair, each in
     // PAN order. Otherwise each fixture with PAN gives its pan checks in
@@ -224,15 +210,11 @@ void offsets_and_findings(OffsetJudgement& judged, QStringList& report, RunEnd e
         };
     };
     const auto any = [](const Finding&) { return true; };
-    if (end == RunEnd::Mispaired) {
-        report << QString() << mispaired(judged);
-        return;
-    }
-    if (refused) {
+    if (refused && end != RunEnd::Mispaired) {
         for (int preset = 0; preset < judged.presets; ++preset)
             for (int i = 0; i < judged.pan_off.size(); ++i)
                 each_of(Kind::Flip, [preset](const Finding& found) { return found.preset == preset; })(fixtures[i]);
-    } else {
+    } else if (!refused) {
         for (int i = 0; i < judged.pan_off.size(); ++i)
             for (const Finding& found : fixtures[i].findings)
                 if (found.kind == Kind::WholeTurns || found.kind == Kind::HalfTurn || found.kind == Kind::LargePan)
@@ -243,36 +225,39 @@ void offsets_and_findings(OffsetJudgement& judged, QStringList& report, RunEnd e
             each_of(Kind::Unfit, any)(fixture);
     }
 
-    if (refused) {
+    // The fixtures are noted: the lines made of them share them from here.
+    const QVector<FixtureRecord> noted = fixtures;
+    report << offset_pan_for;
+    report.append_made(judged.pan_off.size(), [noted](qsizetype i) {
+        return offset_line(noted.at(i).fixture, noted.at(i).pan_offset);
+    });
+    report << QString() << offset_tilt_for;
+    report.append_made(judged.tilt_off.size(), [noted, by_tilt = judged.by_tilt](qsizetype i) {
+        const FixtureRecord& fixture = noted.at(by_tilt.at(i));
+        return offset_line(fixture.fixture, fixture.tilt_offset);
+    });
+    if (end == RunEnd::Mispaired)
+        report << QString() << mispaired(judged);
+    else if (refused)
         report << QString() << lines << flip_advice();
-    } else if (!lines.isEmpty()) {
+    else if (!lines.isEmpty())
         report << QString() << check_before_running << lines;
-    }
 }
 
 } // namespace
 
-QStringList report(RunRecord& record)
+RunReport report(RunRecord& record)
 {
     switch (record.end) {
     case RunEnd::LoadFailed:
-        return load_failure(record.failed_file, load_reason(record.load_failure));
+        return RunReport(load_failure(record.failed_file, load_reason(record.load_failure)));
     case RunEnd::FolderNotEntered:
-        return {cannot_enter(record.folder)};
+        return RunReport({cannot_enter(record.folder)});
     default:
         break;
     }
-    QStringList report;
+    RunReport report;
     OffsetJudgement& judged = record.judged;
-    // Room for every line at once: grown by appending, a large show's report
-    // would hold room for as many lines again. The headings, findings'
-    // fixed lines, the macro folder's lines and the credits take fewer than
-    // 32.
-    qsizetype listed = 0;
-    for (const QVector<QStringList>* listings : {&record.reference_listing, &record.corrected_listing})
-        for (const QStringList& listing : *listings)
-            listed += listing.size() + 1;
-    report.reserve(listed + judged.pan_off.size() + judged.tilt_off.size() + judged.presets + 32);
     report << short_separator << QString() << original;
     if (record.end == RunEnd::PresetsDiffer) {
         report << presets_differ(record.reference_presets, record.corrected_presets);

@@ -30,8 +30,9 @@ inline const QStringList credits = {
 };
 
 // The whole report of a run, rendered from its record; notes in each of the
-// record's fixtures where its lines stand, and takes over its listing lines.
-QStringList report(RunRecord& record);
+// record's fixtures where its lines stand. Its listing and offset lines are
+// made from the record's listings and fixtures when they are shown.
+RunReport report(RunRecord& record);
 QString button_text(RunEnd end);
 
 // "Fix Id= 101 PAN= 12.5", the value as exported: a listing line.

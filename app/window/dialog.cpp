@@ -45,7 +45,7 @@ constexpr int least_report_height = 100;
 
 // The picture's points for a run: each fixture's offsets, and the report
 // line of its finding, found where the record says it stands.
-QVector<OffsetPoint> points_of(const RunRecord& record, const QStringList& report_lines)
+QVector<OffsetPoint> points_of(const RunRecord& record, const RunReport& report_lines)
 {
     QVector<OffsetPoint> points;
     points.reserve(record.judged.fixtures.size());
@@ -216,7 +216,7 @@ void MyDialog::show_run(Run run)
     // view ends at the outcome of the run, as appending line by line would
     // have left it.
     textBrowser->show_report(outcome.report);
-    offsetPicture->show_points(points_of(outcome.record, textBrowser->lines()));
+    offsetPicture->show_points(points_of(outcome.record, textBrowser->report()));
     consolePanel->offer(outcome);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);

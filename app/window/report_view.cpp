@@ -28,18 +28,11 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(1);
 }
 
-void ReportView::show_report(const QStringList& entries)
+void ReportView::show_report(const RunReport& report)
 {
-    // Entries are lines but for the odd message of several; a report of a
-    // large show is shared as it is, not copied line by line.
-    const auto several_lines = [](const QString& entry) { return entry.contains(QLatin1Char('\n')); };
-    if (std::none_of(entries.begin(), entries.end(), several_lines)) {
-        lines_ = entries;
-    } else {
-        lines_.clear();
-        for (const QString& entry : entries)
-            lines_ << entry.split(QLatin1Char('\n'));
-    }
+    // Entries are lines but for the odd message of several; the lines of a
+    // large show's listing are made when they come on screen.
+    lines_ = report.split_lines();
     anchor_ = cursor_ = Place{};
     selecting_ = false;
     update_scroll_range();
@@ -175,7 +168,7 @@ ReportView::Place ReportView::place_at(const QPoint& point) const
         }
         y += height;
     }
-    return {int(lines_.size()) - 1, int(lines_.last().size())};
+    return {int(lines_.size()) - 1, int(lines_.at(lines_.size() - 1).size())};
 }
 
 void ReportView::mousePressEvent(QMouseEvent* event)
@@ -254,7 +247,7 @@ void ReportView::selectAll()
     if (lines_.isEmpty())
         return;
     anchor_ = Place{};
-    cursor_ = Place{int(lines_.size()) - 1, int(lines_.last().size())};
+    cursor_ = Place{int(lines_.size()) - 1, int(lines_.at(lines_.size() - 1).size())};
     offer_selection();
     viewport()->update();
 }

@@ -2,6 +2,8 @@
 // copies, one report line per line, long lines wrapped at the view's width.
 #pragma once
 
+#include "run_report.h"
+
 #include <QAbstractScrollArea>
 #include <QStringList>
 
@@ -18,11 +20,14 @@ public:
     // Shows the report, one entry per append: an entry holding line breaks
     // stands for several lines. The view ends at the report's end, where the
     // run's outcome stands; any selection is gone.
-    void show_report(const QStringList& entries);
-    void clear() { show_report({}); }
+    void show_report(const RunReport& report);
+    void show_report(const QStringList& entries) { show_report(RunReport(entries)); }
+    void clear() { show_report(RunReport()); }
 
-    const QStringList& lines() const { return lines_; }
-    QString toPlainText() const { return lines_.join(QLatin1Char('\n')); }
+    // The report's lines, one per line on screen.
+    const RunReport& report() const { return lines_; }
+    QStringList lines() const { return lines_.entries(); }
+    QString toPlainText() const { return lines().join(QLatin1Char('\n')); }
     // The rows that line `line` takes at the view's width.
     int rows_of(int line) const;
     // The first line on screen.
@@ -69,7 +74,7 @@ private:
     // Publishes the selection where X11 keeps the last selected text.
     void offer_selection() const;
 
-    QStringList lines_;
+    RunReport lines_;
     Place anchor_;
     Place cursor_;
     bool selecting_ = false;

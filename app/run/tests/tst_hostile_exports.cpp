@@ -125,7 +125,7 @@ void TestHostileExports::hostile_export()
     QElapsedTimer clock;
     clock.start();
     const RunOutcome outcome = run_offsets(stick.show());
-    const QString report = outcome.report.join('\n');
+    const QString report = outcome.report.entries().join('\n');
 
     QVERIFY(!report.contains(QString::fromLatin1(secret)));
     QVERIFY(!read_bytes(stick.macro_file()).contains(secret));
@@ -135,12 +135,12 @@ void TestHostileExports::hostile_export()
         QVERIFY(QFile::exists(stick.macro_file()));
         break;
     case Ending::LoadFailure:
-        QCOMPARE(outcome.report.value(1), QString("GOD DAMN! SOMETHING GONE WRONG!"));
-        QVERIFY2(outcome.report.value(3).startsWith("Reason: wyg.xml"), qPrintable(outcome.report.value(3)));
+        QCOMPARE(outcome.report.entries().value(1), QString("GOD DAMN! SOMETHING GONE WRONG!"));
+        QVERIFY2(outcome.report.entries().value(3).startsWith("Reason: wyg.xml"), qPrintable(outcome.report.entries().value(3)));
         QVERIFY(!QFile::exists(stick.macro_file()));
         break;
     case Ending::BadEntry:
-        QVERIFY2(outcome.report.last().startsWith("wyg.xml"), qPrintable(outcome.report.last()));
+        QVERIFY2(outcome.report.entries().last().startsWith("wyg.xml"), qPrintable(outcome.report.entries().last()));
         QVERIFY(!QFile::exists(stick.macro_file()));
         break;
     }
@@ -160,7 +160,7 @@ void TestHostileExports::truncated_at_every_point()
     for (int cut = 0; cut < whole.size(); ++cut) {
         QVERIFY(stick.put("wyg.xml", whole.left(cut)));
         const RunOutcome outcome = run_offsets(stick.show());
-        QVERIFY2(outcome.report.value(1) == "GOD DAMN! SOMETHING GONE WRONG!", qPrintable(QString::number(cut)));
+        QVERIFY2(outcome.report.entries().value(1) == "GOD DAMN! SOMETHING GONE WRONG!", qPrintable(QString::number(cut)));
         QVERIFY(outcome.button_enabled);
     }
     QVERIFY(!QFile::exists(stick.macro_file()));
@@ -186,7 +186,7 @@ void TestHostileExports::foreign_ids_are_named_as_text()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.last(), "wyg.xml names fixture \"" + shown
+    QCOMPARE(outcome.report.entries().last(), "wyg.xml names fixture \"" + shown
                                         + "\", which is not a number the console writes; export the preset from "
                                           "the console again.");
     QVERIFY(!QFile::exists(stick.macro_file()));

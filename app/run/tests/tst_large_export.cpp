@@ -32,16 +32,18 @@ void TestLargeExport::two_hundred_megabytes()
     const PresetPositions positions = read_positions(*load.document);
     QVERIFY(!positions.stop);
     QCOMPARE(positions.presets.size(), 1);
-    const QStringList& report = positions.presets.first().listing;
+    const PresetListing& listing = positions.presets.first().listing;
     QCOMPARE(positions.presets.first().pan.size(), fixtures);
     QCOMPARE(positions.presets.first().tilt.size(), fixtures);
-    QCOMPARE(report.size(), 2 * fixtures);
-    QCOMPARE(report.last(), "Fix Id= 850000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0)));
+    QCOMPARE(listing.size(), 2 * fixtures);
+    const qsizetype last = listing.size() - 1;
+    QCOMPARE(run_texts::listing_line(listing.fixture(last), listing.pan(last), listing.value(last)),
+             "Fix Id= 850000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0)));
     const std::uint64_t peak = platform::peak_resident_bytes();
     qInfo("export of %lld bytes: peak resident memory %llu MB (%.2f times the file)", size,
           (unsigned long long)(peak >> 20), double(peak) / double(size));
-    // The parsed document keeps only what the run needs; the report lines
-    // and the tables are the bulk.
+    // The parsed document keeps only what the run needs; the tables and
+    // the listing are the bulk.
 #ifndef BRANTEL_SANITIZED
     QVERIFY2(peak - before < 4 * std::uint64_t(size), "memory grew beyond 4 times the export's size");
 #else
@@ -59,7 +61,7 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
     const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
-    const QStringList& report = outcome.report;
+    const QStringList report = outcome.report.entries();
     // Heading, the two listings, the offsets, the ending: nothing dropped.
     QCOMPARE(report.size(), 3 + 2 * fixtures + 3 + 2 * fixtures + 4 + fixtures + 2 + fixtures + 5 + 7);
     QCOMPARE(report.at(3), "Fix Id= 1 PAN= " + QString::fromLatin1(large_export::pan(1, 0)));

@@ -124,7 +124,7 @@ void TestOffsetRun::completed_run()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report, QStringList({
+    QCOMPARE(outcome.report.entries(), QStringList({
                                  short_separator,
                                  "",
                                  "Original:",
@@ -201,7 +201,7 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
     const RunOutcome outcome = run_offsets(stick.show());
 
     const QString zero = "     - will be not included in macro";
-    QCOMPARE(outcome.report, QStringList({
+    QCOMPARE(outcome.report.entries(), QStringList({
                                  short_separator,
                                  "",
                                  "Original:",
@@ -382,7 +382,7 @@ void TestOffsetRun::exports_refused_before_listing()
 
     if (report.isEmpty()) {
         // Only the Values of the one position preset count.
-        QCOMPARE(outcome.report.mid(0, 9),
+        QCOMPARE(outcome.report.entries().mid(0, 9),
                  QStringList({short_separator, "", "Original:", "Fix Id= 1 PAN= 10", "Fix Id= 1 TILT= 20",
                               short_separator, "", "Corrected:", "Fix Id= 1 PAN= 11"}));
         QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
@@ -391,7 +391,7 @@ void TestOffsetRun::exports_refused_before_listing()
                                                             + macro_line("1", "Assign Fixture 1 /panoffset=1.0")));
         return;
     }
-    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + report);
+    QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + report);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     // Either export refused as a whole, or the two holding different numbers
@@ -668,13 +668,13 @@ void TestOffsetRun::offsets_judged()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    const auto start = outcome.report.indexOf("Presets seems OK. Starting calculations.");
+    const auto start = outcome.report.entries().indexOf("Presets seems OK. Starting calculations.");
     QVERIFY(start > 0);
     const bool refused = macro.isNull();
     const QStringList ending = refused ? QStringList{""} + credits : completed_ending(stick);
     const QStringList expected =
         QStringList{"Presets seems OK. Starting calculations.", "Offset PAN for:"} + offsets + after + ending;
-    QCOMPARE(outcome.report.mid(start), expected);
+    QCOMPARE(outcome.report.entries().mid(start), expected);
     QCOMPARE(outcome.button_text, refused ? not_completed : QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.record.end, refused ? RunEnd::Flipped : RunEnd::Completed);
     QCOMPARE(outcome.button_enabled, refused);
@@ -687,7 +687,7 @@ void TestOffsetRun::offsets_judged()
     // Each fixture's record: its offsets, flagged where a finding is shown,
     // and that finding's line where the record says the report shows it.
     QStringList shown;
-    const QStringList report_lines = outcome.report.join('\n').split('\n');
+    const QStringList report_lines = outcome.report.entries().join('\n').split('\n');
     for (const FixtureRecord& fixture : outcome.record.judged.fixtures) {
         const bool flagged = fixture.lines.finding >= 0;
         shown << QString("%1%2 (%3, %4)")
@@ -749,11 +749,11 @@ void TestOffsetRun::presets_paired_wrongly()
 
     if (refusal.isEmpty()) {
         QCOMPARE(outcome.record.end, RunEnd::Completed);
-        QVERIFY(outcome.report.contains("Check before running the macro:"));
+        QVERIFY(outcome.report.entries().contains("Check before running the macro:"));
         return;
     }
     QCOMPARE(outcome.record.end, RunEnd::Mispaired);
-    const qsizetype tilts = outcome.report.indexOf("Offset TILT for:");
+    const qsizetype tilts = outcome.report.entries().indexOf("Offset TILT for:");
     QVERIFY(tilts > 0);
     const QStringList expected =
         QStringList{"", refusal,
@@ -762,7 +762,7 @@ void TestOffsetRun::presets_paired_wrongly()
                     "focus those presets again instead.",
                     ""}
         + credits;
-    QCOMPARE(outcome.report.mid(tilts + 1 + 3), expected);
+    QCOMPARE(outcome.report.entries().mid(tilts + 1 + 3), expected);
     QCOMPARE(outcome.button_text, not_completed);
     QVERIFY(outcome.button_enabled);
     QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -860,7 +860,7 @@ void TestOffsetRun::mismatch_ending()
     const RunOutcome outcome = run_offsets(stick.show());
 
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
-    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:"}) + listed
+    QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + listed
                                  + QStringList({short_separator, ""}) + named + QStringList({mismatch, difference, ""})
                                  + credits);
     QCOMPARE(outcome.button_text, not_completed);
@@ -909,7 +909,7 @@ void TestOffsetRun::load_failure()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report, QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
+    QCOMPARE(outcome.report.entries(), QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
                                           "File " + file
                                               + " not found! Make sure the file is in the application "
                                                 "folder and restart the process.",
@@ -929,7 +929,7 @@ void TestOffsetRun::retry_after_a_load_failure()
     QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "2"}})));
     const RunOutcome outcome = run_offsets(stick.show());
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
-    QVERIFY(outcome.report.contains("Fix ID: 1 = 1.0"));
+    QVERIFY(outcome.report.entries().contains("Fix ID: 1 = 1.0"));
 }
 
 void TestOffsetRun::bad_entry_ends_the_run_data()
@@ -973,7 +973,7 @@ void TestOffsetRun::bad_entry_ends_the_run()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report, QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1", short_separator, "",
+    QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1", short_separator, "",
                                           "Corrected:", "Fix Id= 6 PAN= 2", message}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
@@ -1030,7 +1030,7 @@ void TestOffsetRun::foreign_ids_are_refused()
                  << "Fix Id= 2 PAN= 1" << short_separator << ""
                  << "Corrected:";
     expected << (in_wyg ? "wyg.xml names " : "corrected.xml names ") + named;
-    QCOMPARE(outcome.report, expected);
+    QCOMPARE(outcome.report.entries(), expected);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::Refused);
@@ -1078,7 +1078,7 @@ void TestOffsetRun::no_gma2_folder_on_the_stick()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.last(),
+    QCOMPARE(outcome.report.entries().last(),
              "No macro folder found: looked for a folder named gma2 in " + QDir::toNativeSeparators(stick.show())
                  + " and in every folder above it. Keep the exports on the console's USB stick, which has one.");
     QCOMPARE(outcome.button_text, not_completed);
@@ -1107,7 +1107,7 @@ void TestOffsetRun::show_folder_with_a_non_ascii_name()
 
     const RunOutcome outcome = run_offsets(show);
 
-    QVERIFY(outcome.report.contains("Macro directory: " + QDir::toNativeSeparators(stick.macros())));
+    QVERIFY(outcome.report.entries().contains("Macro directory: " + QDir::toNativeSeparators(stick.macros())));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 1 /panoffset=1.0")));
 }
@@ -1195,7 +1195,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
+    QCOMPARE(outcome.report.entries().last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::MacroNotWritten);

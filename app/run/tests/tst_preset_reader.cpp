@@ -82,7 +82,9 @@ Read read(const QByteArray& document)
     }
     result.positions = read_positions(*load.document);
     for (const PresetTables& preset : result.positions.presets)
-        result.report << preset.listing;
+        for (qsizetype i = 0; i < preset.listing.size(); ++i)
+            result.report << run_texts::listing_line(preset.listing.fixture(i), preset.listing.pan(i),
+                                                     preset.listing.value(i));
     if (result.positions.stop)
         result.stop = run_texts::read_stop(*result.positions.stop);
     return result;

@@ -84,8 +84,9 @@ void TestDisplayScaling::report_lines_as_designed()
     const QString long_separator(59, '=');
     int separators = 0;
     const ReportView* report = window.textBrowser;
-    for (int line = 0; line < report->lines().size(); ++line) {
-        if (report->lines().at(line) != long_separator)
+    const QStringList lines = report->lines();
+    for (int line = 0; line < lines.size(); ++line) {
+        if (lines.at(line) != long_separator)
             continue;
         ++separators;
         QVERIFY2(report->rows_of(line) == 1
