@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const PresetTables& preset : positions.presets) {
         QStringList report;
         for (qsizetype i = 0; i < preset.listing.size(); ++i)
-            report << run_texts::listing_line(preset.listing.fixture(i), preset.listing.pan(i), preset.listing.value(i));
+            report << run_texts::listing_line(preset.listing.fixture(i), preset.listing.pan(i),
+                                              preset.listing.value(i));
         // Every value kept was listed; a stop names its reason.
         if (report.size() < preset.pan.size() + preset.tilt.size())
             std::abort();

@@ -488,6 +488,11 @@ private:
             namespaces.leave();
         };
 
+        // Room for as many position values as the tree has PresetValues:
+        // grown one by one, the list would be copied while the tree is
+        // still held. (The room beyond those kept is never touched.)
+        reserve_position_values(tree, document);
+
         // Depth first without recursion: a file may nest elements a hundred
         // thousand deep.
         const pugi::xml_node root = tree.document_element();
@@ -525,6 +530,26 @@ private:
         if (!values_in_order)
             sort_position_values(document);
         return std::nullopt;
+    }
+
+    // Every PresetValue element of the tree, in any namespace.
+    static void reserve_position_values(const pugi::xml_document& tree, PresetDocument& document)
+    {
+        std::size_t values = 0;
+        for (pugi::xml_node node = tree.document_element(); node;) {
+            const std::string_view name = node.name();
+            values += name.size() >= 11 && name.substr(name.size() - 11) == "PresetValue";
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            while (node && !node.next_sibling())
+                node = node.parent();
+            if (node)
+                node = node.next_sibling();
+        }
+        document.by_kind_[std::size_t(Kind::PresetValue)].reserve(values);
+        document.position_values_.reserve(values);
     }
 
     static void sort_position_values(PresetDocument& document)
@@ -594,8 +619,11 @@ PresetLoad load_preset_file(const QString& path, const QString& filename)
         failure.reason = file.errorString();
         return {std::nullopt, failure};
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Read at its size in one piece: read in growing chunks, a large
+    // export would be copied as it grows.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read != bytes.size() || file.error() != QFileDevice::NoError) {
         LoadFailure failure = failure_of(filename, FailureKind::NotRead);
         failure.reason = file.errorString();
         return {std::nullopt, failure};

@@ -1,6 +1,5 @@
 #include "preset_reader.h"
 
-
 #include "position_value.h"
 
 #include <QStringBuilder>
@@ -231,8 +230,8 @@ void PresetListing::add(bool pan, int seen, QStringView value)
     values_.append(value);
 }
 
-void PresetListing::finish(const PositionTable& pan, const QVector<FixtureAddress>& pan_seen,
-                           const PositionTable& tilt, const QVector<FixtureAddress>& tilt_seen)
+void PresetListing::finish(const PositionTable& pan, const QVector<FixtureAddress>& pan_seen, const PositionTable& tilt,
+                           const QVector<FixtureAddress>& tilt_seen)
 {
     pan_ = pan;
     tilt_ = tilt;

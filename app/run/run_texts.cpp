@@ -139,8 +139,8 @@ QString preset_of(int preset, int presets, const std::optional<QString>& name)
 
 // Each preset's listing lines, under its number where there are several;
 // the lines are made from the record's listings when they are shown.
-void listings(RunReport& report, const QVector<PresetListing>& listings,
-              const QVector<std::optional<QString>>& names, int presets)
+void listings(RunReport& report, const QVector<PresetListing>& listings, const QVector<std::optional<QString>>& names,
+              int presets)
 {
     for (int i = 0; i < listings.size(); ++i) {
         if (presets > 1)
@@ -228,9 +228,8 @@ void offsets_and_findings(OffsetJudgement& judged, RunReport& report, RunEnd end
     // The fixtures are noted: the lines made of them share them from here.
     const QVector<FixtureRecord> noted = fixtures;
     report << offset_pan_for;
-    report.append_made(judged.pan_off.size(), [noted](qsizetype i) {
-        return offset_line(noted.at(i).fixture, noted.at(i).pan_offset);
-    });
+    report.append_made(judged.pan_off.size(),
+                       [noted](qsizetype i) { return offset_line(noted.at(i).fixture, noted.at(i).pan_offset); });
     report << QString() << offset_tilt_for;
     report.append_made(judged.tilt_off.size(), [noted, by_tilt = judged.by_tilt](qsizetype i) {
         const FixtureRecord& fixture = noted.at(by_tilt.at(i));

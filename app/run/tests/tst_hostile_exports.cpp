@@ -136,7 +136,8 @@ void TestHostileExports::hostile_export()
         break;
     case Ending::LoadFailure:
         QCOMPARE(outcome.report.entries().value(1), QString("GOD DAMN! SOMETHING GONE WRONG!"));
-        QVERIFY2(outcome.report.entries().value(3).startsWith("Reason: wyg.xml"), qPrintable(outcome.report.entries().value(3)));
+        QVERIFY2(outcome.report.entries().value(3).startsWith("Reason: wyg.xml"),
+                 qPrintable(outcome.report.entries().value(3)));
         QVERIFY(!QFile::exists(stick.macro_file()));
         break;
     case Ending::BadEntry:
@@ -160,7 +161,8 @@ void TestHostileExports::truncated_at_every_point()
     for (int cut = 0; cut < whole.size(); ++cut) {
         QVERIFY(stick.put("wyg.xml", whole.left(cut)));
         const RunOutcome outcome = run_offsets(stick.show());
-        QVERIFY2(outcome.report.entries().value(1) == "GOD DAMN! SOMETHING GONE WRONG!", qPrintable(QString::number(cut)));
+        QVERIFY2(outcome.report.entries().value(1) == "GOD DAMN! SOMETHING GONE WRONG!",
+                 qPrintable(QString::number(cut)));
         QVERIFY(outcome.button_enabled);
     }
     QVERIFY(!QFile::exists(stick.macro_file()));
@@ -186,9 +188,10 @@ void TestHostileExports::foreign_ids_are_named_as_text()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.entries().last(), "wyg.xml names fixture \"" + shown
-                                        + "\", which is not a number the console writes; export the preset from "
-                                          "the console again.");
+    QCOMPARE(outcome.report.entries().last(),
+             "wyg.xml names fixture \"" + shown
+                 + "\", which is not a number the console writes; export the preset from "
+                   "the console again.");
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 

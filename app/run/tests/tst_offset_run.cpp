@@ -125,37 +125,37 @@ void TestOffsetRun::completed_run()
     const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report.entries(), QStringList({
-                                 short_separator,
-                                 "",
-                                 "Original:",
-                                 "Fix Id= 101 PAN= 12.5",
-                                 "Fix Id= 101 TILT= 0.1",
-                                 "Fix Id= 102 PAN= 7.25",
-                                 "Fix Id= 102 TILT= 45.0000000000004",
-                                 "Fix Id= 103 PAN= 0",
-                                 "Fix Id= 103 TILT= 10",
-                                 short_separator,
-                                 "",
-                                 "Corrected:",
-                                 "Fix Id= 101 PAN= 13.75",
-                                 "Fix Id= 101 TILT= 0.3",
-                                 "Fix Id= 102 PAN= -12.5",
-                                 "Fix Id= 102 TILT= 45",
-                                 "Fix Id= 103 PAN= 0.00005",
-                                 "Fix Id= 103 TILT= 10.000",
-                                 short_separator,
-                                 "",
-                                 "Presets seems OK. Starting calculations.",
-                                 "Offset PAN for:",
-                                 "Fix ID: 101 = 1.25",
-                                 "Fix ID: 102 = -19.75",
-                                 "Fix ID: 103 = 5e-05",
-                                 "",
-                                 "Offset TILT for:",
-                                 "Fix ID: 101 = 0.2",
-                                 "Fix ID: 102 = -0.0     - will be not included in macro",
-                                 "Fix ID: 103 = 0.0     - will be not included in macro",
-                             }) + completed_ending(stick));
+                                           short_separator,
+                                           "",
+                                           "Original:",
+                                           "Fix Id= 101 PAN= 12.5",
+                                           "Fix Id= 101 TILT= 0.1",
+                                           "Fix Id= 102 PAN= 7.25",
+                                           "Fix Id= 102 TILT= 45.0000000000004",
+                                           "Fix Id= 103 PAN= 0",
+                                           "Fix Id= 103 TILT= 10",
+                                           short_separator,
+                                           "",
+                                           "Corrected:",
+                                           "Fix Id= 101 PAN= 13.75",
+                                           "Fix Id= 101 TILT= 0.3",
+                                           "Fix Id= 102 PAN= -12.5",
+                                           "Fix Id= 102 TILT= 45",
+                                           "Fix Id= 103 PAN= 0.00005",
+                                           "Fix Id= 103 TILT= 10.000",
+                                           short_separator,
+                                           "",
+                                           "Presets seems OK. Starting calculations.",
+                                           "Offset PAN for:",
+                                           "Fix ID: 101 = 1.25",
+                                           "Fix ID: 102 = -19.75",
+                                           "Fix ID: 103 = 5e-05",
+                                           "",
+                                           "Offset TILT for:",
+                                           "Fix ID: 101 = 0.2",
+                                           "Fix ID: 102 = -0.0     - will be not included in macro",
+                                           "Fix ID: 103 = 0.0     - will be not included in macro",
+                                       }) + completed_ending(stick));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(outcome.button_enabled, false);
     QCOMPARE(outcome.record.end, RunEnd::Completed);
@@ -202,55 +202,55 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
 
     const QString zero = "     - will be not included in macro";
     QCOMPARE(outcome.report.entries(), QStringList({
-                                 short_separator,
-                                 "",
-                                 "Original:",
-                                 "Fix Id= 111 PAN= 10",
-                                 "Fix Id= 111 TILT= 20",
-                                 "Fix Id= 111.2 PAN= 30",
-                                 "Fix Id= 111.2 TILT= 40",
-                                 "Fix Id= 111.3 PAN= 50",
-                                 "Fix Id= 111.3 TILT= 60",
-                                 "Chan Id= 31 PAN= 5",
-                                 "Chan Id= 31 TILT= 6",
-                                 "Fix Id= 31 PAN= 7",
-                                 "Fix Id= 31 TILT= 8",
-                                 "Chan Id= 31.2 PAN= 1",
-                                 "Chan Id= 31.2 TILT= 1",
-                                 short_separator,
-                                 "",
-                                 "Corrected:",
-                                 "Fix Id= 111 PAN= 10",
-                                 "Fix Id= 111 TILT= 21",
-                                 "Fix Id= 111.2 PAN= 31.5",
-                                 "Fix Id= 111.2 TILT= 40",
-                                 "Fix Id= 111.3 PAN= 49.25",
-                                 "Fix Id= 111.3 TILT= 60.5",
-                                 "Chan Id= 31 PAN= 6.5",
-                                 "Chan Id= 31 TILT= 6",
-                                 "Fix Id= 31 PAN= 7",
-                                 "Fix Id= 31 TILT= 7",
-                                 "Chan Id= 31.2 PAN= 1",
-                                 "Chan Id= 31.2 TILT= 2",
-                                 short_separator,
-                                 "",
-                                 "Presets seems OK. Starting calculations.",
-                                 "Offset PAN for:",
-                                 "Fix ID: 111 = 0.0" + zero,
-                                 "Fix ID: 111.2 = 1.5",
-                                 "Fix ID: 111.3 = -0.75",
-                                 "Chan ID: 31 = 1.5",
-                                 "Fix ID: 31 = 0.0" + zero,
-                                 "Chan ID: 31.2 = 0.0" + zero,
-                                 "",
-                                 "Offset TILT for:",
-                                 "Fix ID: 111 = 1.0",
-                                 "Fix ID: 111.2 = 0.0" + zero,
-                                 "Fix ID: 111.3 = 0.5",
-                                 "Chan ID: 31 = 0.0" + zero,
-                                 "Fix ID: 31 = -1.0",
-                                 "Chan ID: 31.2 = 1.0",
-                             }) + completed_ending(stick));
+                                           short_separator,
+                                           "",
+                                           "Original:",
+                                           "Fix Id= 111 PAN= 10",
+                                           "Fix Id= 111 TILT= 20",
+                                           "Fix Id= 111.2 PAN= 30",
+                                           "Fix Id= 111.2 TILT= 40",
+                                           "Fix Id= 111.3 PAN= 50",
+                                           "Fix Id= 111.3 TILT= 60",
+                                           "Chan Id= 31 PAN= 5",
+                                           "Chan Id= 31 TILT= 6",
+                                           "Fix Id= 31 PAN= 7",
+                                           "Fix Id= 31 TILT= 8",
+                                           "Chan Id= 31.2 PAN= 1",
+                                           "Chan Id= 31.2 TILT= 1",
+                                           short_separator,
+                                           "",
+                                           "Corrected:",
+                                           "Fix Id= 111 PAN= 10",
+                                           "Fix Id= 111 TILT= 21",
+                                           "Fix Id= 111.2 PAN= 31.5",
+                                           "Fix Id= 111.2 TILT= 40",
+                                           "Fix Id= 111.3 PAN= 49.25",
+                                           "Fix Id= 111.3 TILT= 60.5",
+                                           "Chan Id= 31 PAN= 6.5",
+                                           "Chan Id= 31 TILT= 6",
+                                           "Fix Id= 31 PAN= 7",
+                                           "Fix Id= 31 TILT= 7",
+                                           "Chan Id= 31.2 PAN= 1",
+                                           "Chan Id= 31.2 TILT= 2",
+                                           short_separator,
+                                           "",
+                                           "Presets seems OK. Starting calculations.",
+                                           "Offset PAN for:",
+                                           "Fix ID: 111 = 0.0" + zero,
+                                           "Fix ID: 111.2 = 1.5",
+                                           "Fix ID: 111.3 = -0.75",
+                                           "Chan ID: 31 = 1.5",
+                                           "Fix ID: 31 = 0.0" + zero,
+                                           "Chan ID: 31.2 = 0.0" + zero,
+                                           "",
+                                           "Offset TILT for:",
+                                           "Fix ID: 111 = 1.0",
+                                           "Fix ID: 111.2 = 0.0" + zero,
+                                           "Fix ID: 111.3 = 0.5",
+                                           "Chan ID: 31 = 0.0" + zero,
+                                           "Fix ID: 31 = -1.0",
+                                           "Chan ID: 31.2 = 1.0",
+                                       }) + completed_ending(stick));
     // The TILT pass counts 0 to 5, the PAN pass 6 to 11.
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 111 /tiltoffset=1.0")
                                                         + macro_line("2", "Assign Fixture 111.3 /tiltoffset=0.5")
@@ -861,8 +861,8 @@ void TestOffsetRun::mismatch_ending()
 
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + listed
-                                 + QStringList({short_separator, ""}) + named + QStringList({mismatch, difference, ""})
-                                 + credits);
+                                           + QStringList({short_separator, ""}) + named
+                                           + QStringList({mismatch, difference, ""}) + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
@@ -910,10 +910,10 @@ void TestOffsetRun::load_failure()
     const RunOutcome outcome = run_offsets(stick.show());
 
     QCOMPARE(outcome.report.entries(), QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
-                                          "File " + file
-                                              + " not found! Make sure the file is in the application "
-                                                "folder and restart the process.",
-                                          "Reason: " + reason}));
+                                                    "File " + file
+                                                        + " not found! Make sure the file is in the application "
+                                                          "folder and restart the process.",
+                                                    "Reason: " + reason}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::LoadFailed);
@@ -973,8 +973,8 @@ void TestOffsetRun::bad_entry_ends_the_run()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1", short_separator, "",
-                                          "Corrected:", "Fix Id= 6 PAN= 2", message}));
+    QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1",
+                                                    short_separator, "", "Corrected:", "Fix Id= 6 PAN= 2", message}));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::BadValue);
@@ -1195,7 +1195,8 @@ void TestOffsetRun::macro_that_cannot_be_saved()
 
     const RunOutcome outcome = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.entries().last(), QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
+    QCOMPARE(outcome.report.entries().last(),
+             QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::MacroNotWritten);

@@ -343,8 +343,9 @@ void TestConsoleSession::take_two_ranges()
                               + QDir::toNativeSeparators(onpc.importexport()) + "."});
     const RunOutcome outcome = run_offsets(taken.first());
     QCOMPARE(outcome.record.end, RunEnd::Completed);
-    QCOMPARE(outcome.report.entries().mid(2, 5), QStringList({"Original:", "Preset 1 of 3: \"Stage\"", "Fix Id= 1 PAN= 10",
-                                                    "Preset 2 of 3: \"Stage\"", "Fix Id= 1 PAN= 20"}));
+    QCOMPARE(outcome.report.entries().mid(2, 5),
+             QStringList({"Original:", "Preset 1 of 3: \"Stage\"", "Fix Id= 1 PAN= 10", "Preset 2 of 3: \"Stage\"",
+                          "Fix Id= 1 PAN= 20"}));
     QVERIFY(outcome.report.entries().contains("Fix ID: 1 = 0.5"));
 }
 
