@@ -393,6 +393,8 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
     draw_dots(painter, flagged_dots, warning_colour, 8);
+    // The names, and how many more are flagged, in the flagged dots' colour.
+    painter.setPen(warning_colour);
     // The plain dots, one per pixel, stay clear of the names too.
     const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2), plain);
     for (int i = 0; i < names.size(); ++i)
