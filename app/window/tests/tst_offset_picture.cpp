@@ -53,6 +53,7 @@ private slots:
     void dots_named_and_clicked();
     void several_presets_spread_around_the_fit();
     void paints_whatever_a_run_returns();
+    void dots_and_names_in_their_colours();
 
 private:
     OwnSettings settings_;
@@ -256,6 +257,34 @@ void TestOffsetPicture::paints_whatever_a_run_returns()
     }
     QVERIFY(std::isfinite(picture.scale().extent));
     QVERIFY(picture.scale().extent >= huge / 2);
+}
+
+// The plain dot in the plain colour, the flagged one and its name in the
+// warning colour.
+void TestOffsetPicture::dots_and_names_in_their_colours()
+{
+    OffsetPicture picture;
+    picture.resize(531, 531);
+    picture.show_points({point(-10, -10), point(20, 20, true)});
+    QImage image(picture.size(), QImage::Format_ARGB32);
+    picture.render(&image);
+    const auto near = [](const QColor& colour, const QColor& wanted) {
+        return std::abs(colour.red() - wanted.red()) < 24 && std::abs(colour.green() - wanted.green()) < 24
+               && std::abs(colour.blue() - wanted.blue()) < 24;
+    };
+    const QColor plain(40, 70, 120);
+    const QColor warning(214, 72, 0);
+    const QPoint plain_dot = picture.dot_at(0).toPoint();
+    const QPoint flagged_dot = picture.dot_at(1).toPoint();
+    QVERIFY(near(image.pixelColor(plain_dot), plain));
+    QVERIFY(near(image.pixelColor(flagged_dot), warning));
+    // The name: warning-coloured pixels away from the dot.
+    int named = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QLineF(QPoint(x, y), flagged_dot).length() > 8 && near(image.pixelColor(x, y), warning))
+                ++named;
+    QVERIFY2(named > 0, "the flagged fixture's name is not in the warning colour");
 }
 
 QTEST_MAIN(TestOffsetPicture)
