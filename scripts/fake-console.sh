@@ -72,14 +72,8 @@ stop_fake_console() {
 heard_the_macro() {
     local macro=$1 expected heard missing
     shift
-    # The console's command line takes plain decimals: where the macro file
-    # writes 5e-05, the Assign line says 0.00005.
-    expected=$(sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$macro" | tr -d '\r' | python3 -c '
-import re, sys
-from decimal import Decimal
-for line in sys.stdin:
-    print(re.sub(r"=(-?[0-9.]+e[-+]?[0-9]+)$", lambda m: "=" + format(Decimal(m.group(1)), "f"), line.rstrip("\n")))
-')
+    # The macro's lines and the send's Assigns are the same command lines.
+    expected=$(sed -n 's/.*<text>\(.*\)<\/text>.*/\1/p' "$macro" | tr -d '\r')
     for missing in "$@"; do
         expected=$(grep -v -F "Assign $missing /" <<<"$expected") || true
     done

@@ -60,6 +60,24 @@ QString assignment(const MacroLine& line)
     return QString::fromLatin1(command.data(), qsizetype(command.size()));
 }
 
+// The value as the console's command line reads it, appended: the
+// writer's own text, but in plain decimals where that text has an exponent.
+// The console's manual writes every command-line value as a plain decimal
+// and describes no exponent form, and a macro line goes through the same
+// command-line parser as a typed command: "5e-05" might read as 5, or fail.
+void append_command_value(std::string& text, double value)
+{
+    const std::string written = console_xml::value_text(value);
+    if (written.find('e') == std::string::npos || !std::isfinite(value)) {
+        text += written;
+        return;
+    }
+    // The shortest digits that read back as the same number, in fixed form.
+    char digits[400];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed);
+    text.append(digits, end.ptr);
+}
+
 struct SaveFailure {
     QString file; // the name in the macro folder that failed
     QString reason;
@@ -129,7 +147,7 @@ auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const Po
             if (macro.reset)
                 command += '0';
             else
-                command += console_xml::value_text(line.offset);
+                append_command_value(command, line.offset);
             writer.macro_line(line_nr, command);
         });
     };
@@ -137,9 +155,16 @@ auto table_lines(const MacroKind& macro, const PositionTable& tilt_off, const Po
 
 } // namespace
 
+QString command_value_text(double value)
+{
+    std::string text;
+    append_command_value(text, value);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 QString macro_command(const MacroLine& line)
 {
-    return assignment(line) % QLatin1String(console_xml::value_text(line.offset).c_str());
+    return assignment(line) % command_value_text(line.offset);
 }
 
 QString reset_command(const MacroLine& line)
@@ -147,34 +172,7 @@ QString reset_command(const MacroLine& line)
     return assignment(line) % QLatin1Char('0');
 }
 
-QString restored_text(double value)
-{
-    return value == 0 ? QStringLiteral("0") : QString::fromStdString(console_xml::value_text(value));
-}
-
 QString restore_command(const MacroLine& line, double value)
-{
-    return assignment(line) % restored_text(value);
-}
-
-QString command_value_text(double value)
-{
-    const std::string text = console_xml::value_text(value);
-    if (text.find('e') == std::string::npos || !std::isfinite(value))
-        return QString::fromStdString(text);
-    // The shortest digits that read back as the same number, in fixed form.
-    char digits[400];
-    const std::to_chars_result written =
-        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed);
-    return QString::fromLatin1(digits, int(written.ptr - digits));
-}
-
-QString console_command(const MacroLine& line)
-{
-    return assignment(line) % command_value_text(line.offset);
-}
-
-QString console_restore_command(const MacroLine& line, double value)
 {
     return assignment(line) % (value == 0 ? QStringLiteral("0") : command_value_text(value));
 }

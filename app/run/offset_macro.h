@@ -17,26 +17,22 @@ struct MacroLine {
     double offset = 0;
 };
 
+// "1.5", "0.00005": an offset as the console's command line reads it. The
+// console's manual writes every command-line value as a plain decimal and
+// knows no exponent, and a macro's lines are command lines too, so this is
+// the text of every offset the console runs, in the macros and in a send:
+// the writer's own text ("0.25", "2.0", "0.066667"), but 0.00005 is
+// "0.00005", never "5e-05". The report keeps the writer's text.
+QString command_value_text(double value);
 // "Assign Fixture 111.2 /panoffset=1.5" (or "Assign Channel 31 ..."): the
-// command the offset macro holds for `line`.
+// command the offset macro holds for `line`, and the one a send types.
 QString macro_command(const MacroLine& line);
 // "Assign Fixture 111.2 /panoffset=0": the reset macro's command, which
 // sets the offset back to the state the exports were taken in.
 QString reset_command(const MacroLine& line);
-// "-12.5", or "0" for 0 as in the reset macro: an offset that the console
-// had, as the tool sets it back.
-QString restored_text(double value);
 // "Assign Fixture 111.2 /panoffset=-12.5": sets `line`'s offset back to
-// `value`, the offset the console had.
+// `value`, the offset the console had ("0" for none, as in the reset macro).
 QString restore_command(const MacroLine& line, double value);
-
-// The same commands as they go onto the console's command line: the
-// console's manual writes every command-line value as a plain decimal and
-// knows no exponent, so 0.00005 is "0.00005" there, never "5e-05" as in the
-// macro file. "1.5", "0.00005": a value as the command line takes it.
-QString command_value_text(double value);
-QString console_command(const MacroLine& line);
-QString console_restore_command(const MacroLine& line, double value);
 
 // Calls `visit(line_nr, line)` for each line of the macro, in its order: the
 // TILT offsets first, then PAN, each in its table's order, zero offsets left

@@ -50,8 +50,8 @@ SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
         const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
         offset.first = first == open_first.end() ? 0.0 : first->second;
         offset.target = mode == SendMode::TakeBack ? offset.first : line.offset;
-        plan.assigns << (mode == SendMode::TakeBack ? console_restore_command(line, offset.target)
-                                                    : console_command(line));
+        plan.assigns << (mode == SendMode::TakeBack ? restore_command(line, offset.target)
+                                                    : macro_command(line));
         plan.assigned << i;
     }
     if (mode == SendMode::TakeBack)
@@ -106,7 +106,7 @@ SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector
     for (int i = 0; i < lines.size(); ++i) {
         if (!plan.offsets.at(i).read)
             continue;
-        plan.assigns << console_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
+        plan.assigns << macro_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
         plan.assigned << i;
         assigned_fixture[fixture_of.at(i)] = true;
     }

@@ -82,6 +82,8 @@ private slots:
     void exports_refused_before_listing_data();
     void exports_refused_before_listing();
     void macro_lines_skip_zero_offsets();
+    void macro_offsets_in_plain_decimals_data();
+    void macro_offsets_in_plain_decimals();
     void offsets_judged_data();
     void offsets_judged();
     void presets_paired_wrongly_data();
@@ -163,7 +165,7 @@ void TestOffsetRun::completed_run()
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0.2")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=1.25")
                                                         + macro_line("4", "Assign Fixture 102 /panoffset=-19.75")
-                                                        + macro_line("5", "Assign Fixture 103 /panoffset=5e-05")));
+                                                        + macro_line("5", "Assign Fixture 103 /panoffset=0.00005")));
     // The way back: the same lines, every offset 0.
     QCOMPARE(read_bytes(reset_macro_file(stick)), reset_file(macro_line("0", "Assign Fixture 101 /tiltoffset=0")
                                                              + macro_line("3", "Assign Fixture 101 /panoffset=0")
@@ -417,6 +419,47 @@ void TestOffsetRun::macro_lines_skip_zero_offsets()
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("1", "Assign Fixture 102 /tiltoffset=-1.5")
                                                         + macro_line("2", "Assign Fixture 103 /tiltoffset=0.25")
                                                         + macro_line("3", "Assign Fixture 101 /panoffset=2.25")));
+}
+
+// A macro line is a command line, read by the console's command-line
+// parser, which takes plain decimals: an offset that the writer's text would
+// give in exponent form is written out, every other one as the writer writes
+// it. The reset macro's lines are all "0".
+void TestOffsetRun::macro_offsets_in_plain_decimals_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("5e-05") << 5e-05 << QByteArray("0.00005");
+    QTest::newRow("-5e-05") << -5e-05 << QByteArray("-0.00005");
+    QTest::newRow("1.5e-07") << 1.5e-07 << QByteArray("0.00000015");
+    QTest::newRow("-1.1e-07") << -1.1e-07 << QByteArray("-0.00000011");
+    QTest::newRow("1e-10, the smallest after rounding") << 1e-10 << QByteArray("0.0000000001");
+    QTest::newRow("-1e-10") << -1e-10 << QByteArray("-0.0000000001");
+    QTest::newRow("0.0001") << 0.0001 << QByteArray("0.0001");
+    QTest::newRow("-0.00099") << -0.00099 << QByteArray("-0.00099");
+    QTest::newRow("0.25") << 0.25 << QByteArray("0.25");
+    QTest::newRow("-0.5") << -0.5 << QByteArray("-0.5");
+    QTest::newRow("2.0") << 2.0 << QByteArray("2.0");
+    QTest::newRow("0.066667") << 0.066667 << QByteArray("0.066667");
+}
+
+void TestOffsetRun::macro_offsets_in_plain_decimals()
+{
+    QFETCH(double, offset);
+    QFETCH(QByteArray, text);
+    Stick stick;
+    const PositionTable tilt_off({fixture("7")}, {-offset});
+    const PositionTable pan_off({fixture("7")}, {offset});
+    QVERIFY(!write_offset_macro(stick.show(), tilt_off, pan_off).failure);
+    const QByteArray negated = text.startsWith('-') ? text.mid(1) : "-" + text;
+    QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", "Assign Fixture 7 /tiltoffset=" + negated)
+                                                        + macro_line("1", "Assign Fixture 7 /panoffset=" + text)));
+    QCOMPARE(read_bytes(reset_macro_file(stick)), reset_file(macro_line("0", "Assign Fixture 7 /tiltoffset=0")
+                                                             + macro_line("1", "Assign Fixture 7 /panoffset=0")));
+    // The restore macro and a send's Assigns use the same text.
+    const MacroLine line{fixture("7"), true, offset};
+    QCOMPARE(macro_command(line).toUtf8(), "Assign Fixture 7 /panoffset=" + text);
+    QCOMPARE(restore_command(line, offset).toUtf8(), "Assign Fixture 7 /panoffset=" + text);
 }
 
 namespace {
