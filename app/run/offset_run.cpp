@@ -43,28 +43,6 @@ RunOutcome stopped_at(RunRecord& record, const QString& filename, const ReadStop
     return ended(record, stop.refused() ? RunEnd::Refused : RunEnd::BadValue);
 }
 
-// The first fixture that differs between the exports, PAN before TILT, so
-// that the user need not compare hundreds of listed lines by eye.
-bool same_fixtures(const PresetTables& wyg, const PresetTables& cor)
-{
-    return wyg.pan.same_fixtures(cor.pan) && wyg.tilt.same_fixtures(cor.tilt);
-}
-
-FixtureMismatch first_difference(int preset, const PresetTables& wyg, const PresetTables& cor)
-{
-    FixtureMismatch mismatch;
-    mismatch.preset = preset;
-    mismatch.pan = !wyg.pan.same_fixtures(cor.pan);
-    const PositionTable& reference = mismatch.pan ? wyg.pan : wyg.tilt;
-    const PositionTable& corrected = mismatch.pan ? cor.pan : cor.tilt;
-    mismatch.place = reference.first_difference(corrected);
-    if (mismatch.place < reference.size())
-        mismatch.in_reference = reference.address_at(mismatch.place);
-    if (mismatch.place < corrected.size())
-        mismatch.in_corrected = corrected.address_at(mismatch.place);
-    return mismatch;
-}
-
 } // namespace
 
 int RunRecord::checked_fixtures() const
@@ -130,7 +108,8 @@ RunOutcome run_offsets(const QString& exports_folder)
         const PresetTables& reference = wyg.presets.at(i);
         const PresetTables& corrected = cor.presets.at(i);
         if (!same_fixtures(reference, corrected)) {
-            record.mismatch = first_difference(i, reference, corrected);
+            record.mismatch = find_mismatch(i, reference, record.reference_listing.at(i), corrected,
+                                            record.corrected_listing.at(i));
             return ended(record, RunEnd::FixturesDiffer);
         }
         pairs << PresetPair{reference.pan, corrected.pan, reference.tilt, corrected.tilt};

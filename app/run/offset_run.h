@@ -1,6 +1,7 @@
 // The offset run: one click from two preset exports to the offset macro.
 #pragma once
 
+#include "fixture_mismatch.h"
 #include "offset_judgement.h"
 #include "offset_macro.h"
 #include "position_table.h"
@@ -25,17 +26,6 @@ enum class RunEnd : unsigned char {
     Mispaired,       // most fixtures held by several pairs fit no offset: judged.missed_by_far
     MacroNotWritten, // no macro folder, or a macro could not be written: macro.failure
     FolderNotEntered // the exports' folder is not there, or no folder: folder
-};
-
-// Where the exports' fixtures first differ: in the pair of presets
-// `preset`, at `place` (from 0) of the PAN tables, or of the TILT tables
-// where the PAN tables agree; none where a table has ended there.
-struct FixtureMismatch {
-    int preset = 0;
-    bool pan = true;
-    int place = 0;
-    std::optional<FixtureAddress> in_reference;
-    std::optional<FixtureAddress> in_corrected;
 };
 
 // What a run did, as values: the report and the button's text are rendered

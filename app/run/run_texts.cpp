@@ -71,6 +71,38 @@ QString first_difference(const FixtureMismatch& mismatch)
              fixture(mismatch.in_corrected));
 }
 
+// "Fixture 507 is only in corrected.xml.": a fixture that makes the
+// exports differ, named as the checks name it.
+QString culprit(const MismatchCulprit& culprit)
+{
+    const QString fixture = culprit.fixture.console_name();
+    switch (culprit.kind) {
+    case MismatchCulprit::Kind::OnlyInReference:
+        return fixture % QLatin1String(" is only in wyg.xml.");
+    case MismatchCulprit::Kind::OnlyInCorrected:
+        return fixture % QLatin1String(" is only in corrected.xml.");
+    case MismatchCulprit::Kind::NoneInCorrected:
+        return fixture % QLatin1String(" has no ") % attribute_name(culprit.pan) % QLatin1String(" in corrected.xml.");
+    case MismatchCulprit::Kind::NoneInReference:
+        break;
+    }
+    return fixture % QLatin1String(" has no ") % attribute_name(culprit.pan) % QLatin1String(" in wyg.xml.");
+}
+
+// The lines after the first difference: its culprits, or the one line for
+// exports that differ only in their order.
+QStringList culprits(const FixtureMismatch& mismatch)
+{
+    if (mismatch.reordered())
+        return {QStringLiteral("wyg.xml and corrected.xml hold the same fixtures in another order.")};
+    QStringList lines;
+    for (const MismatchCulprit& each : mismatch.culprits)
+        lines << culprit(each);
+    if (mismatch.more_culprits > 0)
+        lines << QStringLiteral("And %1 more.").arg(mismatch.more_culprits);
+    return lines;
+}
+
 QString cannot_enter(const QString& folder)
 {
     return QStringLiteral("Cannot enter %1.").arg(folder);
@@ -275,7 +307,8 @@ RunReport report(RunRecord& record)
     if (record.end == RunEnd::FixturesDiffer) {
         if (record.reference_presets > 1)
             report << other_fixtures(record.mismatch.preset, record.reference_presets);
-        report << fixtures_differ() << first_difference(record.mismatch) << QString() << credits;
+        report << fixtures_differ() << first_difference(record.mismatch) << culprits(record.mismatch) << QString()
+               << credits;
         return report;
     }
 

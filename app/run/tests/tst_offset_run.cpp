@@ -90,6 +90,8 @@ private slots:
     void presets_paired_wrongly();
     void mismatch_ending_data();
     void mismatch_ending();
+    void mismatch_culprits_data();
+    void mismatch_culprits();
     void load_failure_data();
     void load_failure();
     void retry_after_a_load_failure();
@@ -819,29 +821,37 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::addColumn<QByteArray>("wyg");
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("listed");
-    QTest::addColumn<QString>("difference");
+    QTest::addColumn<QStringList>("difference"); // the first difference and its culprits
     QTest::addColumn<QString>("pair"); // the line before the mismatch, for several presets
     QTest::newRow("same fixtures in another order")
         << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
         << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 2", "SEP", "", "Corrected:",
                        "Fix Id= 2 PAN= 2", "Fix Id= 1 PAN= 1"}
-        << "First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml." << QString();
+        << QStringList{"First difference: PAN value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.",
+                       "wyg.xml and corrected.xml hold the same fixtures in another order."}
+        << QString();
     QTest::newRow("same PAN fixtures, other TILT fixtures")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"2", "TILT", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "SEP", "", "Corrected:",
                        "Fix Id= 1 PAN= 1", "Fix Id= 2 TILT= 1"}
-        << "First difference: TILT value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml." << QString();
+        << QStringList{"First difference: TILT value 1: fixture 1 in wyg.xml, fixture 2 in corrected.xml.",
+                       "Fixture 2 is only in corrected.xml.", "Fixture 1 has no TILT in corrected.xml."}
+        << QString();
     QTest::newRow("ids are text: 0101 is not 101")
         << preset_export({{"101", "PAN", "1"}}) << preset_export({{"0101", "PAN", "1"}})
         << QStringList{"Fix Id= 101 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 0101 PAN= 1"}
-        << "First difference: PAN value 1: fixture 101 in wyg.xml, fixture 0101 in corrected.xml." << QString();
+        << QStringList{"First difference: PAN value 1: fixture 101 in wyg.xml, fixture 0101 in corrected.xml.",
+                       "Fixture 101 is only in wyg.xml.", "Fixture 0101 is only in corrected.xml."}
+        << QString();
     QTest::newRow("one fixture more") << preset_export({{"1", "PAN", "1"}})
                                       << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "1"}})
                                       << QStringList{"Fix Id= 1 PAN= 1", "SEP", "", "Corrected:", "Fix Id= 1 PAN= 1",
                                                      "Fix Id= 2 PAN= 1"}
-                                      << "First difference: PAN value 2: none in wyg.xml, fixture 2 in corrected.xml."
+                                      << QStringList{"First difference: PAN value 2: none in wyg.xml, fixture 2 in "
+                                                     "corrected.xml.",
+                                                     "Fixture 2 is only in corrected.xml."}
                                       << QString();
     QTest::newRow("channel 31 is not fixture 31")
         << preset_export_by_ids(
@@ -851,18 +861,24 @@ void TestOffsetRun::mismatch_ending_data()
                                  {"fixture_id=\"31\" channel_id=\"9\"", "PAN", "5"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Chan Id= 31 PAN= 5", "SEP", "", "Corrected:",
                        "Fix Id= 1 PAN= 1", "Fix Id= 2 PAN= 1", "Fix Id= 31 PAN= 5"}
-        << "First difference: PAN value 3: channel 31 in wyg.xml, fixture 31 in corrected.xml." << QString();
+        << QStringList{"First difference: PAN value 3: channel 31 in wyg.xml, fixture 31 in corrected.xml.",
+                       "Channel 31 is only in wyg.xml.", "Fixture 31 is only in corrected.xml."}
+        << QString();
     QTest::newRow("a head is not its fixture")
         << preset_export_by_ids({{"fixture_id=\"111\" subfixture_id=\"2\"", "TILT", "1"}})
         << preset_export_by_ids({{"fixture_id=\"111\"", "TILT", "1"}})
         << QStringList{"Fix Id= 111.2 TILT= 1", "SEP", "", "Corrected:", "Fix Id= 111 TILT= 1"}
-        << "First difference: TILT value 1: fixture 111.2 in wyg.xml, fixture 111 in corrected.xml." << QString();
+        << QStringList{"First difference: TILT value 1: fixture 111.2 in wyg.xml, fixture 111 in corrected.xml.",
+                       "Fixture 111.2 is only in wyg.xml.", "Fixture 111 is only in corrected.xml."}
+        << QString();
     QTest::newRow("PAN alike, a TILT value fewer, later in the list")
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}, {"2", "TILT", "1"}})
         << preset_export({{"1", "PAN", "1"}, {"1", "TILT", "1"}})
         << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 1", "Fix Id= 2 TILT= 1", "SEP", "",
                        "Corrected:",       "Fix Id= 1 PAN= 1",  "Fix Id= 1 TILT= 1"}
-        << "First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml." << QString();
+        << QStringList{"First difference: TILT value 2: fixture 2 in wyg.xml, none in corrected.xml.",
+                       "Fixture 2 is only in wyg.xml."}
+        << QString();
     // Each pair of presets holds its own fixtures; the first pair that
     // differs is named.
     const auto fixture_value = [](const QByteArray& id, const QByteArray& value) {
@@ -885,7 +901,8 @@ void TestOffsetRun::mismatch_ending_data()
                        "Fix Id= 1 PAN= 2",
                        "Preset 2 of 2: \"Back & \"up\"\"",
                        "Fix Id= 3 PAN= 1"}
-        << "First difference: PAN value 1: fixture 2 in wyg.xml, fixture 3 in corrected.xml."
+        << QStringList{"First difference: PAN value 1: fixture 2 in wyg.xml, fixture 3 in corrected.xml.",
+                       "Fixture 2 is only in wyg.xml.", "Fixture 3 is only in corrected.xml."}
         << "Preset 2 of 2 holds other fixtures in wyg.xml than in corrected.xml.";
 }
 
@@ -894,7 +911,7 @@ void TestOffsetRun::mismatch_ending()
     QFETCH(QByteArray, wyg);
     QFETCH(QByteArray, corrected);
     QFETCH(QStringList, listed);
-    QFETCH(QString, difference);
+    QFETCH(QStringList, difference);
     QFETCH(QString, pair);
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
@@ -905,12 +922,89 @@ void TestOffsetRun::mismatch_ending()
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + listed
                                            + QStringList({short_separator, ""}) + named
-                                           + QStringList({mismatch, difference, ""}) + credits);
+                                           + QStringList{mismatch} + difference + QStringList{""} + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
     QVERIFY(!QFile::exists(stick.macro_file()));
     QCOMPARE(QDir::currentPath(), stick.show());
+}
+
+namespace {
+
+// Fixtures `from` to `to` with a PAN and a TILT each, but for those left out.
+QList<Value> rig_of(int from, int to, const QList<int>& left_out = {})
+{
+    QList<Value> values;
+    for (int id = from; id <= to; ++id)
+        if (!left_out.contains(id))
+            values << aimed("fixture_id=\"" + QByteArray::number(id) + "\"", "10", "20");
+    return values;
+}
+
+} // namespace
+
+// The lines after the first difference name the fixtures that make the
+// exports differ: those only in wyg.xml, those only in corrected.xml, then
+// those that one export holds without an attribute, each in its export's
+// order; ten at most.
+void TestOffsetRun::mismatch_culprits_data()
+{
+    QTest::addColumn<QList<Value>>("wyg");
+    QTest::addColumn<QList<Value>>("corrected");
+    QTest::addColumn<QStringList>("culprits");
+    QTest::newRow("a fixture only in corrected.xml, not its neighbour")
+        << rig_of(501, 510, {507}) << rig_of(501, 510) << QStringList{"Fixture 507 is only in corrected.xml."};
+    QTest::newRow("a fixture's TILT missing from corrected.xml")
+        << rig_of(501, 505) << rig_of(501, 501) + aimed("fixture_id=\"502\"", "10", "") + rig_of(503, 505)
+        << QStringList{"Fixture 502 has no TILT in corrected.xml."};
+    QTest::newRow("attributes lacking on both sides: wyg.xml's first")
+        << aimed("fixture_id=\"2\"", "", "20") + aimed("fixture_id=\"1\"", "10", "20")
+        << aimed("fixture_id=\"1\"", "10", "") + aimed("fixture_id=\"2\"", "10", "20")
+        << QStringList{"Fixture 1 has no TILT in corrected.xml.", "Fixture 2 has no PAN in wyg.xml."};
+    QTest::newRow("only in wyg.xml, only in corrected.xml, then attributes, each in its export's order")
+        << rig_of(1, 3) + rig_of(9, 9) << rig_of(5, 5) + aimed("fixture_id=\"3\"", "", "20") + rig_of(4, 4)
+        << QStringList{"Fixture 1 is only in wyg.xml.", "Fixture 2 is only in wyg.xml.",
+                       "Fixture 9 is only in wyg.xml.", "Fixture 5 is only in corrected.xml.",
+                       "Fixture 4 is only in corrected.xml.", "Fixture 3 has no PAN in corrected.xml."};
+    QTest::newRow("heads and channel-only fixtures named as the console names them")
+        << aimed("fixture_id=\"111\" subfixture_id=\"2\"", "10", "20") + aimed("channel_id=\"31\"", "10", "20")
+        << aimed("channel_id=\"31\" subfixture_id=\"2\"", "10", "20") + aimed("channel_id=\"31\"", "10", "20")
+        << QStringList{"Fixture 111.2 is only in wyg.xml.", "Channel 31.2 is only in corrected.xml."};
+    QTest::newRow("a fixture named twice counts once")
+        << rig_of(1, 2) + rig_of(1, 1) << rig_of(2, 2) << QStringList{"Fixture 1 is only in wyg.xml."};
+    QTest::newRow("ten culprits, all named")
+        << rig_of(1, 5) << rig_of(6, 10)
+        << QStringList{"Fixture 1 is only in wyg.xml.",       "Fixture 2 is only in wyg.xml.",
+                       "Fixture 3 is only in wyg.xml.",       "Fixture 4 is only in wyg.xml.",
+                       "Fixture 5 is only in wyg.xml.",       "Fixture 6 is only in corrected.xml.",
+                       "Fixture 7 is only in corrected.xml.", "Fixture 8 is only in corrected.xml.",
+                       "Fixture 9 is only in corrected.xml.", "Fixture 10 is only in corrected.xml."};
+    QTest::newRow("more than ten: the rest counted")
+        << rig_of(1, 12) << rig_of(13, 24)
+        << QStringList{"Fixture 1 is only in wyg.xml.", "Fixture 2 is only in wyg.xml.",
+                       "Fixture 3 is only in wyg.xml.", "Fixture 4 is only in wyg.xml.",
+                       "Fixture 5 is only in wyg.xml.", "Fixture 6 is only in wyg.xml.",
+                       "Fixture 7 is only in wyg.xml.", "Fixture 8 is only in wyg.xml.",
+                       "Fixture 9 is only in wyg.xml.", "Fixture 10 is only in wyg.xml.",
+                       "And 14 more."};
+}
+
+void TestOffsetRun::mismatch_culprits()
+{
+    QFETCH(QList<Value>, wyg);
+    QFETCH(QList<Value>, corrected);
+    QFETCH(QStringList, culprits);
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export_by_ids(wyg), preset_export_by_ids(corrected)));
+
+    const RunOutcome outcome = run_offsets(stick.show());
+
+    QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
+    const QStringList entries = outcome.report.entries();
+    const qsizetype first = entries.indexOf(mismatch) + 1;
+    QVERIFY(entries.at(first).startsWith("First difference: "));
+    QCOMPARE(entries.mid(first + 1, culprits.size() + 1), culprits + QStringList{""});
 }
 
 void TestOffsetRun::load_failure_data()
