@@ -2,7 +2,8 @@
 // shows of 1,000, 10,000 and 100,000 fixtures. Prints medians of several runs
 // and the ratios against xmllint parsing the same two files; and, for the
 // same files taken from onPC, the time from onPC's last prompt until the
-// window shows the completed run.
+// window shows the completed run, beside the click on them; and a hover, a
+// press and a paint on the picture of the run.
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
 #include "console_panel.h"
@@ -11,6 +12,7 @@
 #include "large_export.h"
 #include "median_seconds.h"
 #include "offset_macro.h"
+#include "offset_picture.h"
 #include "offset_run.h"
 #include "onpc.h"
 #include "own_settings.h"
@@ -21,6 +23,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -35,12 +40,77 @@
 
 namespace {
 
+// The median and the slowest of several timings.
+struct Spread {
+    double median = 0;
+    double slowest = 0;
+};
+
+Spread spread_of(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// What a user waits for on the picture of a completed run: a hover (the
+// tooltip event), a press on a dot, a paint.
+struct PictureTimes {
+    Spread hover;
+    Spread press;
+    Spread paint;
+};
+
 struct Result {
     double xmllint = 0;
     double click = 0;
     double click_peak_bytes = 0;
     qint64 input_bytes = 0;
+    PictureTimes picture;
+    double click_in_window = 0; // in this process, as the Take's run is timed
+    double take = 0;
 };
+
+// The picture of `window`'s run, as the user meets it: hovers and presses at
+// dots spread over the show and at empty places, and repaints, each sent
+// through Qt's event system to the real widget.
+PictureTimes time_picture(MyApp& window)
+{
+    OffsetPicture& picture = *window.offsetPicture;
+    const int count = int(picture.points().size());
+    std::vector<QPointF> places;
+    for (int i = 0; i < 40; ++i)
+        places.push_back(picture.dot_at(int(qint64(i) * count / 40)));
+    for (int i = 0; i < 10; ++i)
+        places.emplace_back(2 + i, 2 + i); // the margin: no dot
+    const auto time = [](const std::function<void()>& work) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        return double(clock.nsecsElapsed()) / 1e9;
+    };
+    std::vector<double> hovers;
+    std::vector<double> presses;
+    std::vector<double> paints;
+    for (const QPointF& place : places) {
+        const QPoint at = place.toPoint();
+        hovers.push_back(time([&] {
+            QHelpEvent hover(QEvent::ToolTip, at, picture.mapToGlobal(at));
+            QCoreApplication::sendEvent(&picture, &hover);
+        }));
+        presses.push_back(time([&] {
+            QMouseEvent press(QEvent::MouseButtonPress, place, picture.mapToGlobal(place), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&picture, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, place, picture.mapToGlobal(place), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&picture, &release);
+        }));
+    }
+    QToolTip::hideText();
+    for (int i = 0; i < 15; ++i)
+        paints.push_back(time([&] { picture.repaint(); }));
+    return {spread_of(hovers), spread_of(presses), spread_of(paints)};
+}
 
 // One click in this process: the window in `show`, clicked once. Prints the
 // click's seconds and the process's peak resident bytes.
@@ -192,6 +262,21 @@ Result bench(int fixtures)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QCoreApplication::processEvents();
         });
+    // The same click in this process, each on a fresh window: the Take's
+    // run is timed so, and the two compare as the user feels them.
+    result.click_in_window = median_seconds(
+        runs,
+        [&] {
+            window = std::make_unique<MyApp>(show);
+            window->show();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            window->pushButton->click();
+            QCoreApplication::processEvents();
+        });
+    result.picture = time_picture(*window);
+    result.take = take;
     const double click_without_lines = median_seconds(
         runs,
         [&] {
@@ -238,6 +323,19 @@ int main(int argc, char* argv[])
     for (const auto& [fixtures, result] : results)
         std::printf("| %d | %.1f MB | %.3f s | %.3f s | %.2f | %.1f MB |\n", fixtures, double(result.input_bytes) / 1e6,
                     result.xmllint, result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6);
+    std::printf("\nThe picture after the click, through the real window (median and slowest of 50 hovers and "
+                "presses, of 15 paints):\n"
+                "| fixtures | hover | press | paint |\n|---:|---:|---:|---:|\n");
+    for (const auto& [fixtures, result] : results)
+        std::printf("| %d | %.2f ms (slowest %.2f) | %.2f ms (slowest %.2f) | %.1f ms (slowest %.1f) |\n", fixtures,
+                    result.picture.hover.median * 1e3, result.picture.hover.slowest * 1e3,
+                    result.picture.press.median * 1e3, result.picture.press.slowest * 1e3,
+                    result.picture.paint.median * 1e3, result.picture.paint.slowest * 1e3);
+    std::printf("\nThe Take beside the click on the same files, both in this process on a fresh window:\n"
+                "| fixtures | click | onPC's last prompt to run shown | Take / click |\n|---:|---:|---:|---:|\n");
+    for (const auto& [fixtures, result] : results)
+        std::printf("| %d | %.3f s | %.3f s | %.2f |\n", fixtures, result.click_in_window, result.take,
+                    result.take / result.click_in_window);
     std::printf("\n");
     if (results.count(10000))
         std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.0)\n",

@@ -55,15 +55,10 @@ void ExportWait::look()
         finish(result);
         return;
     }
+    const bool last_look = clock_.elapsed() >= limit_ms_;
     if (search.found) {
         const FreshExport& found = *search.found;
-        if (found.path != seen_path_ || found.size != seen_size_ || found.modified != seen_modified_) {
-            seen_path_ = found.path;
-            seen_size_ = found.size;
-            seen_modified_ = found.modified;
-            seen_failure_ = whole_document_failure(found.path);
-        }
-        if (!seen_failure_) {
+        if (is_whole(found, last_look)) {
             if (file_ == 0) {
                 wyg_folder_ = found.version_folder;
                 file_ = 1;
@@ -84,7 +79,7 @@ void ExportWait::look()
             return;
         }
     }
-    if (clock_.elapsed() < limit_ms_)
+    if (!last_look)
         return;
     if (!seen_path_.isEmpty() && seen_failure_) {
         result.kind = Result::Kind::NotWhole;
@@ -95,6 +90,30 @@ void ExportWait::look()
         result.folder = onpc_exports_pattern(onpc_folder_);
     }
     finish(result);
+}
+
+// An export that ends as onPC ends one is whole at once, unparsed: the run
+// parses it. Another file (an export from elsewhere, a root in another
+// form) is parsed whole once it has stayed the same between two looks, and
+// again only once it changes; at the wait's last look, as it is, so that a
+// file that kept changing is refused with its reason.
+bool ExportWait::is_whole(const FreshExport& found, bool last_look)
+{
+    const bool same = found.path == seen_path_ && found.size == seen_size_ && found.modified == seen_modified_;
+    if (!same) {
+        seen_path_ = found.path;
+        seen_size_ = found.size;
+        seen_modified_ = found.modified;
+        seen_failure_.reset();
+        seen_parsed_ = false;
+    }
+    if (ends_as_an_export(found.path))
+        return true;
+    if ((same || last_look) && !seen_parsed_) {
+        seen_failure_ = whole_document_failure(found.path);
+        seen_parsed_ = true;
+    }
+    return seen_parsed_ && !seen_failure_;
 }
 
 void ExportWait::finish(const Result& result)

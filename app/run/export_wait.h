@@ -1,6 +1,7 @@
 // Waits for the two exports that onPC was told to write: "wyg.xml", then
 // "corrected.xml", each written after its Export line went out, whole, and
-// both in the same version's importexport folder.
+// both in the same version's importexport folder. It looks at the files'
+// ends, not their whole text: the run that follows parses each file once.
 #pragma once
 
 #include <QDateTime>
@@ -51,6 +52,7 @@ public:
 
 private:
     void look();
+    bool is_whole(const FreshExport& found, bool last_look);
     void finish(const Result& result);
 
     QTimer timer_;
@@ -60,11 +62,12 @@ private:
     QDateTime sent_[2];
     int file_ = 0; // 0: wyg.xml, 1: corrected.xml
     QString wyg_folder_;
-    // The last file seen that was not whole, and why; judged again only
-    // once its size or time changes.
+    // The last file seen, as it was at the last look; whether it was parsed
+    // as it is, and why it is not whole.
     QString seen_path_;
     QDateTime seen_modified_;
     qint64 seen_size_ = -1;
+    bool seen_parsed_ = false;
     std::optional<NotWhole> seen_failure_;
     std::function<void(const Result&)> done_;
 };

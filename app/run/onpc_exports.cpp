@@ -47,6 +47,25 @@ ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file
     return search;
 }
 
+bool ends_as_an_export(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Enough for "</MA>" in UTF-32 with some white space after it.
+    constexpr qint64 tail_bytes = 256;
+    if (file.size() > tail_bytes && !file.seek(file.size() - tail_bytes))
+        return false;
+    QByteArray tail = file.read(tail_bytes);
+    // UTF-16 and UTF-32 put zero bytes beside each ASCII one.
+    tail.replace('\0', QByteArray());
+    tail = tail.trimmed();
+    if (!tail.endsWith('>'))
+        return false;
+    tail.chop(1);
+    return tail.trimmed().endsWith("</MA");
+}
+
 std::optional<NotWhole> whole_document_failure(const QString& path)
 {
     QFile file(path);

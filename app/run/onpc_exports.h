@@ -44,9 +44,18 @@ struct NotWhole {
     QString reason;
 };
 
+// Whether the file at `path` ends as a console export ends, with the end
+// tag of its MA root ("</MA>", white space after it allowed; UTF-16 and
+// UTF-32 too). onPC may still be writing a large export when its prompt
+// returns, and it writes front to back: the root's end tag is the last thing
+// it writes, and no tag inside an export is named MA. Reads the last bytes
+// only, so a look at a growing export of a hundred thousand fixtures costs
+// nothing like parsing it.
+bool ends_as_an_export(const QString& path);
+
 // Why the file at `path` is not (yet) a whole XML document; none when it
-// is. onPC may still be writing a large export when its prompt returns:
-// until the root element is closed the document ends too early.
+// is: until the root element is closed the document ends too early. Parses
+// the whole file.
 std::optional<NotWhole> whole_document_failure(const QString& path);
 
 // "C:\ProgramData\MA Lighting Technologies\grandma\gma2_V_*\importexport":

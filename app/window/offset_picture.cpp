@@ -167,6 +167,7 @@ void OffsetPicture::show_points(QVector<OffsetPoint> points)
 {
     points_ = std::move(points);
     scale_ = plot_scale(points_);
+    layout_.reset();
     update();
 }
 
@@ -193,34 +194,88 @@ constexpr double reach = 6;
 
 } // namespace
 
-QRectF OffsetPicture::plot_rect() const
+const OffsetPicture::Layout& OffsetPicture::layout() const
 {
-    return plot_area(rect(), fontMetrics(), widest_grid_label(scale_, fontMetrics()));
+    // Made for the size the picture has now: a hidden widget gets its
+    // resize event only when shown.
+    if (!layout_ || layout_->size != size())
+        layout_ = made_layout();
+    return *layout_;
 }
 
-QPointF OffsetPicture::dot_at(int index) const
+int OffsetPicture::Layout::column_of(double x) const
 {
-    const QRectF area = plot_rect();
-    const double half = area.width() / 2;
-    const OffsetPoint& point = points_.at(index);
-    // Divided first: an extent near the largest double must not overflow.
-    return {area.center().x() + point.pan / scale_.extent * half,
-            area.center().y() - point.tilt / scale_.extent * half};
+    return int(std::clamp(std::floor(x / reach), 0.0, double(columns - 1)));
+}
+
+int OffsetPicture::Layout::row_of(double y) const
+{
+    return int(std::clamp(std::floor(y / reach), 0.0, double(rows - 1)));
+}
+
+// The cells by counting: how many dots each holds, where each cell's dots
+// begin, then the dots in place; linear in the dots.
+void OffsetPicture::Layout::index_dots()
+{
+    QVector<int> cell_of(dots.size(), -1);
+    cell_start.fill(0, qsizetype(columns) * rows + 1);
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        const QPointF dot = dots.at(i);
+        if (std::isnan(dot.x()))
+            continue;
+        cell_of[i] = row_of(dot.y()) * columns + column_of(dot.x());
+        ++cell_start[cell_of.at(i) + 1];
+    }
+    for (qsizetype c = 1; c < cell_start.size(); ++c)
+        cell_start[c] += cell_start.at(c - 1);
+    by_cell.resize(cell_start.last());
+    QVector<int> filled = cell_start;
+    for (qsizetype i = 0; i < cell_of.size(); ++i)
+        if (cell_of.at(i) >= 0)
+            by_cell[filled[cell_of.at(i)]++] = int(i);
+}
+
+OffsetPicture::Layout OffsetPicture::made_layout() const
+{
+    Layout made;
+    made.size = size();
+    made.widest_label = widest_grid_label(scale_, fontMetrics());
+    made.plot = plot_area(rect(), fontMetrics(), made.widest_label);
+    const double half = made.plot.width() / 2;
+    const QPointF middle = made.plot.center();
+    made.dots.reserve(points_.size());
+    for (const OffsetPoint& point : points_) {
+        if (!std::isfinite(point.pan) || !std::isfinite(point.tilt)) {
+            made.dots << QPointF(qQNaN(), qQNaN());
+            continue;
+        }
+        // Divided first: an extent near the largest double must not overflow.
+        made.dots << QPointF(middle.x() + point.pan / scale_.extent * half,
+                             middle.y() - point.tilt / scale_.extent * half);
+    }
+    made.columns = std::max(1, int(std::ceil(width() / reach)));
+    made.rows = std::max(1, int(std::ceil(height() / reach)));
+    made.index_dots();
+    return made;
 }
 
 QVector<int> OffsetPicture::points_near(const QPointF& place) const
 {
+    const Layout& at = layout();
     QVector<std::pair<double, int>> near;
-    for (int i = 0; i < points_.size(); ++i) {
-        const OffsetPoint& point = points_.at(i);
-        if (!std::isfinite(point.pan) || !std::isfinite(point.tilt))
-            continue;
-        const QPointF dot = dot_at(i);
-        const double apart = std::hypot(dot.x() - place.x(), dot.y() - place.y());
-        if (apart <= reach)
-            near.append({apart, i});
-    }
-    std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int row = at.row_of(place.y() - reach); row <= at.row_of(place.y() + reach); ++row)
+        for (int column = at.column_of(place.x() - reach); column <= at.column_of(place.x() + reach); ++column) {
+            const int cell = row * at.columns + column;
+            for (int k = at.cell_start.at(cell); k < at.cell_start.at(cell + 1); ++k) {
+                const int i = at.by_cell.at(k);
+                const QPointF dot = at.dots.at(i);
+                const double apart = std::hypot(dot.x() - place.x(), dot.y() - place.y());
+                if (apart <= reach)
+                    near.append({apart, i});
+            }
+        }
+    // Nearest first; dots as near as each other in the show's order.
+    std::sort(near.begin(), near.end());
     QVector<int> indexes;
     indexes.reserve(near.size());
     for (const auto& [apart, index] : near)
@@ -272,6 +327,20 @@ void OffsetPicture::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void OffsetPicture::changeEvent(QEvent* event)
+{
+    // The numbers' room, and so every dot, follows the font.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        layout_.reset();
+    QWidget::changeEvent(event);
+}
+
+QRectF OffsetPicture::side_column(const Layout& at) const
+{
+    const double left = at.plot.right() + at.widest_label / 2.0 + 8;
+    return {left, 4, std::max(1.0, width() - 4 - left), height() - 6.0};
+}
+
 void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -284,19 +353,21 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
         painter.drawText(rect().adjusted(40, 40, -40, -40), Qt::AlignCenter | Qt::TextWordWrap, waiting_text());
         return;
     }
+    const Layout& at = layout();
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw_grid(painter, at);
+    draw_spread(painter, at);
+    draw_flagged(painter, at, draw_plain_dots(painter, at));
+}
 
+// The gridlines and their numbers, the axes' names and the plot's frame.
+void OffsetPicture::draw_grid(QPainter& painter, const Layout& at) const
+{
     const QFontMetrics metrics = painter.fontMetrics();
     const int lines = int(std::lround(scale_.extent / scale_.step));
-    const int widest_label = widest_grid_label(scale_, metrics);
-    const QRectF area = plot_area(rect(), metrics, widest_label);
+    const QRectF& area = at.plot;
     const double half = area.width() / 2;
     const QPointF middle = area.center();
-    // Divided first: an extent near the largest double must not overflow.
-    auto place = [&](double pan, double tilt) {
-        return QPointF(middle.x() + pan / scale_.extent * half, middle.y() - tilt / scale_.extent * half);
-    };
-
-    painter.setRenderHint(QPainter::Antialiasing);
     // The pan numbers below the plot, every second one where they would
     // touch (0 always); the tilt numbers left of it, but for one that would
     // touch a pan number (the lowest, in the corner).
@@ -336,74 +407,91 @@ void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(QColor(60, 60, 60));
     painter.drawText(QRectF(area.left(), area.top() - metrics.height() - 2, area.width(), metrics.height()),
                      Qt::AlignLeft, QStringLiteral("tilt offset, degrees"));
-    const double column_left = area.right() + widest_label / 2.0 + 8;
-    const QRectF column(column_left, 4, std::max(1.0, width() - 4 - column_left), height() - 6);
-    painter.drawText(column, Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, QStringLiteral("pan offset, degrees"));
+    painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+                     QStringLiteral("pan offset, degrees"));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area);
+}
 
-    // The plain points in one call, the flagged ones over them. Ordinary
-    // corrections crowd into a few pixels: a dot already drawn at a pixel is
-    // not drawn again, so ten thousand fixtures cost about as many dots as
-    // there are places on screen.
-    const int columns = int(std::ceil(area.right())) + 1;
-    const int rows = int(std::ceil(area.bottom())) + 1;
-    QBitArray drawn(qsizetype(columns) * rows);
-    // Thin lines from each fitted offset to its presets' own, beneath the
-    // dots, so that a spread shows at a glance.
-    painter.save();
-    painter.setClipRect(area.adjusted(-1, -1, 1, 1));
-    painter.setPen(QPen(plain_colour, 1));
+// Thin lines from each fitted offset to its presets' own, beneath the dots,
+// so that a spread shows at a glance.
+void OffsetPicture::draw_spread(QPainter& painter, const Layout& at) const
+{
+    const double half = at.plot.width() / 2;
+    const QPointF middle = at.plot.center();
     QVector<QLineF> spread;
-    for (const OffsetPoint& point : points_) {
-        if (!std::isfinite(point.pan) || !std::isfinite(point.tilt))
+    for (int i = 0; i < points_.size(); ++i) {
+        const QPointF dot = at.dots.at(i);
+        if (std::isnan(dot.x()))
             continue;
-        for (const QPointF& own : point.presets)
+        for (const QPointF& own : points_.at(i).presets)
             if (std::isfinite(own.x()) && std::isfinite(own.y()))
-                spread << QLineF(place(point.pan, point.tilt), place(own.x(), own.y()));
+                spread << QLineF(dot, QPointF(middle.x() + own.x() / scale_.extent * half,
+                                              middle.y() - own.y() / scale_.extent * half));
     }
+    if (spread.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(at.plot.adjusted(-1, -1, 1, 1));
+    painter.setPen(QPen(plain_colour, 1));
     painter.drawLines(spread);
     painter.restore();
+}
 
+// The plain points in one call. Ordinary corrections crowd into a few
+// pixels: a dot already drawn at a pixel is not drawn again, so ten thousand
+// fixtures cost about as many dots as there are places on screen.
+QVector<QPointF> OffsetPicture::draw_plain_dots(QPainter& painter, const Layout& at) const
+{
+    const int columns = int(std::ceil(at.plot.right())) + 1;
+    const int rows = int(std::ceil(at.plot.bottom())) + 1;
+    QBitArray drawn(qsizetype(columns) * rows);
     QVector<QPointF> plain;
-    for (const OffsetPoint& point : points_) {
-        if (point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
+    for (int i = 0; i < points_.size(); ++i) {
+        const QPointF dot = at.dots.at(i);
+        if (points_.at(i).flagged || std::isnan(dot.x()))
             continue;
-        const QPointF at = place(point.pan, point.tilt);
-        const int x = int(std::lround(at.x()));
-        const int y = int(std::lround(at.y()));
+        const int x = int(std::lround(dot.x()));
+        const int y = int(std::lround(dot.y()));
         if (x >= 0 && x < columns && y >= 0 && y < rows) {
             if (drawn.testBit(y * columns + x))
                 continue;
             drawn.setBit(y * columns + x);
         }
-        plain << at;
+        plain << dot;
     }
     draw_dots(painter, plain, plain_colour, 5);
+    return plain;
+}
 
-    painter.setClipRect(area.adjusted(-1, -1, 1, 1));
+// The flagged points over the plain ones, their names beside them where they
+// fit, and how many more are flagged, all in the warning colour.
+void OffsetPicture::draw_flagged(QPainter& painter, const Layout& at, const QVector<QPointF>& plain) const
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setClipRect(at.plot.adjusted(-1, -1, 1, 1));
     QVector<QPointF> flagged_dots;
     QStringList names;
     QVector<QSizeF> sizes;
-    for (const OffsetPoint& point : points_) {
-        if (!point.flagged || !std::isfinite(point.pan) || !std::isfinite(point.tilt))
+    for (int i = 0; i < points_.size(); ++i) {
+        const QPointF dot = at.dots.at(i);
+        if (!points_.at(i).flagged || std::isnan(dot.x()))
             continue;
-        flagged_dots << place(point.pan, point.tilt);
-        names << point.fixture.console_name();
+        flagged_dots << dot;
+        names << points_.at(i).fixture.console_name();
         sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
     draw_dots(painter, flagged_dots, warning_colour, 8);
-    // The names, and how many more are flagged, in the flagged dots' colour.
     painter.setPen(warning_colour);
     // The plain dots, one per pixel, stay clear of the names too.
-    const NamePlaces named = place_names(flagged_dots, sizes, area.adjusted(2, 2, -2, -2), plain);
+    const NamePlaces named = place_names(flagged_dots, sizes, at.plot.adjusted(2, 2, -2, -2), plain);
     for (int i = 0; i < names.size(); ++i)
         if (!named.places.at(i).isNull())
             painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));
     painter.setClipping(false);
     // "more" only beside fixtures named in the picture.
     if (named.unnamed > 0)
-        painter.drawText(column, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          (named.unnamed < names.size() ? QStringLiteral("%1 more flagged, named in the report")
                                                        : QStringLiteral("%1 flagged, named in the report"))
                              .arg(named.unnamed));

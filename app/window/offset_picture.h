@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // One fixture of the picture, from the run's record. A fixture with only one
 // of the two attributes has 0 for the other: it sits on the axis.
@@ -70,9 +71,9 @@ public:
 
     // The plot's square, centred in the picture, with room around it for
     // the numbers and the axis names in the picture's font.
-    QRectF plot_rect() const;
+    QRectF plot_rect() const { return layout().plot; }
     // Where point `index`'s dot is drawn.
-    QPointF dot_at(int index) const;
+    QPointF dot_at(int index) const { return layout().dots.at(index); }
     // What hovering at `place` shows: each fixture whose dot lies there, its
     // offsets in the report's number text and the check it falls under; up
     // to five, then how many more. Empty where there is no dot.
@@ -83,13 +84,50 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where everything stands for the picture's points, size and font: made
+    // when first needed after any of them changes, so that a hover, a
+    // press or a paint over a hundred thousand fixtures finds its dots at
+    // once instead of placing every one anew.
+    struct Layout {
+        QSize size; // the picture's, when made
+        QRectF plot;
+        int widest_label = 0;
+        // Each point's dot; a point with a non-finite offset has none (NaN).
+        QVector<QPointF> dots;
+        // The dots by square cells as wide as a dot's reach, row by row: the
+        // dots of cell c are by_cell[cell_start[c]] up to by_cell[cell_start[c + 1]].
+        int columns = 1;
+        int rows = 1;
+        QVector<int> cell_start;
+        QVector<int> by_cell;
+
+        // The cell of a place, clamped into the grid: a dot off the widget
+        // sits in an edge cell, and is still measured exactly.
+        int column_of(double x) const;
+        int row_of(double y) const;
+        void index_dots();
+    };
+    const Layout& layout() const;
+    Layout made_layout() const;
+
     // The points whose dots lie within reach of `place`, nearest first.
     QVector<int> points_near(const QPointF& place) const;
 
+    void draw_grid(QPainter& painter, const Layout& at) const;
+    void draw_spread(QPainter& painter, const Layout& at) const;
+    // The plain dots; returns those drawn, for the names to stay clear of.
+    QVector<QPointF> draw_plain_dots(QPainter& painter, const Layout& at) const;
+    void draw_flagged(QPainter& painter, const Layout& at, const QVector<QPointF>& plain) const;
+    // The column right of the plot, for the pan axis's name and the note on
+    // unnamed fixtures.
+    QRectF side_column(const Layout& at) const;
+
     QVector<OffsetPoint> points_;
     PlotScale scale_;
+    mutable std::optional<Layout> layout_;
 };

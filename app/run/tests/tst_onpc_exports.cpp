@@ -23,6 +23,8 @@ private slots:
     void whole_documents_data();
     void whole_documents();
     void waits_for_a_file_written_in_pieces();
+    void wait_ends_data();
+    void wait_ends();
     void both_files_from_one_version();
 };
 
@@ -136,19 +138,35 @@ void TestOnpcExports::whole_documents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("failure"); // its start
+    QTest::addColumn<bool>("export_end"); // ends as onPC ends an export
     const QByteArray whole = stick::preset_export({{"1", "PAN", "1"}});
-    QTest::newRow("whole") << whole << QString();
-    QTest::newRow("half") << whole.left(whole.size() / 2) << "line ";
-    QTest::newRow("all but the root's end") << whole.left(whole.size() - 2) << "line ";
-    QTest::newRow("empty") << QByteArray() << "line ";
+    const auto utf16 = [](const QByteArray& utf8) {
+        const QString text = QString::fromUtf8(utf8).replace("utf-8", "utf-16");
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    QTest::newRow("whole") << whole << QString() << true;
+    QTest::newRow("whole, white space and line ends after it") << whole + " \r\n\t\r\n" << QString() << true;
+    QTest::newRow("white space inside the end tag") << whole.left(whole.size() - 1) + " >" << QString() << true;
+    QTest::newRow("whole, UTF-16") << utf16(whole) << QString() << true;
+    QTest::newRow("half") << whole.left(whole.size() / 2) << "line " << false;
+    QTest::newRow("all but the root's end") << whole.left(whole.size() - 2) << "line " << false;
+    QTest::newRow("half, UTF-16") << utf16(whole).left(whole.size()) << "line " << false;
+    QTest::newRow("empty") << QByteArray() << "line " << false;
+    // Whole, though not as onPC ends its exports: the wait parses these.
+    QTest::newRow("an empty root") << QByteArray("<MA/>") << QString() << false;
+    QTest::newRow("a prefixed root") << QByteArray("<ma:MA xmlns:ma=\"urn:x\"></ma:MA>") << QString() << false;
+    QTest::newRow("another root ending in MA") << QByteArray("<DMA></DMA>") << QString() << false;
 }
 
 void TestOnpcExports::whole_documents()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, failure);
+    QFETCH(bool, export_end);
     test_support::WorkingFolder dir;
     QVERIFY(stick::write_file("wyg.xml", bytes));
+    QCOMPARE(ends_as_an_export("wyg.xml"), export_end);
+    QVERIFY(!ends_as_an_export("gone.xml"));
     // The reason as the log gives it, in brackets after the wait.
     const auto reason = [](const QString& path) -> std::optional<QString> {
         const std::optional<NotWhole> not_whole = whole_document_failure(path);
@@ -186,6 +204,43 @@ void TestOnpcExports::waits_for_a_file_written_in_pieces()
     QCOMPARE(result->kind, ExportWait::Result::Kind::Arrived);
     QCOMPARE(result->folder, QDir::toNativeSeparators(onpc.importexport()));
     QVERIFY(!wait.waiting());
+}
+
+// How a wait for corrected.xml ends: at once for an export that ends as
+// onPC ends one (the run then reports whatever is broken before its end),
+// once it has stayed the same for a whole file that ends otherwise, and
+// refused with its reason for one never whole.
+void TestOnpcExports::wait_ends_data()
+{
+    using Kind = ExportWait::Result::Kind;
+    QTest::addColumn<QByteArray>("corrected");
+    QTest::addColumn<Kind>("kind");
+    const QByteArray whole = stick::preset_export({{"1", "PAN", "2"}});
+    QTest::newRow("an export") << whole << Kind::Arrived;
+    QTest::newRow("an empty root") << QByteArray("<MA/>") << Kind::Arrived;
+    QTest::newRow("ends like an export, broken before") << QByteArray("<MA><a></MA>") << Kind::Arrived;
+    QTest::newRow("half an export") << whole.left(whole.size() / 2) << Kind::NotWhole;
+}
+
+void TestOnpcExports::wait_ends()
+{
+    QFETCH(QByteArray, corrected);
+    QFETCH(ExportWait::Result::Kind, kind);
+    OnpcFolder onpc;
+    const QDateTime sent = QDateTime::currentDateTimeUtc();
+    QVERIFY(stick::write_file(onpc.importexport() + "/wyg.xml", stick::preset_export({{"1", "PAN", "1"}})));
+    QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected));
+    ExportWait wait;
+    // Short where the wait must run out; else as long as a busy machine needs.
+    wait.set_limit_ms(kind == ExportWait::Result::Kind::NotWhole ? 1000 : event_wait::deadline_ms);
+    std::optional<ExportWait::Result> result;
+    wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
+    WAIT_VERIFY(result);
+    QCOMPARE(result->kind, kind);
+    QCOMPARE(result->file, QString("corrected.xml"));
+    QCOMPARE(result->folder, QDir::toNativeSeparators(onpc.importexport()));
+    if (kind == ExportWait::Result::Kind::NotWhole)
+        QVERIFY(result->not_whole.line > 0);
 }
 
 void TestOnpcExports::both_files_from_one_version()

@@ -51,6 +51,7 @@ private slots:
     void names_never_overlap();
     void follows_the_runs();
     void dots_named_and_clicked();
+    void dots_reached_wherever_they_stand();
     void several_presets_spread_around_the_fit();
     void paints_whatever_a_run_returns();
     void dots_and_names_in_their_colours();
@@ -233,6 +234,46 @@ void TestOffsetPicture::dots_named_and_clicked()
     QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 0.5"));
     QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
     QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 40.0"));
+}
+
+// The dots' places follow the picture's size and font, and a dot is reached
+// from every side up to its reach and no further, wherever it stands among
+// the cells the picture finds dots by: in the middle, at the plot's edges,
+// in a narrow picture and with a larger font.
+void TestOffsetPicture::dots_reached_wherever_they_stand()
+{
+    QVector<OffsetPoint> points;
+    for (int i = 0; i < 12; ++i) {
+        OffsetPoint spot = point(4 * std::cos(i * M_PI / 6), 4 * std::sin(i * M_PI / 6));
+        spot.fixture = *FixtureAddress::parse(FixtureAddress::Kind::Fixture, QString::number(101 + i));
+        points << spot;
+    }
+    OffsetPicture picture;
+    picture.resize(531, 531);
+    picture.show_points(points);
+    const auto check = [&](const char* where) {
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF dot = picture.dot_at(i);
+            QVERIFY2(picture.plot_rect().contains(dot), where);
+            const QString named = QStringLiteral("Fixture %1:").arg(101 + i);
+            for (const QPointF within : {QPointF(5.9, 0), QPointF(-5.9, 0), QPointF(0, 5.9), QPointF(0, -5.9),
+                                         QPointF(4, 4), QPointF(-4, -4)})
+                QVERIFY2(picture.tooltip_at(dot + within).startsWith(named), where);
+            for (const QPointF beyond : {QPointF(6.5, 0), QPointF(-6.5, 0), QPointF(0, 6.5), QPointF(0, -6.5)})
+                QVERIFY2(!picture.tooltip_at(dot + beyond).contains(named), where);
+        }
+    };
+    check("square");
+    const QPointF before = picture.dot_at(0);
+    picture.resize(300, 700);
+    QVERIFY(picture.dot_at(0) != before);
+    check("narrow");
+    QFont larger = picture.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    const QPointF narrow = picture.dot_at(0);
+    picture.setFont(larger);
+    QVERIFY(picture.dot_at(0) != narrow);
+    check("larger font");
 }
 
 // Ten thousand points, flagged ones near every edge, points beyond any
