@@ -259,37 +259,45 @@ OffsetPicture::Layout OffsetPicture::made_layout() const
     return made;
 }
 
-QVector<int> OffsetPicture::points_near(const QPointF& place) const
+OffsetPicture::Near OffsetPicture::points_near(const QPointF& place, int wanted) const
 {
     const Layout& at = layout();
-    QVector<std::pair<double, int>> near;
+    // The nearest, by squared distance and then the show's order, kept
+    // sorted: ordinary corrections put thousands of dots on one pixel, and
+    // only a few of them are named.
+    std::vector<std::pair<double, int>> nearest;
+    Near near;
     for (int row = at.row_of(place.y() - reach); row <= at.row_of(place.y() + reach); ++row)
         for (int column = at.column_of(place.x() - reach); column <= at.column_of(place.x() + reach); ++column) {
             const int cell = row * at.columns + column;
             for (int k = at.cell_start.at(cell); k < at.cell_start.at(cell + 1); ++k) {
                 const int i = at.by_cell.at(k);
-                const QPointF dot = at.dots.at(i);
-                const double apart = std::hypot(dot.x() - place.x(), dot.y() - place.y());
-                if (apart <= reach)
-                    near.append({apart, i});
+                const double dx = at.dots.at(i).x() - place.x();
+                const double dy = at.dots.at(i).y() - place.y();
+                const std::pair<double, int> found{dx * dx + dy * dy, i};
+                if (found.first > reach * reach)
+                    continue;
+                ++near.count;
+                if (int(nearest.size()) == wanted && !(found < nearest.back()))
+                    continue;
+                nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), found), found);
+                if (int(nearest.size()) > wanted)
+                    nearest.pop_back();
             }
         }
-    // Nearest first; dots as near as each other in the show's order.
-    std::sort(near.begin(), near.end());
-    QVector<int> indexes;
-    indexes.reserve(near.size());
-    for (const auto& [apart, index] : near)
-        indexes << index;
-    return indexes;
+    near.nearest.reserve(qsizetype(nearest.size()));
+    for (const auto& [apart, index] : nearest)
+        near.nearest << index;
+    return near;
 }
 
 QString OffsetPicture::tooltip_at(const QPointF& place) const
 {
     constexpr int named_at_most = 5;
-    const QVector<int> near = points_near(place);
+    const Near near = points_near(place, named_at_most);
     QStringList lines;
-    for (int i = 0; i < std::min(int(near.size()), named_at_most); ++i) {
-        const OffsetPoint& point = points_.at(near.at(i));
+    for (const int index : near.nearest) {
+        const OffsetPoint& point = points_.at(index);
         const auto number = [](double value) { return QString::fromStdString(console_xml::value_text(value)); };
         lines << QStringLiteral("%1: pan offset %2, tilt offset %3")
                      .arg(point.fixture.console_name(), number(point.pan), number(point.tilt));
@@ -301,8 +309,8 @@ QString OffsetPicture::tooltip_at(const QPointF& place) const
         if (!point.check.isEmpty())
             lines << QStringLiteral("  ") + point.check;
     }
-    if (near.size() > named_at_most)
-        lines << QStringLiteral("and %1 more").arg(near.size() - named_at_most);
+    if (near.count > named_at_most)
+        lines << QStringLiteral("and %1 more").arg(near.count - named_at_most);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -321,9 +329,9 @@ bool OffsetPicture::event(QEvent* event)
 
 void OffsetPicture::mousePressEvent(QMouseEvent* event)
 {
-    const QVector<int> near = points_near(event->position());
-    if (!near.isEmpty() && dot_clicked)
-        dot_clicked(points_.at(near.first()));
+    const Near near = points_near(event->position(), 1);
+    if (!near.nearest.isEmpty() && dot_clicked)
+        dot_clicked(points_.at(near.nearest.first()));
     QWidget::mousePressEvent(event);
 }
 

@@ -115,8 +115,13 @@ private:
     const Layout& layout() const;
     Layout made_layout() const;
 
-    // The points whose dots lie within reach of `place`, nearest first.
-    QVector<int> points_near(const QPointF& place) const;
+    // The points whose dots lie within reach of `place`: the `wanted`
+    // nearest, nearest first, and how many there are in all.
+    struct Near {
+        QVector<int> nearest;
+        qsizetype count = 0;
+    };
+    Near points_near(const QPointF& place, int wanted) const;
 
     void draw_grid(QPainter& painter, const Layout& at) const;
     void draw_spread(QPainter& painter, const Layout& at) const;
