@@ -86,7 +86,7 @@ void OffsetSender::start(const Console& console, SendMode mode)
     mode_ = mode;
     unreadable_.reset();
     holding_back_ = false;
-    steps_.clear();
+    keep_steps(0);
     run_lines_.clear();
     run_lines_.reserve(offsets_.size());
     for (const Offset& offset : std::as_const(offsets_))
@@ -103,7 +103,7 @@ void OffsetSender::start(const Console& console, SendMode mode)
         for (int f = 0; f < fixtures_.size(); ++f) {
             const FixtureAddress& address = fixtures_.at(f).address;
             lines << offset_listing_command(address.keyword(), address.number());
-            steps_.append({Step::Read, f});
+            add_step(Step::Read, f);
         }
         planned_ = int(2 * fixtures_.size() + offsets_.size());
     } else {
@@ -112,13 +112,13 @@ void OffsetSender::start(const Console& console, SendMode mode)
         // The way back of offsets sent unread, before the first of them.
         if (mode == SendMode::Replace && !keep_way_back(open_if_all_sent())) {
             holding_back_ = true;
-            steps_.clear();
+            keep_steps(0);
             lines.clear();
             planned_ = 0;
         }
     }
     link_.start({console.host, console.user, console.password, lines});
-    emit progressed(0, planned_);
+    emit progressed(progress(0));
 }
 
 QStringList OffsetSender::take_plan(const SendPlan& planned)
@@ -132,15 +132,15 @@ QStringList OffsetSender::take_plan(const SendPlan& planned)
         offset.target_text = command_value_text(sum.target);
     }
     for (const int i : planned.assigned)
-        steps_.append({Step::Set, i});
+        add_step(Step::Set, i);
     for (const int f : planned.checked)
-        steps_.append({Step::Check, f});
+        add_step(Step::Check, f);
     return planned.assigns + planned.checks;
 }
 
 void OffsetSender::line_answered(int index, const std::optional<QString>& error, const QStringList& answer)
 {
-    emit progressed(index + 1, planned_);
+    emit progressed(progress(index + 1));
     const auto [step, which] = steps_.at(index);
     switch (step) {
     case Step::Read:
@@ -168,6 +168,48 @@ void OffsetSender::line_answered(int index, const std::optional<QString>& error,
     }
 }
 
+void OffsetSender::add_step(Step step, int which)
+{
+    steps_.append({step, which});
+    ++step_count_[int(step)];
+}
+
+void OffsetSender::keep_steps(int count)
+{
+    steps_.resize(count);
+    std::fill(std::begin(step_count_), std::end(step_count_), 0);
+    for (const auto& [step, which] : steps_)
+        ++step_count_[int(step)];
+}
+
+ConsoleProgress OffsetSender::progress(int answered) const
+{
+    if (planned_ == 0 || steps_.isEmpty())
+        return {};
+    const Step step = steps_.at(std::min(answered, int(steps_.size()) - 1)).first;
+    int first = 0; // the place of the step's first line
+    for (int before = 0; before < int(step); ++before)
+        first += step_count_[before];
+    ConsoleProgress shown;
+    switch (step) {
+    case Step::Read:
+        shown.phase = ConsoleProgress::Phase::Reading;
+        break;
+    case Step::Set:
+        shown.phase =
+            mode_ == SendMode::TakeBack ? ConsoleProgress::Phase::SettingBack : ConsoleProgress::Phase::Setting;
+        break;
+    case Step::Check:
+        shown.phase = ConsoleProgress::Phase::ReadingBack;
+        break;
+    }
+    shown.of = step_count_[int(step)];
+    shown.done = std::clamp(answered - first, 0, shown.of);
+    shown.lines_answered = answered;
+    shown.lines_planned = planned_;
+    return shown;
+}
+
 void OffsetSender::plan_assigns()
 {
     // The reads are answered; the lines planned after them follow from
@@ -175,7 +217,7 @@ void OffsetSender::plan_assigns()
     const int reads = int(fixtures_.size());
     auto plan = [this, reads](int more) {
         planned_ = reads + more;
-        emit progressed(reads, planned_);
+        emit progressed(progress(reads));
     };
     for (const ListedOffsets& listed : read_)
         if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
@@ -214,7 +256,7 @@ void OffsetSender::plan_assigns()
         emit logged(*failure);
     if (failure || !keep_way_back(open_if_all_sent())) {
         holding_back_ = true;
-        steps_.resize(reads);
+        keep_steps(reads);
         plan(0);
         return;
     }
@@ -268,7 +310,7 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
     const QString& host = console_.host_text;
     if (whole && holding_back_) {
         emit logged(send_texts::nothing_sent_without_restore(host));
-        emit progressed(0, 0);
+        emit progressed(ConsoleProgress{});
     } else if (whole)
         emit logged(mode_ == SendMode::TakeBack ? send_texts::taken_back(host, tally())
                                                 : send_texts::sent(host, tally()));
@@ -326,7 +368,7 @@ void OffsetSender::answer_replace(bool yes)
         return;
     }
     emit logged(send_texts::nothing_sent_unread());
-    emit progressed(0, 0);
+    emit progressed(ConsoleProgress{});
     console_.password.clear();
     emit ended();
 }

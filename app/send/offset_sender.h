@@ -21,6 +21,7 @@
 #pragma once
 
 #include "console_link.h"
+#include "console_progress.h"
 #include "offset_listing.h"
 #include "offset_macro.h"
 #include "open_send.h"
@@ -122,10 +123,9 @@ signals:
     // has: whether to send the offsets as they are, replacing the console's.
     // The session waits, with nothing sent, until answer_replace.
     void replace_asked(const QString& question);
-    // Lines the console has answered, of those the session will send; a
-    // total of 0 once a session ends having sent nothing, so that no count
-    // shows.
-    void progressed(int answered, int total);
+    // How far the session has come; no phase once a session ends having
+    // sent nothing, so that no count shows.
+    void progressed(const ConsoleProgress& progress);
     void ended();
 
 private:
@@ -136,6 +136,9 @@ private:
     // offsets; the lines to send.
     QStringList take_plan(const SendPlan& planned);
     void line_answered(int index, const std::optional<QString>& error, const QStringList& answer);
+    // The progress once `answered` lines are answered: in the phase of the
+    // next line, or of the last once all are.
+    ConsoleProgress progress(int answered) const;
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();
@@ -160,8 +163,14 @@ private:
     QVector<MacroLine> run_lines_; // the session's offsets' lines, as offsets_ holds them
     QVector<SendPlan::Fixture> fixtures_;
     QVector<ListedOffsets> read_;
-    // The session's lines: what each is, and for which fixture or offset.
+    // The session's lines: what each is, and for which fixture or offset;
+    // the reads first, then the Assigns, then the checks, and how many of
+    // each.
     QVector<std::pair<Step, int>> steps_;
+    int step_count_[3] = {0, 0, 0};
+    void add_step(Step step, int which);
+    // Keeps the first `count` steps, drops the rest.
+    void keep_steps(int count);
     int planned_ = 0;
     std::optional<ListedOffsets> unreadable_; // why the console's offsets could not be read
     // The session sends nothing on purpose: the restore macro or the

@@ -13,6 +13,12 @@
 
 namespace {
 
+// A Take's progress: its two Export lines, each a preset.
+ConsoleProgress exports_progress(int answered)
+{
+    return {ConsoleProgress::Phase::Exporting, answered, 2, answered, 2};
+}
+
 // onPC writes an export into the importexport folder of its selected drive;
 // on its internal drive that is the version's folder on this computer.
 // /overwrite replaces the file of an earlier Take, /noconfirm keeps onPC from
@@ -205,7 +211,7 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     exports_host_ = typed.host.trimmed();
     link_.start(
         {*host, typed.user, typed.password, {export_command(take_[0], "wyg"), export_command(take_[1], "corrected")}});
-    emit progressed(0, 2);
+    emit progressed(exports_progress(0));
     return true;
 }
 
@@ -213,7 +219,7 @@ void ConsoleSession::take_failed(const QString& line)
 {
     emit logged(line);
     take_log_ << line;
-    emit progressed(0, 0); // no count of a Take that brought nothing
+    emit progressed(ConsoleProgress{}); // no count of a Take that brought nothing
     // The run on the stick's files, or of an earlier Take, is not what the
     // fields name now: nothing is offered to send.
     offered_ = Offered::TakeNotCompleted;
@@ -237,7 +243,7 @@ void ConsoleSession::stop()
 
 void ConsoleSession::export_answered(int index, const std::optional<QString>& error)
 {
-    emit progressed(index + 1, 2);
+    emit progressed(exports_progress(index + 1));
     // The corrected preset's Export goes out as this returns.
     if (index == 0)
         export_sent_[1] = QDateTime::currentDateTimeUtc();

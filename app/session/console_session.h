@@ -95,8 +95,8 @@ public:
 
 signals:
     void logged(const QString& line);
-    // Lines the console has answered, of those the session will send.
-    void progressed(int answered, int total);
+    // How far a send, a take back or a Take has come.
+    void progressed(const ConsoleProgress& progress);
     void ended();
     // onPC wrote both exports whole into `folder`, to be run.
     void presets_taken(const QString& folder);

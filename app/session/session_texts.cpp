@@ -1,6 +1,7 @@
 #include "session_texts.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace session_texts {
 
@@ -94,6 +95,31 @@ QString way_back_damaged(const QString& path, const WayBackRead& read)
     return QStringLiteral("The way back in %1 cannot be read: %2. It is left as it is, and nothing of it is taken "
                           "back; until it is removed, Brantel_restore.xml is a send's only way back.")
         .arg(QDir::toNativeSeparators(path), why);
+}
+
+QString progress(const ConsoleProgress& progress)
+{
+    // Counts as the log's readers count them, grouped in thousands whatever
+    // the system's language: the log's other words are English too.
+    const QLocale english(QLocale::English);
+    const QString done = english.toString(progress.done);
+    const QString of = english.toString(progress.of);
+    using Phase = ConsoleProgress::Phase;
+    switch (progress.phase) {
+    case Phase::None:
+        return QString();
+    case Phase::Exporting:
+        return QStringLiteral("Exporting presets: %1 of %2").arg(done, of);
+    case Phase::Reading:
+        return QStringLiteral("Reading %1 fixtures: %2").arg(of, done);
+    case Phase::Setting:
+        return QStringLiteral("Setting offsets: %1 of %2").arg(done, of);
+    case Phase::SettingBack:
+        return QStringLiteral("Taking back offsets: %1 of %2").arg(done, of);
+    case Phase::ReadingBack:
+        break;
+    }
+    return QStringLiteral("Reading back: %1 of %2").arg(done, of);
 }
 
 QString send_waits(ConsoleSession::SendWait why, const QString& open_host)

@@ -26,6 +26,10 @@ QString close_during_send(const QString& host, int set, int offsets, const QStri
 QString way_back_reopened(int offsets, const QString& host);
 QString way_back_damaged(const QString& path, const WayBackRead& read);
 
+// The progress bar's text: "Reading 4,500 fixtures: 1,200", "Setting
+// offsets: 3,100 of 8,999", "Reading back: 800 of 4,500"; empty for no count.
+QString progress(const ConsoleProgress& progress);
+
 // Why Send offsets cannot go now, for its tooltip; empty when it can.
 QString send_waits(ConsoleSession::SendWait why, const QString& open_host);
 

@@ -97,7 +97,6 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     consoleLog = new ReportView(this);
     consoleLog->setObjectName(QStringLiteral("consoleLog"));
 
-    consoleProgress->setFormat(QStringLiteral("%v / %m"));
     consoleProgress->setTextVisible(false); // no count before a session
     for (const char* text : {"Host", "User", "Password", "Reference preset", "Corrected preset"})
         labels_ << new QLabel(QLatin1String(text), this);
@@ -112,8 +111,12 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     for (const auto& [edit, text] : usual)
         edit->setMinimumWidth(static_cast<const FieldEdit*>(edit)->width_for(QLatin1String(text)));
     range_width_ = static_cast<const FieldEdit*>(referencePreset)->width_for(QStringLiteral("2.21 Thru 2.23"));
-    // Beside the buttons only where it has room for its count.
-    consoleProgress->setMinimumWidth(consoleProgress->sizeHint().width());
+    // Beside the buttons only where it has room for its longest words, with
+    // counts of five digits.
+    consoleProgress->setMinimumWidth(
+        consoleProgress->fontMetrics().horizontalAdvance(
+            session_texts::progress({ConsoleProgress::Phase::SettingBack, 88888, 88888, 0, 1}))
+        + consoleProgress->fontMetrics().averageCharWidth() * 4);
     lay_out();
     // Tab goes as the eye reads: the session's fields, the presets and Take
     // presets, then the buttons beneath.
@@ -130,8 +133,8 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
         return ask && ask(session_texts::question_title(question), text);
     };
     QObject::connect(&session_, &ConsoleSession::logged, this, [this](const QString& line) { append_log(line); });
-    QObject::connect(&session_, &ConsoleSession::progressed, this, [this](int done, int total) {
-        progress_ = {done, total};
+    QObject::connect(&session_, &ConsoleSession::progressed, this, [this](const ConsoleProgress& progress) {
+        progress_ = progress;
         progress_shown_ = false;
         if (!view_timer_.isActive())
             view_timer_.start();
@@ -335,10 +338,11 @@ void ConsolePanel::show_view()
     view_timer_.stop();
     if (!progress_shown_) {
         // A session that ended having sent nothing shows no count.
-        const bool counted = progress_.second > 0;
-        consoleProgress->setTextVisible(counted);
-        consoleProgress->setRange(0, std::max(1, progress_.second));
-        consoleProgress->setValue(counted ? progress_.first : 0);
+        const QString text = session_texts::progress(progress_);
+        consoleProgress->setTextVisible(!text.isEmpty());
+        consoleProgress->setFormat(text);
+        consoleProgress->setRange(0, std::max(1, progress_.lines_planned));
+        consoleProgress->setValue(text.isEmpty() ? 0 : progress_.lines_answered);
         progress_shown_ = true;
     }
     if (!log_shown_) {

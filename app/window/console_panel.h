@@ -97,7 +97,7 @@ private:
     ConsoleSession session_;
     QStringList log_;
     bool log_shown_ = true;
-    std::pair<int, int> progress_{-1, 0}; // answered of total; -1 before a session
+    ConsoleProgress progress_;
     bool progress_shown_ = true;
     bool closing_ = false; // the user closed the window during a send
     int range_width_ = 0;  // a preset field showing "2.21 Thru 2.23" whole

@@ -44,15 +44,17 @@ struct Bench {
     QStringList questions;
     bool answer = false;
     int ended = 0;
-    // The last progress shown: lines answered, of lines planned.
-    std::pair<int, int> progress;
+    // Every progress shown, and the last.
+    QVector<ConsoleProgress> progresses;
+    ConsoleProgress progress;
 
     Bench()
     {
         QObject::connect(&sender, &OffsetSender::logged, &sender, [this](const QString& line) { log << line; });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
-        QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](int answered, int total) {
-            progress = {answered, total};
+        QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](const ConsoleProgress& shown) {
+            progresses << shown;
+            progress = shown;
         });
         QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const QString& question) {
             questions << question;
@@ -60,6 +62,23 @@ struct Bench {
         });
         // Fixture 101 carries the last venue's offsets.
         console.offsets["Fixture 101.1"] = {10, -2.5};
+    }
+    // The phases the progress went through since `from`, each once, and
+    // whether its bar only ever grew.
+    QVector<ConsoleProgress::Phase> phases(qsizetype from = 0) const
+    {
+        QVector<ConsoleProgress::Phase> seen;
+        for (qsizetype i = from; i < progresses.size(); ++i)
+            if (seen.isEmpty() || seen.last() != progresses.at(i).phase)
+                seen << progresses.at(i).phase;
+        return seen;
+    }
+    bool bar_grew(qsizetype from = 0) const
+    {
+        for (qsizetype i = from + 1; i < progresses.size(); ++i)
+            if (progresses.at(i).lines_answered < progresses.at(i - 1).lines_answered)
+                return false;
+        return true;
     }
     QString host() const { return "127.0.0.1:" + QString::number(console.port()); }
     OffsetSender::Console target() const { return {*parse_console_host(host()), host(), "administrator", "admin"}; }
@@ -130,7 +149,16 @@ void TestOffsetSender::adds_checks_and_takes_back()
     const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
-    QCOMPARE(bench.progress, std::make_pair(10, 10));
+    // Three fixtures read, four offsets set, three read back: the bar counts
+    // the lines, the words what the user counts.
+    using Phase = ConsoleProgress::Phase;
+    QCOMPARE(bench.progresses.first(), (ConsoleProgress{Phase::Reading, 0, 3, 0, 10}));
+    QCOMPARE(bench.phases(), (QVector<Phase>{Phase::Reading, Phase::Setting, Phase::ReadingBack}));
+    QVERIFY(bench.progresses.contains(ConsoleProgress{Phase::Setting, 0, 4, 3, 10}));
+    QVERIFY(bench.progresses.contains(ConsoleProgress{Phase::Setting, 2, 4, 5, 10}));
+    QVERIFY(bench.bar_grew());
+    QCOMPARE(bench.progress, (ConsoleProgress{Phase::ReadingBack, 3, 3, 10, 10}));
+    const qsizetype sent = bench.progresses.size();
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{12.5, -3.5}));
     QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0.25}));
     QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{-0.195, 0}));
@@ -145,7 +173,9 @@ void TestOffsetSender::adds_checks_and_takes_back()
     QCOMPARE(bench.log.mid(3),
              QStringList{bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had.")});
     WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
-    QCOMPARE(bench.progress, std::make_pair(7, 7));
+    QCOMPARE(bench.phases(sent), (QVector<Phase>{Phase::SettingBack, Phase::ReadingBack}));
+    QVERIFY(bench.bar_grew(sent));
+    QCOMPARE(bench.progress, (ConsoleProgress{Phase::ReadingBack, 3, 3, 7, 7}));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
     QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
     QCOMPARE(bench.console.offsets.value("Channel 31.1"), (Offsets{0, 0}));
@@ -171,7 +201,7 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
                                                               << "Assign Fixture 101 /panoffset=2.5"
                                                               << "List Fixture 101.1"
                                                               << "Exit");
-    QCOMPARE(bench.progress, std::make_pair(6, 6));
+    QCOMPARE(bench.progress, (ConsoleProgress{ConsoleProgress::Phase::ReadingBack, 1, 1, 6, 6}));
     QCOMPARE(macro_texts(bench.restore_file()),
              QStringList({"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"}));
     // Take back names the offsets the send set, and no others.
@@ -282,7 +312,7 @@ void TestOffsetSender::no_offset_columns()
     if (!answer) {
         QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
         QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
-        QCOMPARE(bench.progress, std::make_pair(0, 0)); // nothing sent: no count
+        QCOMPARE(bench.progress, ConsoleProgress{}); // nothing sent: no count
         QVERIFY(!bench.sender.can_take_back());
         return;
     }
@@ -311,7 +341,7 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
                                          "sets them back is written."));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
-    QCOMPARE(bench.progress, std::make_pair(0, 0)); // no count: nothing was sent
+    QCOMPARE(bench.progress, ConsoleProgress{}); // no count: nothing was sent
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
     QVERIFY(!bench.sender.can_take_back());
 }
@@ -395,9 +425,9 @@ void TestOffsetSender::ends_early_in_every_phase()
         bench.console.at = at;
     }
     int answered = 0;
-    QObject::connect(&bench.sender, &OffsetSender::progressed, &bench.sender, [&](int done) {
-        answered = done;
-        if (behaviour < 0 && done == at + 1)
+    QObject::connect(&bench.sender, &OffsetSender::progressed, &bench.sender, [&](const ConsoleProgress& shown) {
+        answered = shown.lines_answered;
+        if (behaviour < 0 && answered == at + 1)
             bench.sender.stop();
     });
     // Silence is shown with a short reply timeout, set once the console has

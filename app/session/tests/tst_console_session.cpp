@@ -9,6 +9,7 @@
 #include "macro_texts.h"
 #include "offset_run.h"
 #include "onpc.h"
+#include "session_texts.h"
 #include "stick.h"
 #include "test_support.h"
 
@@ -90,6 +91,8 @@ private slots:
     void take_refused_before_anything_connects_data();
     void take_refused_before_anything_connects();
     void damaged_way_back_left_as_it_is();
+    void progress_words_data();
+    void progress_words();
 };
 
 // The user sends to X, then types Y's address and another user, and takes
@@ -487,6 +490,31 @@ void TestConsoleSession::damaged_way_back_left_as_it_is()
     QVERIFY(desk.send(desk.x));
     QVERIFY(desk.session.can_take_back());
     QCOMPARE(test_support::read_bytes(path), later);
+}
+
+// The progress bar's words: the phase, and what the user counts in it.
+void TestConsoleSession::progress_words_data()
+{
+    using Phase = ConsoleProgress::Phase;
+    QTest::addColumn<ConsoleProgress>("progress");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no count") << ConsoleProgress{} << QString();
+    QTest::newRow("a Take") << ConsoleProgress{Phase::Exporting, 1, 2, 1, 2} << "Exporting presets: 1 of 2";
+    QTest::newRow("reading") << ConsoleProgress{Phase::Reading, 1200, 4500, 1200, 17999}
+                             << "Reading 4,500 fixtures: 1,200";
+    QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 3100, 8999, 7600, 17999}
+                             << "Setting offsets: 3,100 of 8,999";
+    QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17}
+                                 << "Taking back offsets: 0 of 12";
+    QTest::newRow("reading back") << ConsoleProgress{Phase::ReadingBack, 800, 4500, 14299, 17999}
+                                  << "Reading back: 800 of 4,500";
+}
+
+void TestConsoleSession::progress_words()
+{
+    QFETCH(ConsoleProgress, progress);
+    QFETCH(QString, words);
+    QCOMPARE(session_texts::progress(progress), words);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSession)

@@ -180,7 +180,7 @@ void TestConsolePanel::send_and_take_back()
     // Four fixtures read, three offsets set, two fixtures checked.
     QCOMPARE(panel->consoleProgress->value(), 9);
     QCOMPARE(panel->consoleProgress->maximum(), 9);
-    QCOMPARE(panel->consoleProgress->text(), QString("9 / 9"));
+    QCOMPARE(panel->consoleProgress->text(), QString("Reading back: 2 of 2"));
     QVERIFY(!panel->stopButton->isEnabled());
     QVERIFY(panel->takeBackButton->isEnabled());
     // The console had no offsets: it got the macro file's own lines, in its
@@ -486,7 +486,7 @@ void TestConsolePanel::progress_follows_a_fast_console()
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(panel->consoleLog->lines().last(),
              "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 5000 of 5000 offsets set.");
-    QCOMPARE(panel->consoleProgress->text(), QString("10000 / 10000"));
+    QCOMPARE(panel->consoleProgress->text(), QString("Reading back: 2,500 of 2,500"));
     QVERIFY2(drawn <= elapsed / ConsolePanel::view_every_ms + 3,
              qPrintable(QStringLiteral("%1 times in %2 ms").arg(drawn).arg(elapsed)));
 }
