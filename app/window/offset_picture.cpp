@@ -291,27 +291,53 @@ OffsetPicture::Near OffsetPicture::points_near(const QPointF& place, int wanted)
     return near;
 }
 
-QString OffsetPicture::tooltip_at(const QPointF& place) const
+QVector<OffsetPicture::TipLine> OffsetPicture::tooltip_lines(const QPointF& place) const
 {
     constexpr int named_at_most = 5;
     const Near near = points_near(place, named_at_most);
-    QStringList lines;
+    QVector<TipLine> lines;
+    const auto number = [](double value) { return QString::fromStdString(console_xml::value_text(value)); };
     for (const int index : near.nearest) {
         const OffsetPoint& point = points_.at(index);
-        const auto number = [](double value) { return QString::fromStdString(console_xml::value_text(value)); };
-        lines << QStringLiteral("%1: pan offset %2, tilt offset %3")
-                     .arg(point.fixture.console_name(), number(point.pan), number(point.tilt));
+        lines << TipLine{QStringLiteral("%1: pan offset %2, tilt offset %3")
+                             .arg(point.fixture.console_name(), number(point.pan), number(point.tilt)),
+                         false};
         // The fit above, each preset's own offsets beneath it.
         for (int k = 0; k < point.presets.size(); ++k)
-            lines << QStringLiteral("  preset %1 of %2: pan offset %3, tilt offset %4")
-                         .arg(QString::number(k + 1), QString::number(point.presets.size()),
-                              number(point.presets.at(k).x()), number(point.presets.at(k).y()));
+            lines << TipLine{QStringLiteral("preset %1 of %2: pan offset %3, tilt offset %4")
+                                 .arg(QString::number(k + 1), QString::number(point.presets.size()),
+                                      number(point.presets.at(k).x()), number(point.presets.at(k).y())),
+                             true};
         if (!point.check.isEmpty())
-            lines << QStringLiteral("  ") + point.check;
+            lines << TipLine{point.check, true};
     }
     if (near.count > named_at_most)
-        lines << QStringLiteral("and %1 more").arg(near.count - named_at_most);
+        lines << TipLine{QStringLiteral("and %1 more").arg(near.count - named_at_most), false};
+    return lines;
+}
+
+QString OffsetPicture::tooltip_at(const QPointF& place) const
+{
+    QStringList lines;
+    for (const TipLine& line : tooltip_lines(place))
+        lines << (line.indented ? QStringLiteral("  ") + line.text : line.text);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString OffsetPicture::tooltip_rich_text(const QPointF& place) const
+{
+    const QVector<TipLine> lines = tooltip_lines(place);
+    if (lines.isEmpty())
+        return QString();
+    // A margin, not spaces, indents a line: a proportional font draws
+    // spaces narrower than the words they stand for.
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" bgcolor=\"%1\" style=\"color:%2\">")
+                       .arg(palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name());
+    for (const TipLine& line : lines)
+        html += QStringLiteral("<tr><td style=\"white-space:pre; padding-left:%1px\">%2</td></tr>")
+                    .arg(line.indented ? fontMetrics().averageCharWidth() * 3 : 0)
+                    .arg(line.text.toHtmlEscaped());
+    return html + QStringLiteral("</table>");
 }
 
 bool OffsetPicture::event(QEvent* event)
@@ -319,7 +345,7 @@ bool OffsetPicture::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = tooltip_at(help->pos());
+    const QString text = tooltip_rich_text(help->pos());
     if (text.isEmpty())
         QToolTip::hideText();
     else

@@ -78,6 +78,10 @@ public:
     // offsets in the report's number text and the check it falls under; up
     // to five, then how many more. Empty where there is no dot.
     QString tooltip_at(const QPointF& place) const;
+    // The same as the tooltip shows it: each fixture's line, the lines of
+    // its presets and its check indented beneath it by a margin, in the
+    // report's own colours, whatever the platform gives tooltips.
+    QString tooltip_rich_text(const QPointF& place) const;
 
     // What a click on a fixture's dot does.
     std::function<void(const OffsetPoint&)> dot_clicked;
@@ -89,6 +93,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One line of a dot's tooltip; an indented one belongs to the fixture
+    // line above it.
+    struct TipLine {
+        QString text;
+        bool indented = false;
+    };
+    QVector<TipLine> tooltip_lines(const QPointF& place) const;
+
     // Where everything stands for the picture's points, size and font: made
     // when first needed after any of them changes, so that a hover, a
     // press or a paint over a hundred thousand fixtures finds its dots at
