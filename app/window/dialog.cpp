@@ -152,17 +152,21 @@ void MyDialog::lay_out(QSize window)
     const int left_width = std::clamp(window.width() - 2 * margin - least_column_room, least_report_width,
                                       window_size.width() - designed_column_width - column_right_margin - 2 * margin);
     const int lower = std::max(0, window_size.height() - window.height());
+    const int status_height = statusbar ? statusbar->sizeHint().height() : 0;
+    const int column_height = window.height() - status_height;
+    const int panel_bottom = std::min(designed_panel_bottom, column_height);
     pushButton->setGeometry(QRect(margin, margin, left_width, 81));
-    textBrowser->setGeometry(
-        QRect(margin, report_top, left_width, std::max(least_report_height, designed_report_height - lower)));
+    // The report ends where the panel beside it ends, above the status bar:
+    // at its designed height its lowest lines, its frame and its scroll
+    // bar's arrow would lie under the status bar.
+    textBrowser->setGeometry(QRect(
+        margin, report_top, left_width,
+        std::max(least_report_height, std::min(designed_report_height - lower, panel_bottom - report_top))));
 
     // The right column, from beside the report to the window's edge, down
     // to the status bar.
     const int column_left = 2 * margin + left_width;
-    const int status_height = statusbar ? statusbar->sizeHint().height() : 0;
-    const int column_height = window.height() - status_height;
     rightColumn->setGeometry(QRect(column_left, 0, std::max(1, window.width() - column_left), column_height));
-    const int panel_bottom = std::min(designed_panel_bottom, column_height);
     const auto place = [&](int room) {
         const int width = std::clamp(room - column_right_margin, least_column_width, designed_column_width);
         // Where larger text or a narrow column needs more rows than the

@@ -57,7 +57,9 @@ void TestDialog::window_as_started()
     QVERIFY(window.pushButton->isEnabled());
     QCOMPARE(window.textBrowser->objectName(), QString("textBrowser"));
     QCOMPARE(window.textBrowser->parentWidget(), window.centralwidget);
-    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 441));
+    // Its designed 441 would end under the status bar: it ends with the
+    // console panel beside it.
+    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 426));
     QCOMPARE(window.textBrowser->toPlainText(), QString());
     QCOMPARE(window.statusBar(), window.statusbar);
     QCOMPARE(window.statusbar->objectName(), QString("statusbar"));

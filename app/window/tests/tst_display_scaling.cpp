@@ -57,7 +57,7 @@ void TestDisplayScaling::window_grows_with_the_display()
     QCOMPARE(window.devicePixelRatioF(), scale);
     // The widgets keep their places in the window's own units...
     QCOMPARE(window.size(), QSize(1128, 556));
-    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 441));
+    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 426));
     // ...and the window covers as many more pixels of the display.
     const QSize device = window.size() * window.devicePixelRatioF();
     QVERIFY2(qAbs(device.width() - 1128 * scale) <= 2 && qAbs(device.height() - 556 * scale) <= 2,
@@ -250,13 +250,21 @@ void TestDisplayScaling::window_fits_the_screen()
         if (window.rightColumn->widget()->isAncestorOf(control))
             window.rightColumn->ensureWidgetVisible(control, 0, 0);
         QCoreApplication::processEvents();
-        const QRect seen = control->visibleRegion().boundingRect();
-        const QRect on_screen(control->mapToGlobal(seen.topLeft()), seen.size());
-        QVERIFY2(seen.width() >= 10 && seen.height() >= 10 && room.contains(on_screen),
-                 qPrintable(QStringLiteral("%1: %2 x %3 of it seen at %4,%5")
+        // Whole, its frame and its scroll bars too: nothing of it under the
+        // status bar or beyond its column's edge.
+        // (Its children's places are not its own to paint: the region has
+        // holes, its bounds are whole.)
+        const QRegion seen = control->visibleRegion();
+        const QRect on_screen(control->mapToGlobal(QPoint()), control->size());
+        QVERIFY2(seen.boundingRect() == control->rect() && room.contains(on_screen),
+                 qPrintable(QStringLiteral("%1: %2 x %3, of it seen %4,%5 %6 x %7, at %8,%9 on the screen")
                                 .arg(control->objectName())
-                                .arg(seen.width())
-                                .arg(seen.height())
+                                .arg(control->width())
+                                .arg(control->height())
+                                .arg(seen.boundingRect().x())
+                                .arg(seen.boundingRect().y())
+                                .arg(seen.boundingRect().width())
+                                .arg(seen.boundingRect().height())
                                 .arg(on_screen.x())
                                 .arg(on_screen.y())));
     }
