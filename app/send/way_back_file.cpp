@@ -3,6 +3,7 @@
 #include "console_link.h"
 #include "platform.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -115,6 +116,10 @@ std::optional<QString> write_way_back(const QString& path, const OpenSend& open)
     document.insert(QStringLiteral("added"), open.added);
     document.insert(QStringLiteral("offsets"), offsets);
 
+    // The settings' folder is made only once there is a way back to keep.
+    const QFileInfo place(path);
+    if (!QDir().mkpath(place.absolutePath()))
+        return QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(place.absolutePath()));
     const QString partial = path + QStringLiteral(".part");
     {
         QFile file(partial);

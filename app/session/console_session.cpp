@@ -98,7 +98,6 @@ void ConsoleSession::keep_way_back_in(const QString& settings_folder)
         emit logged(session_texts::way_back_reopened(sender_.open_offsets(), sender_.open_host_text()));
         break;
     case WayBackRead::Kind::Absent:
-        QDir().mkpath(settings_folder);
         break;
     }
     sender_.keep_way_back_in(path);

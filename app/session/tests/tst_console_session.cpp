@@ -91,6 +91,7 @@ private slots:
     void take_refused_before_anything_connects_data();
     void take_refused_before_anything_connects();
     void damaged_way_back_left_as_it_is();
+    void way_back_folder_made_when_needed();
     void progress_words_data();
     void progress_words();
 };
@@ -490,6 +491,19 @@ void TestConsoleSession::damaged_way_back_left_as_it_is()
     QVERIFY(desk.send(desk.x));
     QVERIFY(desk.session.can_take_back());
     QCOMPARE(test_support::read_bytes(path), later);
+}
+
+// The settings' folder is made with the first way back to keep, and not at
+// the start: a tool that never sends leaves nothing behind.
+void TestConsoleSession::way_back_folder_made_when_needed()
+{
+    QTemporaryDir home;
+    const QString settings = home.filePath("Telvanor");
+    Desk desk;
+    desk.session.keep_way_back_in(settings);
+    QVERIFY(!QFileInfo::exists(settings));
+    QVERIFY(desk.send(desk.x));
+    QVERIFY(QFile::exists(settings + "/Brantel_way_back.json"));
 }
 
 // The progress bar's words: the phase, and what the user counts in it.
