@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -147,9 +148,32 @@ QSize FieldFlow::minimumSize() const
     return {width, heightForWidth(width)};
 }
 
+namespace {
+
+// At a display scale such as 125 %, a widget whose right edge falls between
+// two device pixels is painted without the last column of its frame: a
+// button at the end of its row looked cut. Where its row has the room, the
+// widget moves right by a pixel or few to end on a whole device pixel.
+// `offset`: where the layout's widget stands in its window, whose backing
+// store the device pixels are of.
+int on_whole_device_pixel(int x, int width, int row_end, int offset, qreal ratio)
+{
+    for (int moved = x; moved < x + 4 && moved + width <= row_end; ++moved) {
+        const qreal end = (offset + moved + width) * ratio;
+        if (std::abs(end - std::round(end)) < 0.01)
+            return moved;
+    }
+    return x;
+}
+
+} // namespace
+
 void FieldFlow::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
+    const QWidget* const owner = parentWidget();
+    const qreal ratio = owner ? owner->devicePixelRatioF() : 1.0;
+    const int offset = owner ? owner->mapTo(owner->window(), QPoint()).x() : 0;
     const QRect inside = rect.marginsRemoved(contentsMargins());
     int y = inside.top();
     for (const QVector<int>& row : rows_for(inside.width())) {
@@ -188,6 +212,7 @@ void FieldFlow::setGeometry(const QRect& rect)
                 }
                 const int item_height =
                     std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
+                x = on_whole_device_pixel(x, width, inside.right() + 1, offset, ratio);
                 item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));
                 x += width + spacing();
             }

@@ -23,6 +23,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 class TestDisplayScaling : public QObject {
     Q_OBJECT
 
@@ -246,6 +248,14 @@ void TestDisplayScaling::window_fits_the_screen()
                                  panel->referencePreset, panel->correctedPreset, panel->takePresetsButton,
                                  panel->sendButton,      panel->takeBackButton,  panel->stopButton,
                                  panel->consoleProgress, panel->consoleLog};
+    // A button that ends between two device pixels is drawn without its
+    // right border (at 125 %, Stop's): the buttons' rows have the room to
+    // end each on a whole one.
+    for (const QWidget* button : {panel->sendButton, panel->takeBackButton, panel->stopButton}) {
+        const double end = (button->mapTo(&window, QPoint()).x() + button->width()) * window.devicePixelRatioF();
+        QVERIFY2(std::abs(end - std::round(end)) < 0.01,
+                 qPrintable(QStringLiteral("%1 ends at device pixel %2").arg(button->objectName()).arg(end)));
+    }
     for (QWidget* control : controls) {
         if (window.rightColumn->widget()->isAncestorOf(control))
             window.rightColumn->ensureWidgetVisible(control, 0, 0);
