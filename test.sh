@@ -17,7 +17,7 @@
 #   library    console_xml on its own: built without Qt, installed, used by
 #              examples/library through CMake and pkg-config
 #   windows    the Windows program: static Qt built once into a cache
-#              (about 40 minutes the first time), build-windows/, every test
+#              (2 minutes on 15 cores, some 15 on two, the first time), build-windows/, every test
 #              under Wine, the bundle, the window tests at each scaling, one
 #              launch from a FAT32 stick (scripts/windows-build.sh)
 #   sanitize   build-sanitize/: everything with clang under AddressSanitizer

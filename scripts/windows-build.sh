@@ -19,7 +19,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
 . scripts/windows/toolchain.sh
-. scripts/steps.sh
 ensure_mingw_toolchain
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip icoutils
 ensure_pugixml_source
@@ -33,17 +32,17 @@ export BRANTEL_WINDOWS_QT=$qt
 # started apart with their output elsewhere, or they would hold CTest's pipe.
 WINEPREFIX=$(mktemp -d /tmp/brantel-wine.XXXXXX)
 export WINEPREFIX WINEDEBUG=-all
-wine=/usr/lib/wine/wine64
+. scripts/windows/wine-steps.sh
 cleanup_wine() {
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    wine_down
     rm -rf "$WINEPREFIX"
 }
 trap cleanup_wine EXIT
 echo "== Booting a fresh Wine prefix"
-quietly "booting the Wine prefix $WINEPREFIX" "$wine" wineboot -i
-/usr/lib/wine/wineserver -w
-/usr/lib/wine/wineserver -p
-quietly "starting Wine's services" "$wine" cmd /c exit </dev/null
+wine_step "booting the Wine prefix $WINEPREFIX" "$wine_bin/wine64" wineboot -i
+"$wine_bin/wineserver" -w
+"$wine_bin/wineserver" -p
+wine_step "starting Wine's services" "$wine_bin/wine64" cmd /c exit
 
 echo "== The windows workflow: configure, build, every test under Wine, the bundle"
 # Qt's host tools (moc, rcc, the automoc parser) are Debian's Qt 6 of the

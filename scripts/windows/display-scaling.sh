@@ -18,40 +18,37 @@ cd "$(dirname "$0")/../.."
 build=$1
 : "${WINEPREFIX:?WINEPREFIX must name a booted Wine prefix}"
 . scripts/virtual-display.sh
-. scripts/steps.sh
-wine=/usr/lib/wine/wine64
 test_program=$build/app/window/tests/tst_display_scaling.exe
 panel_program=$build/app/window/tests/tst_console_panel.exe
+. scripts/windows/wine-steps.sh
 work=$(mktemp -d)
-set_dpi() {
-    quietly "setting LogPixels to $1 in Wine's registry" \
-        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+# configure DPI DESKTOP: the registry for the runs that follow: LogPixels
+# DPI, and Wine's own desktop of DESKTOP (WIDTHxHEIGHT) or none (off); one
+# import, with Wine down before and after it (wine-steps.sh says why).
+configure() {
+    local dpi=$1 desktop=$2 file=$work/registry-$1-$2.reg
+    {
+        printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n' "$dpi"
+        printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n'
+        if [ "$desktop" = off ]; then
+            printf '"Desktop"=-\n'
+        else
+            printf '"Desktop"="Default"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n' \
+                "$desktop"
+        fi
+    } >"$file"
+    wine_registry "setting LogPixels to $dpi and Wine's desktop to $desktop in Wine's registry" "$file"
 }
-# Wine's own desktop of SIZE, or none.
-wine_desktop() {
-    if [ "$1" = off ]; then
-        "$wine" reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-    else
-        quietly "turning Wine's desktop on" "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ \
-            /d Default /f
-        quietly "sizing Wine's desktop" "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default \
-            /t REG_SZ /d "$1" /f
-    fi
-}
-trap 'wine_desktop off; set_dpi 96; rm -rf "$work"' EXIT
-# Wine's desktop process keeps the screen of the display it started on:
-# each run starts Wine afresh on its own virtual display.
-restart_wine() {
-    /usr/lib/wine/wineserver -k 2>/dev/null || true
-    /usr/lib/wine/wineserver -w
-}
+trap 'configure 96 off || true; rm -rf "$work"' EXIT
 # NAME SCREEN SCALE [TEST FUNCTIONS...]: the test at the scale the display
 # then has, its Totals line printed; Qt's variables as the caller set them;
-# `program` another test program than tst_display_scaling.exe.
+# `program` another test program than tst_display_scaling.exe. Wine's
+# desktop process keeps the screen of the display it started on: each run
+# starts Wine afresh on its own virtual display.
 run_test() {
     local name=$1 screen=$2 scale=$3
     shift 3
-    restart_wine
+    wine_down
     (unset QT_QPA_PLATFORM && BRANTEL_DISPLAY_SCALE=$scale on_virtual_display "-screen 0 ${screen}x24" \
         scripts/windows/wine-run.sh "${program:-$test_program}" "$@" -platform windows:fontengine=freetype) \
         >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; echo "FAILED: the window test, $name" >&2; exit 1; }
@@ -59,21 +56,18 @@ run_test() {
     grep -E "the picture's font" "$work/$name.log" | tr -d '\r' | sed 's/^QINFO *: */  /' || true
 }
 
-wine_desktop 2400x1400
 for dpi in 96 120 144 192; do
-    set_dpi "$dpi"
+    configure "$dpi" 2400x1400
     run_test "$dpi dpi" 2400x1400 "$(awk -v d="$dpi" 'BEGIN { print d / 96 }')"
 done
 
-set_dpi 144
+configure 144 2400x1400
 # Wine hands QT_ variables to a program only as WINEQT_ (wine-run.sh).
 QT_ENABLE_HIGHDPI_SCALING=0 run_test "larger text: fonts at 144 dpi, the display at 100 %" 2400x1400 1
 
-set_dpi 120
-wine_desktop 1366x768
+configure 120 1366x768
 run_test "a 1366 x 768 laptop at 125 %" 1366x768 1.25 window_fits_the_screen \
     fields_never_crowd_their_labels report_lines_as_designed
 
-set_dpi 96
-wine_desktop 2400x1400
+configure 96 2400x1400
 program=$panel_program run_test "the console panel on Windows' platform" 2400x1400 1

@@ -5,7 +5,7 @@
 # line of its output.
 #
 # Static Qt links into one brantel.exe that runs from the stick without DLLs.
-# A build takes about 40 minutes on two cores; the cache folder's name holds
+# A build takes 2 minutes on 15 cores and some 15 on two; the cache folder's name holds
 # the Qt source version, the compiler version and a digest of the options, and
 # a folder counts only once its ".complete" mark is written after installing.
 #
@@ -67,7 +67,7 @@ log=$prefix.log
 rm -rf "$prefix" "$work"
 mkdir -p "$work"
 started=$(date +%s)
-echo "Building static Qt $qt_source_version for Windows once (about 40 minutes); log: $log"
+echo "Building static Qt $qt_source_version for Windows once (2 minutes on 15 cores, some 15 on two); log: $log"
 progress() {
     while sleep 120; do
         echo "  static Qt: $(( ($(date +%s) - started) / 60 )) min, $(find "$work" -name '*.obj' -o -name '*.o' 2>/dev/null | wc -l) objects compiled"
