@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" dpkg-dev file unzip lintian pkg-config
 
 build=${1:-build}
-version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(cat "$build"/brantel-version.txt)
 deb=$(ls "$build"/packages/brantel_"$version"_*.deb)
 dev_deb=$(ls "$build"/packages/libconsole-xml-dev_"$version"_*.deb)
 bundle_zip="$build/packages/brantel-$version-stick-bundle-Linux.zip"

@@ -61,7 +61,7 @@ wrestool -x --raw --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t
 echo "== The tests that wait for the console or for files, under Wine with every core busy"
 ctest --preset windows-busy
 
-version=$(sed -n 's/^project(brantel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(cat build-windows/brantel-version.txt)
 bundle=build-windows/packages/brantel-$version-windows-x64.zip
 echo "Windows stick bundle: $bundle ($(du -h "$bundle" | cut -f1)): $(unzip -Z1 "$bundle" | tr '\n' ' ')"
 

@@ -1,5 +1,6 @@
 #include "offset_macro.h"
 
+#include "brantel_version.h"
 #include "console_xml/document_frame.h"
 #include "console_xml/ma2_macro.h"
 #include "console_xml/value_text.h"
@@ -29,9 +30,10 @@ struct MacroKind {
     bool reset = false;
 };
 
-const MacroKind offset_macro{QStringLiteral("Brantel.xml"), "AUTO SET OFFSETS - BRANTEL 2.4", false};
-const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS - BRANTEL 2.4", true};
-const MacroKind restore_macro{QStringLiteral("Brantel_restore.xml"), "RESTORE OFFSETS - BRANTEL 2.4", false};
+const MacroKind offset_macro{QStringLiteral("Brantel.xml"), "AUTO SET OFFSETS - BRANTEL " BRANTEL_VERSION, false};
+const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS - BRANTEL " BRANTEL_VERSION, true};
+const MacroKind restore_macro{QStringLiteral("Brantel_restore.xml"), "RESTORE OFFSETS - BRANTEL " BRANTEL_VERSION,
+                              false};
 
 // A macro is written under this name first and renamed when whole, so that
 // the console never finds half a macro and an older one survives a failure.
@@ -112,7 +114,7 @@ std::optional<SaveFailure> save_macro_file(const QString& folder, const MacroKin
         return SaveFailure{file, why};
     };
     try {
-        console_xml::MA2Macro writer(partial_name, "created with brantel 2.4");
+        console_xml::MA2Macro writer(partial_name, "created with brantel " BRANTEL_VERSION);
         writer.macro_start(1, macro.name);
         write_lines(writer);
         writer.macro_end();
