@@ -11,10 +11,12 @@
 #   default    build/: the tool, every test, the packages (the quick stage)
 #   busy       the tests that wait for a peer or for files, again while
 #              spinning processes keep every core busy
-#   package    the Debian packages unpacked into a scratch root, the
+#   package    (ctest --preset package, after the default workflow made
+#              the packages) the Debian packages unpacked into a scratch root, the
 #              program launched and clicked, the library's example built
 #              against the -dev package; lintian on both
-#   library    console_xml on its own: built without Qt, installed, used by
+#   library    (ctest --preset library) console_xml on its own: built
+#              without Qt, installed, used by
 #              examples/library through CMake and pkg-config
 #   windows    the Windows program: static Qt built once into a cache
 #              (2 minutes on 15 cores, some 15 on two, the first time), build-windows/, every test
@@ -68,8 +70,8 @@ if [ "${BRANTEL_QUICK:-0}" = 1 ]; then
     echo "=== the quick stages passed in $((SECONDS - suite_started)) s"
     exit 0
 fi
-stage package scripts/package-test.sh build
-stage library scripts/library-test.sh
+stage package ctest --preset package
+stage library ctest --preset library
 stage windows scripts/windows-build.sh
 sanitize_packages() {
     ensure_packages clang
