@@ -16,10 +16,11 @@
 #include "offset_run.h"
 #include "onpc.h"
 #include "own_settings.h"
-#include "platform.h"
+#include "peak_memory.h"
 #include "preset_reader.h"
 #include "report_view.h"
 #include "run_texts.h"
+#include "session_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,7 +132,7 @@ int click_once(const QString& show)
                      qPrintable(window.textBrowser->toPlainText().right(400)));
         return 1;
     }
-    std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(platform::peak_resident_bytes()));
+    std::printf("%.6f %llu\n", seconds, static_cast<unsigned long long>(peak_resident_bytes()));
     return 0;
 }
 
@@ -252,7 +253,7 @@ Result bench(int fixtures)
             wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
                 if (arrived.kind != ExportWait::Result::Kind::Arrived) {
                     std::fprintf(stderr, "the exports were not taken: %s\n",
-                                 qPrintable(run_texts::exports_not_taken(arrived)));
+                                 qPrintable(session_texts::exports_not_taken(arrived)));
                     std::exit(1);
                 }
                 window->consolePanel->run_exports(arrived.folder);
@@ -316,7 +317,7 @@ int main(int argc, char* argv[])
         results[fixtures] = bench(fixtures);
 
     std::printf("peak resident memory of the benchmark itself: %.1f MB\n",
-                double(platform::peak_resident_bytes()) / 1e6);
+                double(peak_resident_bytes()) / 1e6);
     // The click beside xmllint on the same two files, size by size.
     std::printf("\n| fixtures | both exports | xmllint --noout | click | click / xmllint | click's peak memory |\n"
                 "|---:|---:|---:|---:|---:|---:|\n");

@@ -7,16 +7,10 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// After windows.h, whose types it uses.
-#include <psapi.h>
-#include <shlobj.h>
 #else
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
-
-#include <QStandardPaths>
 #endif
 
 namespace platform {
@@ -59,41 +53,6 @@ std::optional<QString> sync_path(const QString& path, int flags)
 
 } // namespace
 
-std::uint64_t peak_resident_bytes()
-{
-#ifdef _WIN32
-    PROCESS_MEMORY_COUNTERS counters{};
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
-        return 0;
-    return counters.PeakWorkingSetSize;
-#else
-#ifdef __linux__
-    // The peak of this program's own memory. getrusage's figure outlives an
-    // exec: a program started from a large process reports that process's
-    // peak until it exceeds it.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:")) {
-                bool read = false;
-                const std::uint64_t kilobytes = line.mid(6).trimmed().split(' ').value(0).toULongLong(&read);
-                if (read)
-                    return kilobytes * 1024;
-            }
-        }
-    }
-#endif
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-#ifdef __APPLE__
-    return std::uint64_t(usage.ru_maxrss); // bytes on macOS
-#else
-    return std::uint64_t(usage.ru_maxrss) * 1024; // kilobytes on Linux
-#endif
-#endif
-}
-
 std::optional<QString> sync_file_to_device(const QString& path)
 {
 #ifdef _WIN32
@@ -124,24 +83,6 @@ std::optional<QString> replace_file_durably(const QString& from, const QString& 
     // The rename lives in the folder's entries, which reach the device only
     // when the folder itself is synced.
     return sync_path(QFileInfo(to).absolutePath(), O_DIRECTORY);
-#endif
-}
-
-QString onpc_folder()
-{
-    const QString below = QStringLiteral("/MA Lighting Technologies/grandma");
-#ifdef _WIN32
-    PWSTR program_data = nullptr;
-    QString folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &program_data)))
-        folder = QDir::fromNativeSeparators(QString::fromWCharArray(program_data)) + below;
-    CoTaskMemFree(program_data);
-    return folder;
-#else
-    QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (prefix.isEmpty())
-        prefix = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + QStringLiteral("/.wine");
-    return prefix + QStringLiteral("/drive_c/ProgramData") + below;
 #endif
 }
 

@@ -1,11 +1,10 @@
-// Everything that differs between the operating systems the tool runs on.
+// What differs between the operating systems the run meets on a stick:
+// drive letters, and writing a file so that it survives a pulled stick.
 #pragma once
 
 #include <QString>
 
 #include <optional>
-
-#include <cstdint>
 
 namespace platform {
 
@@ -20,9 +19,6 @@ constexpr bool has_drive_letters()
 #endif
 }
 
-// The most memory the process has held at once so far, in bytes.
-std::uint64_t peak_resident_bytes();
-
 // Sends the data of the file at `path` from the system's caches to the device
 // (fsync on POSIX, FlushFileBuffers on Windows), so that a stick pulled right
 // afterwards holds it. None, or the operating system's reason why not.
@@ -34,13 +30,5 @@ std::optional<QString> sync_file_to_device(const QString& path);
 // operating system's reason why not; after a failed folder sync the rename
 // has happened.
 std::optional<QString> replace_file_durably(const QString& from, const QString& to);
-
-// Where grandMA2 onPC keeps its files, one "gma2_V_<version>" folder per
-// installed version: on Windows "MA Lighting Technologies\grandma" in the
-// system's ProgramData folder (wherever the system keeps it); elsewhere onPC
-// runs under Wine, and it is that folder inside the Wine prefix ($WINEPREFIX,
-// or ~/.wine when unset). In Qt's separators; the empty text when the system
-// names no ProgramData folder.
-QString onpc_folder();
 
 } // namespace platform

@@ -4,7 +4,6 @@
 // say what it decided.
 #pragma once
 
-#include "export_wait.h"
 #include "offset_run.h"
 
 #include <QString>
@@ -47,7 +46,5 @@ QString finding(const FixtureRecord& fixture, const Finding& found, int presets)
 // Why a macro was not written.
 QString macro_failure(const MacroFailure& failure);
 
-// Why onPC's exports were not taken, for the console log.
-QString exports_not_taken(const ExportWait::Result& result);
 
 } // namespace run_texts

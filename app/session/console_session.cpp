@@ -1,7 +1,7 @@
 #include "console_session.h"
 
 #include "offset_run.h"
-#include "platform.h"
+#include "onpc_folder.h"
 #include "run_texts.h"
 #include "send_texts.h"
 #include "session_texts.h"
@@ -195,7 +195,7 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
         emit logged(session_texts::presets_from_this_computer_only());
         return false;
     }
-    onpc_folder_ = platform::onpc_folder();
+    onpc_folder_ = onpc_folder();
     if (onpc_folder_.isEmpty() || !QFileInfo(onpc_folder_).isDir()) {
         emit logged(session_texts::no_onpc_folder(onpc_folder_));
         return false;
@@ -271,7 +271,7 @@ void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
 void ConsoleSession::exports_arrived(const ExportWait::Result& result)
 {
     if (result.kind != ExportWait::Result::Kind::Arrived) {
-        take_failed(run_texts::exports_not_taken(result));
+        take_failed(session_texts::exports_not_taken(result));
         return;
     }
     emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.folder));

@@ -221,4 +221,31 @@ QString presets_taken(const QString& reference, const QString& corrected, const 
     return QStringLiteral("Presets %1 and %2 taken from onPC into %3.").arg(reference, corrected, folder);
 }
 
+QString exports_not_taken(const ExportWait::Result& result)
+{
+    using Kind = ExportWait::Result::Kind;
+    switch (result.kind) {
+    case Kind::CannotLookInto:
+        return QStringLiteral("Cannot look into %1: %2.").arg(result.folder, result.reason);
+    case Kind::TwoVersions:
+        return QStringLiteral("onPC wrote wyg.xml into %1 but corrected.xml into %2: keep one version of onPC "
+                              "running and take the presets again.")
+            .arg(result.folder, result.other_folder);
+    case Kind::NotWhole: {
+        const NotWhole& why = result.not_whole;
+        const QString reason = why.line == 0 ? QStringLiteral("it could not be read: %1").arg(why.reason)
+                                             : QStringLiteral("line %1: %2").arg(QString::number(why.line), why.reason);
+        return QStringLiteral("The %1 from onPC in %2 was not a whole XML document within %3 s (%4): take the "
+                              "presets again.")
+            .arg(result.file, result.folder, QString::number(result.seconds), reason);
+    }
+    case Kind::NoExport:
+    case Kind::Arrived:
+        break;
+    }
+    return QStringLiteral("No %1 from onPC appeared in %2 within %3 s: select the internal drive in onPC and take "
+                          "the presets again.")
+        .arg(result.file, result.folder, QString::number(result.seconds));
+}
+
 } // namespace session_texts

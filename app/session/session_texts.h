@@ -26,6 +26,9 @@ QString close_during_send(const QString& host, int set, int offsets, const QStri
 QString way_back_reopened(int offsets, const QString& host);
 QString way_back_damaged(const QString& path, const WayBackRead& read);
 
+// Why onPC's exports were not taken, for the console log.
+QString exports_not_taken(const ExportWait::Result& result);
+
 // The progress bar's text: "Reading 4,500 fixtures: 1,200", "Setting
 // offsets: 3,100 of 8,999", "Reading back: 800 of 4,500"; empty for no count.
 QString progress(const ConsoleProgress& progress);

@@ -2,7 +2,7 @@
 // the file's size; a run of 100,000 fixtures reports every line.
 #include "large_export.h"
 #include "offset_run.h"
-#include "platform.h"
+#include "peak_memory.h"
 #include "preset_reader.h"
 #include "run_texts.h"
 #include "stick.h"
@@ -25,7 +25,7 @@ void TestLargeExport::two_hundred_megabytes()
     QVERIFY(large_export::write(path, fixtures, 0));
     const qint64 size = QFileInfo(path).size();
     QVERIFY(size > 200'000'000);
-    const std::uint64_t before = platform::peak_resident_bytes();
+    const std::uint64_t before = peak_resident_bytes();
 
     const PresetLoad load = load_preset_file(path, "wyg.xml");
     QVERIFY2(load.document, qPrintable(run_texts::load_reason(load.failure)));
@@ -39,7 +39,7 @@ void TestLargeExport::two_hundred_megabytes()
     const qsizetype last = listing.size() - 1;
     QCOMPARE(run_texts::listing_line(listing.fixture(last), listing.pan(last), listing.value(last)),
              "Fix Id= 850000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0)));
-    const std::uint64_t peak = platform::peak_resident_bytes();
+    const std::uint64_t peak = peak_resident_bytes();
     qInfo("export of %lld bytes: peak resident memory %llu MB (%.2f times the file)", size,
           (unsigned long long)(peak >> 20), double(peak) / double(size));
     // The parsed document keeps only what the run needs; the tables and

@@ -94,6 +94,8 @@ private slots:
     void way_back_folder_made_when_needed();
     void progress_words_data();
     void progress_words();
+    void exports_not_taken_words_data();
+    void exports_not_taken_words();
 };
 
 // The user sends to X, then types Y's address and another user, and takes
@@ -529,6 +531,51 @@ void TestConsoleSession::progress_words()
     QFETCH(ConsoleProgress, progress);
     QFETCH(QString, words);
     QCOMPARE(session_texts::progress(progress), words);
+}
+
+// Why onPC's exports were not taken, as the log says it.
+void TestConsoleSession::exports_not_taken_words_data()
+{
+    using Kind = ExportWait::Result::Kind;
+    QTest::addColumn<ExportWait::Result>("result");
+    QTest::addColumn<QString>("words");
+    const auto result = [](Kind kind, QString folder, QString other, QString file, int seconds, QString reason,
+                           NotWhole not_whole) {
+        ExportWait::Result made;
+        made.kind = kind;
+        made.folder = std::move(folder);
+        made.other_folder = std::move(other);
+        made.file = std::move(file);
+        made.seconds = seconds;
+        made.reason = std::move(reason);
+        made.not_whole = std::move(not_whole);
+        return made;
+    };
+    QTest::newRow("a folder that cannot be looked into")
+        << result(Kind::CannotLookInto, "C:\\grandma", {}, "wyg.xml", 10, "Not a directory", {})
+        << "Cannot look into C:\\grandma: Not a directory.";
+    QTest::newRow("two versions of onPC")
+        << result(Kind::TwoVersions, "C:\\gma2_V_3.9.60", "C:\\gma2_V_3.9.61", "corrected.xml", 10, {}, {})
+        << "onPC wrote wyg.xml into C:\\gma2_V_3.9.60 but corrected.xml into C:\\gma2_V_3.9.61: keep one version of "
+           "onPC running and take the presets again.";
+    QTest::newRow("not whole at a line")
+        << result(Kind::NotWhole, "C:\\ie", {}, "corrected.xml", 10, {}, {12, "Premature end of document."})
+        << "The corrected.xml from onPC in C:\\ie was not a whole XML document within 10 s (line 12: Premature end of "
+           "document.): take the presets again.";
+    QTest::newRow("not readable at all")
+        << result(Kind::NotWhole, "C:\\ie", {}, "wyg.xml", 10, {}, {0, "Permission denied"})
+        << "The wyg.xml from onPC in C:\\ie was not a whole XML document within 10 s (it could not be read: "
+           "Permission denied): take the presets again.";
+    QTest::newRow("no export") << result(Kind::NoExport, "C:\\gma2_V_*\\importexport", {}, "wyg.xml", 10, {}, {})
+                               << "No wyg.xml from onPC appeared in C:\\gma2_V_*\\importexport within 10 s: select "
+                                  "the internal drive in onPC and take the presets again.";
+}
+
+void TestConsoleSession::exports_not_taken_words()
+{
+    QFETCH(ExportWait::Result, result);
+    QFETCH(QString, words);
+    QCOMPARE(session_texts::exports_not_taken(result), words);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSession)

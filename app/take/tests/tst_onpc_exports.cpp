@@ -6,7 +6,6 @@
 #include "onpc.h"
 #include "onpc_exports.h"
 #include "preset_number.h"
-#include "run_texts.h"
 #include "stick.h"
 
 #include <QtTest>
@@ -76,10 +75,10 @@ void TestOnpcExports::onpc_folder_in_the_wine_prefix()
 #else
     const QByteArray previous = qgetenv("WINEPREFIX");
     qputenv("WINEPREFIX", "/srv/wine/show pc");
-    QCOMPARE(platform::onpc_folder(),
+    QCOMPARE(onpc_folder(),
              QString("/srv/wine/show pc/drive_c/ProgramData/MA Lighting Technologies/grandma"));
     qunsetenv("WINEPREFIX");
-    QCOMPARE(platform::onpc_folder(), QDir::homePath() + "/.wine/drive_c/ProgramData/MA Lighting Technologies/grandma");
+    QCOMPARE(onpc_folder(), QDir::homePath() + "/.wine/drive_c/ProgramData/MA Lighting Technologies/grandma");
     if (!previous.isNull())
         qputenv("WINEPREFIX", previous);
 #endif
@@ -125,62 +124,55 @@ void TestOnpcExports::unreadable_onpc_folder()
     const ExportSearch search = newest_fresh_export(QDir::currentPath() + "/grandma", "wyg.xml", QDateTime());
     QVERIFY(!search.found);
     QVERIFY(search.failure);
-    ExportWait::Result result;
-    result.kind = ExportWait::Result::Kind::CannotLookInto;
-    result.folder = search.failure->folder;
-    result.reason = search.failure->reason;
-    const QString line = run_texts::exports_not_taken(result);
-    QVERIFY2(line.startsWith("Cannot look into " + QDir::toNativeSeparators(QDir::currentPath() + "/grandma") + ": "),
-             qPrintable(line));
+    QCOMPARE(search.failure->folder, QDir::toNativeSeparators(QDir::currentPath() + "/grandma"));
+    QVERIFY(!search.failure->reason.isEmpty());
 }
 
 void TestOnpcExports::whole_documents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("failure"); // its start
+    QTest::addColumn<bool>("whole");
     QTest::addColumn<bool>("export_end"); // ends as onPC ends an export
     const QByteArray whole = stick::preset_export({{"1", "PAN", "1"}});
     const auto utf16 = [](const QByteArray& utf8) {
         const QString text = QString::fromUtf8(utf8).replace("utf-8", "utf-16");
         return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     };
-    QTest::newRow("whole") << whole << QString() << true;
-    QTest::newRow("whole, white space and line ends after it") << whole + " \r\n\t\r\n" << QString() << true;
-    QTest::newRow("white space inside the end tag") << whole.left(whole.size() - 1) + " >" << QString() << true;
-    QTest::newRow("whole, UTF-16") << utf16(whole) << QString() << true;
-    QTest::newRow("half") << whole.left(whole.size() / 2) << "line " << false;
-    QTest::newRow("all but the root's end") << whole.left(whole.size() - 2) << "line " << false;
-    QTest::newRow("half, UTF-16") << utf16(whole).left(whole.size()) << "line " << false;
-    QTest::newRow("empty") << QByteArray() << "line " << false;
+    QTest::newRow("whole") << whole << true << true;
+    QTest::newRow("whole, white space and line ends after it") << whole + " \r\n\t\r\n" << true << true;
+    QTest::newRow("white space inside the end tag") << whole.left(whole.size() - 1) + " >" << true << true;
+    QTest::newRow("whole, UTF-16") << utf16(whole) << true << true;
+    QTest::newRow("half") << whole.left(whole.size() / 2) << false << false;
+    QTest::newRow("all but the root's end") << whole.left(whole.size() - 2) << false << false;
+    QTest::newRow("half, UTF-16") << utf16(whole).left(whole.size()) << false << false;
+    QTest::newRow("empty") << QByteArray() << false << false;
     // Whole, though not as onPC ends its exports: the wait parses these.
-    QTest::newRow("an empty root") << QByteArray("<MA/>") << QString() << false;
-    QTest::newRow("a prefixed root") << QByteArray("<ma:MA xmlns:ma=\"urn:x\"></ma:MA>") << QString() << false;
-    QTest::newRow("another root ending in MA") << QByteArray("<DMA></DMA>") << QString() << false;
+    QTest::newRow("an empty root") << QByteArray("<MA/>") << true << false;
+    QTest::newRow("a prefixed root") << QByteArray("<ma:MA xmlns:ma=\"urn:x\"></ma:MA>") << true << false;
+    QTest::newRow("another root ending in MA") << QByteArray("<DMA></DMA>") << true << false;
 }
 
 void TestOnpcExports::whole_documents()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, failure);
+    QFETCH(bool, whole);
     QFETCH(bool, export_end);
     test_support::WorkingFolder dir;
     QVERIFY(stick::write_file("wyg.xml", bytes));
     QCOMPARE(ends_as_an_export("wyg.xml"), export_end);
     QVERIFY(!ends_as_an_export("gone.xml"));
-    // The reason as the log gives it, in brackets after the wait.
-    const auto reason = [](const QString& path) -> std::optional<QString> {
-        const std::optional<NotWhole> not_whole = whole_document_failure(path);
-        if (!not_whole)
-            return std::nullopt;
-        ExportWait::Result result;
-        result.kind = ExportWait::Result::Kind::NotWhole;
-        result.not_whole = *not_whole;
-        const QString line = run_texts::exports_not_taken(result);
-        return line.mid(line.indexOf('(') + 1);
-    };
-    QCOMPARE(bool(reason("wyg.xml")), !failure.isEmpty());
-    QVERIFY2(reason("wyg.xml").value_or(QString()).startsWith(failure), qPrintable(reason("wyg.xml").value_or("")));
-    QVERIFY(reason("gone.xml").value_or(QString()).startsWith("it could not be read: "));
+    // Where the reader stopped in a file that is not whole; line 0 for one
+    // that could not be read at all.
+    const std::optional<NotWhole> not_whole = whole_document_failure("wyg.xml");
+    QCOMPARE(!not_whole, whole);
+    if (not_whole) {
+        QVERIFY(not_whole->line > 0);
+        QVERIFY(!not_whole->reason.isEmpty());
+    }
+    const std::optional<NotWhole> gone = whole_document_failure("gone.xml");
+    QVERIFY(gone);
+    QCOMPARE(gone->line, 0);
+    QVERIFY(!gone->reason.isEmpty());
 }
 
 void TestOnpcExports::waits_for_a_file_written_in_pieces()
@@ -256,9 +248,8 @@ void TestOnpcExports::both_files_from_one_version()
     wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
     WAIT_VERIFY(result);
     QCOMPARE(result->kind, ExportWait::Result::Kind::TwoVersions);
-    QCOMPARE(run_texts::exports_not_taken(*result),
-             "onPC wrote wyg.xml into " + QDir::toNativeSeparators(onpc.version()) + " but corrected.xml into "
-                 + QDir::toNativeSeparators(other) + ": keep one version of onPC running and take the presets again.");
+    QCOMPARE(result->folder, QDir::toNativeSeparators(onpc.version()));
+    QCOMPARE(result->other_folder, QDir::toNativeSeparators(other));
     QDir(other).removeRecursively();
 }
 

@@ -4,7 +4,7 @@
 // the test's version folder is made and removed again.
 #pragma once
 
-#include "platform.h"
+#include "onpc_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,5 +54,5 @@ public:
 
 private:
     OwnWinePrefix prefix_;
-    QString root_ = platform::onpc_folder();
+    QString root_ = onpc_folder();
 };
