@@ -10,6 +10,7 @@
 #include "large_export.h"
 #include "median_seconds.h"
 #include "offset_run.h"
+#include "run_texts.h"
 #include "own_settings.h"
 #include "report_view.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char* argv[])
         const QString show = root.filePath(QStringLiteral("show"));
         large_export::write(show + QStringLiteral("/wyg.xml"), fixtures, 0);
         large_export::write(show + QStringLiteral("/corrected.xml"), fixtures, 0.125);
-        const RunOutcome outcome = run_offsets(show);
+        const RunOutcome outcome = run_texts::rendered(run_offsets(show));
         const QString text = outcome.report.entries().join(QLatin1Char('\n'));
         const int runs = fixtures >= 100000 ? 3 : 7;
 

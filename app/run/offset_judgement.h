@@ -66,16 +66,6 @@ struct PairOffsets {
     double tilt_offset = 0;
 };
 
-// Where the report shows a fixture, as the report view counts lines: its PAN
-// and TILT offset lines and the line of its first finding the report shows
-// (its flip when the run refused flips, else its first check); -1 where it
-// has none.
-struct FixtureLines {
-    int pan = -1;
-    int tilt = -1;
-    int finding = -1;
-};
-
 // One fixture of a run: where it stands in the exports, its values and
 // offsets, and what the judgement found.
 struct FixtureRecord {
@@ -96,7 +86,6 @@ struct FixtureRecord {
     double tilt_offset = 0;
     // In the report's order: its flip, its pan checks, its tilt check.
     QVector<Finding> findings;
-    FixtureLines lines;
 
     bool has(Finding::Kind kind) const;
     // Named under "Check before running the macro:" (by a finding other than

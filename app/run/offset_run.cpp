@@ -1,7 +1,5 @@
 #include "offset_run.h"
 
-#include "run_texts.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,25 +7,14 @@
 
 namespace {
 
-RunOutcome rendered(RunRecord record)
-{
-    RunOutcome outcome;
-    outcome.report = run_texts::report(record);
-    outcome.button_text = run_texts::button_text(record.end);
-    // A run that did not complete can be run again once its cause is mended.
-    outcome.button_enabled = record.end != RunEnd::Completed;
-    outcome.record = std::move(record);
-    return outcome;
-}
-
-RunOutcome ended(RunRecord& record, RunEnd end)
+RunRecord ended(RunRecord& record, RunEnd end)
 {
     record.end = end;
-    return rendered(std::move(record));
+    return std::move(record);
 }
 
 // An export could not be loaded.
-RunOutcome load_failure(RunRecord& record, const QString& filename, LoadFailure failure)
+RunRecord load_failure(RunRecord& record, const QString& filename, LoadFailure failure)
 {
     record.failed_file = filename;
     record.load_failure = std::move(failure);
@@ -36,7 +23,7 @@ RunOutcome load_failure(RunRecord& record, const QString& filename, LoadFailure 
 
 // An export that was loaded stopped the reading: refused whole, or at a
 // value that cannot be used.
-RunOutcome stopped_at(RunRecord& record, const QString& filename, const ReadStop& stop)
+RunRecord stopped_at(RunRecord& record, const QString& filename, const ReadStop& stop)
 {
     record.failed_file = filename;
     record.stop = stop;
@@ -51,7 +38,7 @@ int RunRecord::checked_fixtures() const
                              [](const FixtureRecord& fixture) { return fixture.checked(); }));
 }
 
-RunOutcome run_offsets(const QString& exports_folder)
+RunRecord run_offsets(const QString& exports_folder)
 {
     if (!QFileInfo(exports_folder).isDir()) {
         RunRecord record;

@@ -7,7 +7,6 @@
 #include "position_table.h"
 #include "preset_document.h"
 #include "preset_reader.h"
-#include "run_report.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +28,8 @@ enum class RunEnd : unsigned char {
 };
 
 // What a run did, as values: the report and the button's text are rendered
-// from it (run_texts), and whoever acts on a run reads this, never a text.
+// from it (run_texts::rendered), and whoever acts on a run reads this, never
+// a text.
 struct RunRecord {
     RunEnd end = RunEnd::LoadFailed;
     // The export the run stopped at: "wyg.xml" or "corrected.xml".
@@ -57,16 +57,8 @@ struct RunRecord {
 
     // The fixtures named under "Check before running the macro:".
     int checked_fixtures() const;
-};
-
-// What a finished run leaves for the window to show.
-struct RunOutcome {
-    RunRecord record;
-    // The report, one entry per line or block of lines; an entry holding line
-    // breaks stands for several lines, so "\n\n\n" is four empty lines.
-    RunReport report;
-    QString button_text;
-    bool button_enabled = false;
+    // A run that did not complete can be run again once its cause is mended.
+    bool can_run_again() const { return end != RunEnd::Completed; }
 };
 
 // Reads "wyg.xml" (the reference preset) and "corrected.xml" (the corrected
@@ -77,7 +69,7 @@ struct RunOutcome {
 // names large moves, and writes the offset macro into the macro folder of
 // the stick that holds the exports. Synchronous; reports every failure in
 // the outcome, never by throwing.
-RunOutcome run_offsets(const QString& exports_folder);
+RunRecord run_offsets(const QString& exports_folder);
 
 // Users and their scripts know the button's completed run for leaving the
 // macro folder as the working directory; nothing of the tool reads it, and

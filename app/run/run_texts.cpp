@@ -207,20 +207,23 @@ QStringList mispaired(const OffsetJudgement& judged)
                            "corrects: focus those presets again instead.")};
 }
 
-// The offsets, the flips or checks, in the report's order; notes each
-// fixture's lines as the report view will count them. The offset lines are
-// made from the fixtures when they are shown.
-void offsets_and_findings(OffsetJudgement& judged, RunReport& report, RunEnd end)
+// The offsets, the flips or checks, in the report's order; notes in `shown`
+// where each fixture's lines stand as the report view will count them, and
+// the line of its first finding. The offset lines are made from the
+// fixtures when they are shown.
+void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunEnd end, RunOutcome& shown)
 {
     const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
-    QVector<FixtureRecord>& fixtures = judged.fixtures;
+    const QVector<FixtureRecord>& fixtures = judged.fixtures;
+    shown.lines.resize(fixtures.size());
+    shown.first_findings.resize(fixtures.size());
     // After "Offset PAN for:", the pan lines, an empty line and "Offset TILT for:".
     const int pan_lines_at = int(report.line_count()) + 1;
     const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
     for (int i = 0; i < judged.pan_off.size(); ++i)
-        fixtures[i].lines.pan = pan_lines_at + i;
+        shown.lines[i].pan = pan_lines_at + i;
     for (int i = 0; i < judged.tilt_off.size(); ++i)
-        fixtures[judged.by_tilt.at(i)].lines.tilt = tilt_lines_at + i;
+        shown.lines[judged.by_tilt.at(i)].tilt = tilt_lines_at + i;
 
     // A flip refuses the run: its lines stand alone, pair by pair, each in
     // PAN order. Otherwise each fixture with PAN gives its pan checks in
@@ -229,32 +232,34 @@ void offsets_and_findings(OffsetJudgement& judged, RunReport& report, RunEnd end
     using Kind = Finding::Kind;
     QStringList lines;
     int first_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
-    const auto add = [&](FixtureRecord& fixture, const Finding& found) {
-        if (fixture.lines.finding < 0)
-            fixture.lines.finding = first_line + int(lines.size());
-        lines << finding(fixture, found, judged.presets);
+    const auto add = [&](int index, const Finding& found) {
+        lines << finding(fixtures.at(index), found, judged.presets);
+        if (shown.lines.at(index).finding < 0) {
+            shown.lines[index].finding = first_line + int(lines.size()) - 1;
+            shown.first_findings[index] = lines.last();
+        }
     };
     const auto each_of = [&](Kind kind, auto&& wanted) {
-        return [&, kind](FixtureRecord& fixture) {
-            for (const Finding& found : fixture.findings)
+        return [&, kind](int index) {
+            for (const Finding& found : fixtures.at(index).findings)
                 if (found.kind == kind && wanted(found))
-                    add(fixture, found);
+                    add(index, found);
         };
     };
     const auto any = [](const Finding&) { return true; };
     if (refused && end != RunEnd::Mispaired) {
         for (int preset = 0; preset < judged.presets; ++preset)
             for (int i = 0; i < judged.pan_off.size(); ++i)
-                each_of(Kind::Flip, [preset](const Finding& found) { return found.preset == preset; })(fixtures[i]);
+                each_of(Kind::Flip, [preset](const Finding& found) { return found.preset == preset; })(i);
     } else if (!refused) {
         for (int i = 0; i < judged.pan_off.size(); ++i)
-            for (const Finding& found : fixtures[i].findings)
+            for (const Finding& found : fixtures.at(i).findings)
                 if (found.kind == Kind::WholeTurns || found.kind == Kind::HalfTurn || found.kind == Kind::LargePan)
-                    add(fixtures[i], found);
+                    add(i, found);
         for (int i = 0; i < judged.tilt_off.size(); ++i)
-            each_of(Kind::LargeTilt, any)(fixtures[judged.by_tilt.at(i)]);
-        for (FixtureRecord& fixture : fixtures)
-            each_of(Kind::Unfit, any)(fixture);
+            each_of(Kind::LargeTilt, any)(judged.by_tilt.at(i));
+        for (int i = 0; i < fixtures.size(); ++i)
+            each_of(Kind::Unfit, any)(i);
     }
 
     // The fixtures are noted: the lines made of them share them from here.
@@ -277,7 +282,10 @@ void offsets_and_findings(OffsetJudgement& judged, RunReport& report, RunEnd end
 
 } // namespace
 
-RunReport report(RunRecord& record)
+namespace {
+
+// The report of `record`, and in `shown` where it shows each fixture.
+RunReport report(const RunRecord& record, RunOutcome& shown)
 {
     switch (record.end) {
     case RunEnd::LoadFailed:
@@ -288,7 +296,7 @@ RunReport report(RunRecord& record)
         break;
     }
     RunReport report;
-    OffsetJudgement& judged = record.judged;
+    const OffsetJudgement& judged = record.judged;
     report << short_separator << QString() << original;
     if (record.end == RunEnd::PresetsDiffer) {
         report << presets_differ(record.reference_presets, record.corrected_presets);
@@ -313,7 +321,7 @@ RunReport report(RunRecord& record)
     }
 
     report << presets_ok;
-    offsets_and_findings(judged, report, record.end);
+    offsets_and_findings(judged, report, record.end, shown);
     if (record.end == RunEnd::Flipped || record.end == RunEnd::Mispaired) {
         report << QString() << credits;
         return report;
@@ -328,6 +336,18 @@ RunReport report(RunRecord& record)
     }
     report << macro_saved() << QString() << credits;
     return report;
+}
+
+} // namespace
+
+RunOutcome rendered(RunRecord record)
+{
+    RunOutcome shown;
+    shown.report = report(record, shown);
+    shown.button_text = button_text(record.end);
+    shown.button_enabled = record.can_run_again();
+    shown.record = std::move(record);
+    return shown;
 }
 
 QString button_text(RunEnd end)

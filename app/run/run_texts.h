@@ -5,9 +5,36 @@
 #pragma once
 
 #include "offset_run.h"
+#include "run_report.h"
 
 #include <QString>
 #include <QStringList>
+
+// Where the report shows a fixture, as the report view counts lines: its PAN
+// and TILT offset lines and the line of its first finding the report shows
+// (its flip when the run refused flips, else its first check); -1 where it
+// has none.
+struct FixtureLines {
+    int pan = -1;
+    int tilt = -1;
+    int finding = -1;
+};
+
+// A run as the user reads it: its record, the report rendered from it, where
+// the report shows each of the record's fixtures, and the button.
+struct RunOutcome {
+    RunRecord record;
+    // One entry per line or block of lines; an entry holding line breaks
+    // stands for several lines, so "\n\n\n" is four empty lines. Its listing
+    // and offset lines are made from the record when they are shown.
+    RunReport report;
+    // For each of record.judged.fixtures, in its order: its lines, and the
+    // text of its first finding as the report shows it (empty for none).
+    QVector<FixtureLines> lines;
+    QStringList first_findings;
+    QString button_text;
+    bool button_enabled = false;
+};
 
 namespace run_texts {
 
@@ -28,10 +55,8 @@ inline const QStringList credits = {
     long_separator,
 };
 
-// The whole report of a run, rendered from its record; notes in each of the
-// record's fixtures where its lines stand. Its listing and offset lines are
-// made from the record's listings and fixtures when they are shown.
-RunReport report(RunRecord& record);
+// The whole report of a run, rendered from its record.
+RunOutcome rendered(RunRecord record);
 QString button_text(RunEnd end);
 
 // "Fix Id= 101 PAN= 12.5", the value as exported: a listing line.

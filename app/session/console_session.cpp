@@ -42,14 +42,13 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
     connect(&link_, &ConsoleLink::ended, this, [this](const ConsoleLink::Ending& ending) { exports_ended(ending); });
 }
 
-void ConsoleSession::offer(const RunOutcome& outcome)
+void ConsoleSession::offer(const RunRecord& record)
 {
-    const bool completed = outcome.record.end == RunEnd::Completed;
+    const bool completed = record.end == RunEnd::Completed;
     offered_ = completed ? Offered::Completed : Offered::NotCompleted;
-    lines_ =
-        completed ? macro_lines(outcome.record.judged.tilt_off, outcome.record.judged.pan_off) : QVector<MacroLine>();
-    checked_fixtures_ = completed ? outcome.record.checked_fixtures() : 0;
-    macro_folder_ = completed ? outcome.record.macro.folder : QString();
+    lines_ = completed ? macro_lines(record.judged.tilt_off, record.judged.pan_off) : QVector<MacroLine>();
+    checked_fixtures_ = completed ? record.checked_fixtures() : 0;
+    macro_folder_ = completed ? record.macro.folder : QString();
 }
 
 ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) const

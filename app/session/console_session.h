@@ -23,7 +23,7 @@
 #include <functional>
 #include <optional>
 
-struct RunOutcome;
+struct RunRecord;
 
 class ConsoleSession : public QObject {
     Q_OBJECT
@@ -58,7 +58,7 @@ public:
 
     // What a run left to send: a completed run's macro lines; nothing after
     // any other outcome. What is open to take back stays.
-    void offer(const RunOutcome& outcome);
+    void offer(const RunRecord& record);
 
     // Each starts a session and returns true, or logs why not (or that the
     // user said No) and returns false; nothing connects then.

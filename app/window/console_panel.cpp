@@ -266,9 +266,9 @@ void ConsolePanel::remember_fields() const
     settings.setValue(corrected_key, correctedPreset->text().trimmed());
 }
 
-void ConsolePanel::offer(const RunOutcome& outcome)
+void ConsolePanel::offer(const RunRecord& record)
 {
-    session_.offer(outcome);
+    session_.offer(record);
     update_controls();
 }
 

@@ -21,7 +21,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class ReportView;
-struct RunOutcome;
+struct RunRecord;
 
 class ConsolePanel : public QGroupBox {
 public:
@@ -33,7 +33,7 @@ public:
     // Takes the offsets of a completed run whose macro has lines for
     // sending; any other outcome leaves nothing to send. Take back stays
     // with the open send.
-    void offer(const RunOutcome& outcome);
+    void offer(const RunRecord& record);
 
     // Asks the user before anything reaches the console, or the window
     // closes with offsets not taken back; Yes gives true. A question box

@@ -43,25 +43,22 @@ constexpr int least_column_room = 120;
 constexpr int least_report_width = 200;
 constexpr int least_report_height = 100;
 
-// The picture's points for a run: each fixture's offsets, and the report
-// line of its finding, found where the record says it stands.
-QVector<OffsetPoint> points_of(const RunRecord& record, const RunReport& report_lines)
+// The picture's points for a run: each fixture's offsets, its first finding
+// and where the report shows it, as the outcome gives them.
+QVector<OffsetPoint> points_of(const RunOutcome& outcome)
 {
+    const OffsetJudgement& judged = outcome.record.judged;
     QVector<OffsetPoint> points;
-    points.reserve(record.judged.fixtures.size());
-    for (const FixtureRecord& fixture : record.judged.fixtures) {
-        const int finding = fixture.lines.finding;
+    points.reserve(judged.fixtures.size());
+    for (qsizetype i = 0; i < judged.fixtures.size(); ++i) {
+        const FixtureRecord& fixture = judged.fixtures.at(i);
         QVector<QPointF> presets;
-        if (record.judged.presets > 1)
+        if (judged.presets > 1)
             for (const PairOffsets& pair : fixture.pairs)
                 presets << QPointF(pair.pan_offset, pair.tilt_offset);
-        points << OffsetPoint{fixture.fixture,
-                              fixture.pan_offset,
-                              fixture.tilt_offset,
-                              finding >= 0,
-                              finding >= 0 ? report_lines.at(finding) : QString(),
-                              fixture.lines,
-                              presets};
+        const QString& check = outcome.first_findings.at(i);
+        points << OffsetPoint{fixture.fixture,    fixture.pan_offset, fixture.tilt_offset, !check.isEmpty(), check,
+                              outcome.lines.at(i), presets};
     }
     return points;
 }
@@ -117,7 +114,9 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     consolePanel = new ConsolePanel(column);
     consolePanel->close_window = [MainWindow] { MainWindow->close(); };
     // Presets taken from onPC are run as the files beside the tool are.
-    consolePanel->run_exports = [this](const QString& folder) { show_run([&folder] { return run_offsets(folder); }); };
+    consolePanel->run_exports = [this](const QString& folder) {
+        show_run([&folder] { return run_texts::rendered(run_offsets(folder)); });
+    };
     consolePanel->show_failed_take = [this](const QStringList& lines) {
         textBrowser->show_report(lines);
         offsetPicture->show_points({});
@@ -201,9 +200,9 @@ void MyDialog::on_click()
     // The button runs on the files beside the tool, wherever a run or a
     // Take went before.
     show_run([this] {
-        RunOutcome outcome = run_offsets(tool_folder);
-        enter_macro_folder(outcome.record);
-        return outcome;
+        RunRecord record = run_offsets(tool_folder);
+        enter_macro_folder(record);
+        return run_texts::rendered(std::move(record));
     });
 }
 
@@ -220,8 +219,8 @@ void MyDialog::show_run(Run run)
     // view ends at the outcome of the run, as appending line by line would
     // have left it.
     textBrowser->show_report(outcome.report);
-    offsetPicture->show_points(points_of(outcome.record, textBrowser->report()));
-    consolePanel->offer(outcome);
+    offsetPicture->show_points(points_of(outcome));
+    consolePanel->offer(outcome.record);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }

@@ -2,7 +2,7 @@
 // corrections around the middle, and whatever lies far from it at a glance.
 #pragma once
 
-#include "offset_judgement.h"
+#include "run_texts.h"
 
 #include <QRectF>
 #include <QVector>

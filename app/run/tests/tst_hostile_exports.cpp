@@ -3,6 +3,7 @@
 // try: it never crashes, hangs, leaks a local file into the report or the
 // macro, or leaves a macro behind when it did not complete.
 #include "offset_run.h"
+#include "run_texts.h"
 #include "stick.h"
 #include "test_support.h"
 
@@ -124,7 +125,7 @@ void TestHostileExports::hostile_export()
 
     QElapsedTimer clock;
     clock.start();
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
     const QString report = outcome.report.entries().join('\n');
 
     QVERIFY(!report.contains(QString::fromLatin1(secret)));
@@ -160,7 +161,7 @@ void TestHostileExports::truncated_at_every_point()
     QVERIFY(stick.put("corrected.xml", whole));
     for (int cut = 0; cut < whole.size(); ++cut) {
         QVERIFY(stick.put("wyg.xml", whole.left(cut)));
-        const RunOutcome outcome = run_offsets(stick.show());
+        const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
         QVERIFY2(outcome.report.entries().value(1) == "GOD DAMN! SOMETHING GONE WRONG!",
                  qPrintable(QString::number(cut)));
         QVERIFY(outcome.button_enabled);
@@ -186,7 +187,7 @@ void TestHostileExports::foreign_ids_are_named_as_text()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export({{xml_id, "PAN", "1"}}), preset_export({{xml_id, "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries().last(),
              "wyg.xml names fixture \"" + shown

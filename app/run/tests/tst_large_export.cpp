@@ -58,7 +58,7 @@ void TestLargeExport::run_of_a_hundred_thousand_fixtures()
     QVERIFY(large_export::write(stick.show() + "/wyg.xml", fixtures, 0));
     QVERIFY(large_export::write(stick.show() + "/corrected.xml", fixtures, 0.25));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     const QStringList report = outcome.report.entries();

@@ -2,6 +2,7 @@
 // it: report lines, button state, the macro's bytes and the working directory.
 #include "offset_macro.h"
 #include "offset_run.h"
+#include "run_texts.h"
 #include "platform.h"
 #include "stick.h"
 #include "test_support.h"
@@ -126,7 +127,7 @@ void TestOffsetRun::completed_run()
     QVERIFY(stick.put_exports(wyg, corrected));
     QVERIFY(stick::write_file(stick.macro_file(), "an older macro"));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries(), QStringList({
                                            short_separator,
@@ -202,7 +203,7 @@ void TestOffsetRun::heads_and_channel_only_fixtures()
     QVERIFY(stick.put_exports(show({"10", "30", "50", "5", "7", "1"}, {"20", "40", "60", "6", "8", "1"}),
                               show({"10", "31.5", "49.25", "6.5", "7", "1"}, {"21", "40", "60.5", "6", "7", "2"})));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     const QString zero = "     - will be not included in macro";
     QCOMPARE(outcome.report.entries(), QStringList({
@@ -382,7 +383,7 @@ void TestOffsetRun::exports_refused_before_listing()
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     if (report.isEmpty()) {
         // Only the Values of the one position preset count.
@@ -711,7 +712,7 @@ void TestOffsetRun::offsets_judged()
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     const auto start = outcome.report.entries().indexOf("Presets seems OK. Starting calculations.");
     QVERIFY(start > 0);
@@ -730,21 +731,29 @@ void TestOffsetRun::offsets_judged()
         QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro));
     }
     // Each fixture's record: its offsets, flagged where a finding is shown,
-    // and that finding's line where the record says the report shows it.
+    // and that finding's line where the rendered run says the report shows
+    // it, the same text as its first finding.
     QStringList shown;
     const QStringList report_lines = outcome.report.entries().join('\n').split('\n');
-    for (const FixtureRecord& fixture : outcome.record.judged.fixtures) {
-        const bool flagged = fixture.lines.finding >= 0;
+    const QVector<FixtureRecord>& fixtures = outcome.record.judged.fixtures;
+    QCOMPARE(outcome.lines.size(), fixtures.size());
+    for (qsizetype i = 0; i < fixtures.size(); ++i) {
+        const FixtureRecord& fixture = fixtures.at(i);
+        const FixtureLines& lines = outcome.lines.at(i);
+        const bool flagged = lines.finding >= 0;
         shown << QString("%1%2 (%3, %4)")
                      .arg(flagged ? "!" : "", fixture.fixture.console_name(),
                           QString::number(fixture.pan_offset, 'g', 12), QString::number(fixture.tilt_offset, 'g', 12));
-        if (flagged)
-            QVERIFY2(report_lines.at(fixture.lines.finding).startsWith(fixture.fixture.console_name()),
-                     qPrintable(report_lines.at(fixture.lines.finding)));
+        QCOMPARE(outcome.first_findings.at(i).isEmpty(), !flagged);
+        if (flagged) {
+            QCOMPARE(report_lines.at(lines.finding), outcome.first_findings.at(i));
+            QVERIFY2(report_lines.at(lines.finding).startsWith(fixture.fixture.console_name()),
+                     qPrintable(report_lines.at(lines.finding)));
+        }
         if (fixture.pan_place >= 0)
-            QVERIFY(report_lines.at(fixture.lines.pan).contains(" " + fixture.fixture.number() + " = "));
+            QVERIFY(report_lines.at(lines.pan).contains(" " + fixture.fixture.number() + " = "));
         if (fixture.tilt_place >= 0)
-            QVERIFY(report_lines.at(fixture.lines.tilt).contains(" " + fixture.fixture.number() + " = "));
+            QVERIFY(report_lines.at(lines.tilt).contains(" " + fixture.fixture.number() + " = "));
     }
     QCOMPARE(shown, points);
 }
@@ -790,7 +799,7 @@ void TestOffsetRun::presets_paired_wrongly()
     Stick stick;
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     if (refusal.isEmpty()) {
         QCOMPARE(outcome.record.end, RunEnd::Completed);
@@ -812,8 +821,8 @@ void TestOffsetRun::presets_paired_wrongly()
     QVERIFY(outcome.button_enabled);
     QCOMPARE(QDir(stick.macros()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // No fixture is flagged: the refusal names the presets, not a fixture.
-    for (const FixtureRecord& fixture : outcome.record.judged.fixtures)
-        QCOMPARE(fixture.lines.finding, -1);
+    for (const FixtureLines& lines : outcome.lines)
+        QCOMPARE(lines.finding, -1);
 }
 
 void TestOffsetRun::mismatch_ending_data()
@@ -917,7 +926,7 @@ void TestOffsetRun::mismatch_ending()
     QVERIFY(stick.put_exports(wyg, corrected));
     listed.replaceInStrings("SEP", short_separator);
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + listed
@@ -998,7 +1007,7 @@ void TestOffsetRun::mismatch_culprits()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export_by_ids(wyg), preset_export_by_ids(corrected)));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
     const QStringList entries = outcome.report.entries();
@@ -1044,7 +1053,7 @@ void TestOffsetRun::load_failure()
     if (!corrected.isNull())
         QVERIFY(stick.put("corrected.xml", corrected));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries(), QStringList({"\n\n\n", "GOD DAMN! SOMETHING GONE WRONG!",
                                                     "File " + file
@@ -1062,9 +1071,9 @@ void TestOffsetRun::retry_after_a_load_failure()
 {
     Stick stick;
     QVERIFY(stick.put("wyg.xml", preset_export({{"1", "PAN", "1"}})));
-    QCOMPARE(run_offsets(stick.show()).button_text, not_completed);
+    QCOMPARE(run_offsets(stick.show()).end, RunEnd::LoadFailed);
     QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "2"}})));
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QVERIFY(outcome.report.entries().contains("Fix ID: 1 = 1.0"));
 }
@@ -1108,7 +1117,7 @@ void TestOffsetRun::bad_entry_ends_the_run()
                                                       "attribute_name=\"PAN\" /></PresetValue>"
                                                       + entry + "</Channels></Values></Preset>")));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:", "Fix Id= 6 PAN= 1",
                                                     short_separator, "", "Corrected:", "Fix Id= 6 PAN= 2", message}));
@@ -1159,7 +1168,7 @@ void TestOffsetRun::foreign_ids_are_refused()
     const QByteArray bad = preset_export_by_ids({{"fixture_id=\"1\"", "PAN", "1"}, {ids, "PAN", "2"}});
     QVERIFY(stick.put_exports(in_wyg ? bad : good, in_wyg ? good : bad));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QStringList expected{short_separator, "", "Original:"};
     if (!in_wyg)
@@ -1197,7 +1206,7 @@ void TestOffsetRun::ids_the_console_writes_are_taken()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export_by_ids({{ids, "PAN", "1"}}), preset_export_by_ids({{ids, "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
     QCOMPARE(read_bytes(stick.macro_file()), macro_file(macro_line("0", command)));
@@ -1213,7 +1222,7 @@ void TestOffsetRun::no_gma2_folder_on_the_stick()
     Stick stick(false);
     QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries().last(),
              "No macro folder found: looked for a folder named gma2 in " + QDir::toNativeSeparators(stick.show())
@@ -1229,7 +1238,7 @@ void TestOffsetRun::missing_macros_folder_is_created()
     Stick stick;
     QVERIFY(QDir(stick.macros()).removeRecursively());
     QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "1"}}), preset_export({{"1", "PAN", "2"}})));
-    QCOMPARE(run_offsets(stick.show()).button_text, QString("Processing Completed. You can close the app"));
+    QCOMPARE(run_offsets(stick.show()).end, RunEnd::Completed);
     QVERIFY(QFile::exists(stick.macro_file()));
 }
 
@@ -1242,7 +1251,7 @@ void TestOffsetRun::show_folder_with_a_non_ascii_name()
     QVERIFY(stick::write_file(show + "/wyg.xml", preset_export({{"1", "PAN", "1"}})));
     QVERIFY(stick::write_file(show + "/corrected.xml", preset_export({{"1", "PAN", "2"}})));
 
-    const RunOutcome outcome = run_offsets(show);
+    const RunOutcome outcome = run_texts::rendered(run_offsets(show));
 
     QVERIFY(outcome.report.entries().contains("Macro directory: " + QDir::toNativeSeparators(stick.macros())));
     QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
@@ -1330,7 +1339,7 @@ void TestOffsetRun::macro_that_cannot_be_saved()
             macro_folder_before << obstacle.section(':', 1).section('/', 2);
     macro_folder_before.sort();
 
-    const RunOutcome outcome = run_offsets(stick.show());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
 
     QCOMPARE(outcome.report.entries().last(),
              QDir::toNativeSeparators(QString(line).replace("MACROS", stick.macros())));

@@ -8,6 +8,7 @@
 #include "fake_console.h"
 #include "macro_texts.h"
 #include "offset_run.h"
+#include "run_texts.h"
 #include "onpc.h"
 #include "session_texts.h"
 #include "stick.h"
@@ -347,7 +348,7 @@ void TestConsoleSession::take_two_ranges()
                           "Export Preset 2.11 Thru 2.13 \"corrected\" /overwrite /noconfirm", "Exit"}));
     QCOMPARE(log, QStringList{"Presets 2.1 Thru 2.3 and 2.11 Thru 2.13 taken from onPC into "
                               + QDir::toNativeSeparators(onpc.importexport()) + "."});
-    const RunOutcome outcome = run_offsets(taken.first());
+    const RunOutcome outcome = run_texts::rendered(run_offsets(taken.first()));
     QCOMPARE(outcome.record.end, RunEnd::Completed);
     QCOMPARE(outcome.report.entries().mid(2, 5),
              QStringList({"Original:", "Preset 1 of 3: \"Stage\"", "Fix Id= 1 PAN= 10", "Preset 2 of 3: \"Stage\"",
