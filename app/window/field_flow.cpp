@@ -152,16 +152,18 @@ namespace {
 
 // At a display scale such as 125 %, a widget whose right edge falls between
 // two device pixels is painted without the last column of its frame: a
-// button at the end of its row looked cut. Where its row has the room, the
-// widget moves right by a pixel or few to end on a whole device pixel.
-// `offset`: where the layout's widget stands in its window, whose backing
-// store the device pixels are of.
-int on_whole_device_pixel(int x, int width, int row_end, int offset, qreal ratio)
+// button at the end of its row looked cut. Where its row has room to spare
+// (`slack`, what is left of it, taken as used), the widget moves right by a pixel or few to
+// end on a whole device pixel. `offset`: where the layout's widget stands in
+// its window, whose backing store the device pixels are of.
+int on_whole_device_pixel(int x, int width, int& slack, int offset, qreal ratio)
 {
-    for (int moved = x; moved < x + 4 && moved + width <= row_end; ++moved) {
-        const qreal end = (offset + moved + width) * ratio;
-        if (std::abs(end - std::round(end)) < 0.01)
-            return moved;
+    for (int moved = 0; moved < 4 && moved <= slack; ++moved) {
+        const qreal end = (offset + x + moved + width) * ratio;
+        if (std::abs(end - std::round(end)) < 0.01) {
+            slack -= moved;
+            return x + moved;
+        }
     }
     return x;
 }
@@ -192,6 +194,9 @@ void FieldFlow::setGeometry(const QRect& rect)
         // stays at the spare side.
         int spare = std::max(0, inside.width() - used);
         int x = inside.left() + (stretch == 0 && spare_ == Qt::AlignRight ? spare : 0);
+        // The room right of the row's last widget: none where the spare room
+        // goes to stretching groups or to the row's left.
+        int slack = stretch == 0 && spare_ != Qt::AlignRight ? spare : 0;
         int shares_left = stretch;
         for (const int i : row) {
             const Placed& group = groups_.at(i);
@@ -212,7 +217,10 @@ void FieldFlow::setGeometry(const QRect& rect)
                 }
                 const int item_height =
                     std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
-                x = on_whole_device_pixel(x, width, inside.right() + 1, offset, ratio);
+                // The room it may move by: the row's slack, or where the row
+                // stretches, what the later stretching groups are still to get.
+                int& room = stretch == 0 ? slack : spare;
+                x = on_whole_device_pixel(x, width, room, offset, ratio);
                 item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));
                 x += width + spacing();
             }
