@@ -182,9 +182,144 @@ std::optional<Finding> worst_fit(const FixtureRecord& record)
 
 } // namespace
 
+namespace {
+
+using Kind = Finding::Kind;
+
+// The fixture's places in every pair that holds it, and its values there.
+// An export lists PAN and TILT of the same fixtures in the same order, and
+// one pair's presets hold the same fixtures, so the same place is tried
+// first.
+void pair_offsets(const QVector<PresetPair>& pairs, FixtureRecord& record, int pan_place, int tilt_place)
+{
+    for (int i = 0; i < pairs.size(); ++i) {
+        const PresetPair& pair = pairs.at(i);
+        PairOffsets offsets;
+        offsets.preset = i;
+        offsets.pan_place = pan_place >= 0 ? place_in(pair.pan_wyg, record.fixture, pan_place) : -1;
+        offsets.tilt_place = place_in(pair.tilt_wyg, record.fixture,
+                                      offsets.pan_place >= 0 ? offsets.pan_place : std::max(tilt_place, 0));
+        if (offsets.pan_place < 0 && offsets.tilt_place < 0)
+            continue;
+        if (offsets.pan_place >= 0) {
+            offsets.reference_pan = pair.pan_wyg.value_at(offsets.pan_place);
+            offsets.corrected_pan = pair.pan_cor.value_at(offsets.pan_place);
+        }
+        if (offsets.tilt_place >= 0) {
+            offsets.reference_tilt = pair.tilt_wyg.value_at(offsets.tilt_place);
+            offsets.corrected_tilt = pair.tilt_cor.value_at(offsets.tilt_place);
+            offsets.tilt_offset = rounded(offsets.corrected_tilt - offsets.reference_tilt);
+        }
+        record.pairs << offsets;
+    }
+}
+
+// Every fixture of the pairs, those with PAN first in the order they first
+// appear, then those with TILT only; each with its pairs' values.
+void gather_fixtures(const QVector<PresetPair>& pairs, const PositionTable& pan_fixtures,
+                     const PositionTable& tilt_fixtures, OffsetJudgement& judged)
+{
+    judged.fixtures.reserve(pan_fixtures.size());
+    for (int i = 0; i < pan_fixtures.size(); ++i) {
+        FixtureRecord record{pan_fixtures.address_at(i)};
+        record.pan_place = i;
+        pair_offsets(pairs, record, i, -1);
+        judged.fixtures << std::move(record);
+    }
+    judged.by_tilt.fill(-1, tilt_fixtures.size());
+    for (int t = 0; t < tilt_fixtures.size(); ++t) {
+        const FixtureAddress& fixture = tilt_fixtures.address_at(t);
+        int index = place_in(pan_fixtures, fixture, t);
+        if (index < 0) {
+            // A fixture with TILT only: after those with PAN.
+            FixtureRecord record{fixture};
+            pair_offsets(pairs, record, -1, t);
+            index = int(judged.fixtures.size());
+            judged.fixtures << std::move(record);
+        }
+        judged.fixtures[index].tilt_place = t;
+        judged.by_tilt[t] = index;
+    }
+}
+
+// Pan: each pair's own offset, whole turns taken off, then the fit. A later
+// pair's difference is taken the short way round from the first pair's: a
+// fixture hung the other way round moves by 179 in one preset and by 181
+// (-179 once reduced) in the next, and the offset that fits both is 180, not
+// 0. Finds its flips (true when there is one), its whole turns and a large
+// pan; `differences` is room the caller lends.
+bool judge_pan(FixtureRecord& record, QVector<double>& differences)
+{
+    bool flip = false;
+    differences.clear();
+    QVector<Finding> turns;
+    for (PairOffsets& pair : record.pairs) {
+        if (pair.pan_place < 0)
+            continue;
+        const double difference = pair.corrected_pan - pair.reference_pan;
+        const PanOffset pan = pan_offset(difference);
+        pair.pan_offset = pan.offset;
+        pair.moved_pan = differences.isEmpty() ? pan.reduced : near(pan.reduced, differences.first());
+        differences << pair.moved_pan;
+        if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
+            record.findings << Finding{Kind::Flip, pan.offset, 0, pair.reference_tilt, pair.corrected_tilt,
+                                       pair.preset, 0};
+            flip = true;
+        }
+        if (pan.turned)
+            turns << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0, pair.preset, 0};
+    }
+    if (record.pan_place < 0)
+        return flip;
+    record.pan_offset = fitted_pan(record, differences);
+    record.findings << turns;
+    if (std::isfinite(record.pan_offset)) {
+        if (std::fabs(record.pan_offset) >= half_turn)
+            record.findings << Finding{Kind::HalfTurn, record.pan_offset, 0, 0, 0, 0, 0};
+        else if (std::fabs(record.pan_offset) > focus_correction)
+            record.findings << Finding{Kind::LargePan, record.pan_offset, 0, 0, 0, 0, 0};
+    }
+    return flip;
+}
+
+// Tilt: the plain mean of the pairs' differences, and a large tilt.
+void judge_tilt(FixtureRecord& record)
+{
+    if (record.tilt_place < 0)
+        return;
+    // Summed from the first difference, not from 0: a single pair's -0 stays
+    // -0, as the offset line shows it.
+    std::optional<double> sum;
+    int k = 0;
+    for (const PairOffsets& pair : record.pairs)
+        if (pair.tilt_place >= 0) {
+            const double difference = pair.corrected_tilt - pair.reference_tilt;
+            sum = sum ? *sum + difference : difference;
+            ++k;
+        }
+    record.tilt_offset = rounded(*sum / k);
+    if (std::isfinite(record.tilt_offset) && std::fabs(record.tilt_offset) > focus_correction)
+        record.findings << Finding{Kind::LargeTilt, record.tilt_offset, 0, 0, 0, 0, 0};
+}
+
+// Over several pairs: how far one offset leaves the fixture's beam in the
+// pair it fits worst, counted for the pairing and named beyond a tolerance.
+void judge_fit(FixtureRecord& record, OffsetJudgement& judged)
+{
+    const std::optional<Finding> worst = worst_fit(record);
+    if (!worst)
+        return;
+    ++judged.held_by_several;
+    if (worst->offset > pairing_tolerance)
+        ++judged.missed_by_far;
+    if (worst->offset > fit_tolerance)
+        record.findings << *worst;
+}
+
+} // namespace
+
 OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
 {
-    using Kind = Finding::Kind;
     OffsetJudgement judged;
     judged.presets = int(pairs.size());
     QVector<const PositionTable*> pan_tables;
@@ -195,118 +330,20 @@ OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
     }
     const PositionTable pan_fixtures = first_appearance(pan_tables);
     const PositionTable tilt_fixtures = first_appearance(tilt_tables);
-
-    // Each fixture's places in every pair. An export lists PAN and TILT of
-    // the same fixtures in the same order, and one pair's presets hold the
-    // same fixtures, so the same place is tried first.
-    const auto pairs_of = [&](FixtureRecord& record, int pan_place, int tilt_place) {
-        for (int i = 0; i < pairs.size(); ++i) {
-            const PresetPair& pair = pairs.at(i);
-            PairOffsets offsets;
-            offsets.preset = i;
-            offsets.pan_place = pan_place >= 0 ? place_in(pair.pan_wyg, record.fixture, pan_place) : -1;
-            offsets.tilt_place = place_in(pair.tilt_wyg, record.fixture,
-                                          offsets.pan_place >= 0 ? offsets.pan_place : std::max(tilt_place, 0));
-            if (offsets.pan_place < 0 && offsets.tilt_place < 0)
-                continue;
-            if (offsets.pan_place >= 0) {
-                offsets.reference_pan = pair.pan_wyg.value_at(offsets.pan_place);
-                offsets.corrected_pan = pair.pan_cor.value_at(offsets.pan_place);
-            }
-            if (offsets.tilt_place >= 0) {
-                offsets.reference_tilt = pair.tilt_wyg.value_at(offsets.tilt_place);
-                offsets.corrected_tilt = pair.tilt_cor.value_at(offsets.tilt_place);
-                offsets.tilt_offset = rounded(offsets.corrected_tilt - offsets.reference_tilt);
-            }
-            record.pairs << offsets;
-        }
-    };
-
-    judged.fixtures.reserve(pan_fixtures.size());
-    for (int i = 0; i < pan_fixtures.size(); ++i) {
-        FixtureRecord record{pan_fixtures.address_at(i)};
-        record.pan_place = i;
-        pairs_of(record, i, -1);
-        judged.fixtures << std::move(record);
-    }
-    judged.by_tilt.fill(-1, tilt_fixtures.size());
-    for (int t = 0; t < tilt_fixtures.size(); ++t) {
-        const FixtureAddress& fixture = tilt_fixtures.address_at(t);
-        int index = place_in(pan_fixtures, fixture, t);
-        if (index < 0) {
-            // A fixture with TILT only: after those with PAN.
-            FixtureRecord record{fixture};
-            pairs_of(record, -1, t);
-            index = int(judged.fixtures.size());
-            judged.fixtures << std::move(record);
-        }
-        judged.fixtures[index].tilt_place = t;
-        judged.by_tilt[t] = index;
-    }
+    gather_fixtures(pairs, pan_fixtures, tilt_fixtures, judged);
 
     QVector<double> pan_offsets(pan_fixtures.size());
     QVector<double> tilt_offsets(tilt_fixtures.size());
     QVector<double> differences;
     for (FixtureRecord& record : judged.fixtures) {
-        // Pan: each pair's own offset, whole turns taken off, then the fit.
-        // A later pair's difference is taken the short way round from the
-        // first pair's: a fixture hung the other way round moves by 179 in
-        // one preset and by 181 (-179 once reduced) in the next, and the
-        // offset that fits both is 180, not 0.
-        differences.clear();
-        QVector<Finding> turns;
-        for (PairOffsets& pair : record.pairs) {
-            if (pair.pan_place < 0)
-                continue;
-            const double difference = pair.corrected_pan - pair.reference_pan;
-            const PanOffset pan = pan_offset(difference);
-            pair.pan_offset = pan.offset;
-            pair.moved_pan = differences.isEmpty() ? pan.reduced : near(pan.reduced, differences.first());
-            differences << pair.moved_pan;
-            if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
-                record.findings << Finding{Kind::Flip,          pan.offset,  0, pair.reference_tilt,
-                                           pair.corrected_tilt, pair.preset, 0};
-                judged.flipped = true;
-            }
-            if (pan.turned)
-                turns << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0, pair.preset, 0};
-        }
-        if (record.pan_place >= 0) {
-            record.pan_offset = fitted_pan(record, differences);
+        if (judge_pan(record, differences))
+            judged.flipped = true;
+        if (record.pan_place >= 0)
             pan_offsets[record.pan_place] = record.pan_offset;
-            record.findings << turns;
-            if (std::isfinite(record.pan_offset)) {
-                if (std::fabs(record.pan_offset) >= half_turn)
-                    record.findings << Finding{Kind::HalfTurn, record.pan_offset, 0, 0, 0, 0, 0};
-                else if (std::fabs(record.pan_offset) > focus_correction)
-                    record.findings << Finding{Kind::LargePan, record.pan_offset, 0, 0, 0, 0, 0};
-            }
-        }
-
-        // Tilt: the plain mean of the pairs' differences.
-        if (record.tilt_place >= 0) {
-            // Summed from the first difference, not from 0: a single pair's
-            // -0 stays -0, as the offset line shows it.
-            std::optional<double> sum;
-            int k = 0;
-            for (const PairOffsets& pair : record.pairs)
-                if (pair.tilt_place >= 0) {
-                    const double difference = pair.corrected_tilt - pair.reference_tilt;
-                    sum = sum ? *sum + difference : difference;
-                    ++k;
-                }
-            record.tilt_offset = rounded(*sum / k);
+        judge_tilt(record);
+        if (record.tilt_place >= 0)
             tilt_offsets[record.tilt_place] = record.tilt_offset;
-            if (std::isfinite(record.tilt_offset) && std::fabs(record.tilt_offset) > focus_correction)
-                record.findings << Finding{Kind::LargeTilt, record.tilt_offset, 0, 0, 0, 0, 0};
-        }
-        if (const std::optional<Finding> worst = worst_fit(record)) {
-            ++judged.held_by_several;
-            if (worst->offset > pairing_tolerance)
-                ++judged.missed_by_far;
-            if (worst->offset > fit_tolerance)
-                record.findings << *worst;
-        }
+        judge_fit(record, judged);
     }
     judged.pan_off = pan_fixtures.with_values(std::move(pan_offsets));
     judged.tilt_off = tilt_fixtures.with_values(std::move(tilt_offsets));
