@@ -31,7 +31,8 @@ export BRANTEL_WINDOWS_QT=$qt
 # (each program would otherwise start and stop its own); Wine's services are
 # started apart with their output elsewhere, or they would hold CTest's pipe.
 WINEPREFIX=$(mktemp -d /tmp/brantel-wine.XXXXXX)
-export WINEPREFIX WINEDEBUG=-all
+# Wine says nothing but the errors of its address space (scripts/windows/wine64).
+export WINEPREFIX WINEDEBUG=-all,err+virtual
 . scripts/windows/wine-steps.sh
 cleanup_wine() {
     wine_down
@@ -39,10 +40,10 @@ cleanup_wine() {
 }
 trap cleanup_wine EXIT
 echo "== Booting a fresh Wine prefix"
-wine_step "booting the Wine prefix $WINEPREFIX" "$wine_bin/wine64" wineboot -i
+wine_step "booting the Wine prefix $WINEPREFIX" "$wine64" wineboot -i
 "$wine_bin/wineserver" -w
 "$wine_bin/wineserver" -p
-wine_step "starting Wine's services" "$wine_bin/wine64" cmd /c exit
+wine_step "starting Wine's services" "$wine64" cmd /c exit
 
 echo "== The windows workflow: configure, build, every test under Wine, the bundle"
 # Qt's host tools (moc, rcc, the automoc parser) are Debian's Qt 6 of the

@@ -27,6 +27,7 @@ screenshot=$(realpath -m "$2")
 report=$(realpath -m "$3")
 folder=${4:-'D:\show'}
 reading=$here/../window-reading.sh
+wine64=$here/wine64
 . "$here/../virtual-display.sh"
 # Wine's desktop process keeps the screen of the display it started on, and
 # clips every window to it: a fresh one starts on this virtual display.
@@ -38,13 +39,13 @@ stop_wine
 ln -sfn "$stick" "$WINEPREFIX/dosdevices/d:"
 display_shot=${screenshot%.png}-display.png
 rm -f "$display_shot"
-export screenshot report reading folder wine_log display_shot
+export screenshot report reading folder wine_log display_shot wine64
 # The freetype font engine: Wine's GDI metrics would draw the text too tall.
 on_virtual_display "-screen 0 ${click_display:-2400x2000}x24" bash -c '
     . "$reading"
     # Wine itself, its desktop and the program inherit this output: their
     # errors are what tells why a window never came.
-    WINEDEBUG=err+all,fixme-all /usr/lib/wine/wine64 start /d "$folder" "$folder\\brantel.exe" \
+    WINEDEBUG=err+all,fixme-all "$wine64" start /d "$folder" "$folder\\brantel.exe" \
         -platform windows:fontengine=freetype >>"$wine_log" 2>&1
     if ! window=$(find_window); then
         import -window root "$display_shot" || echo "(no screenshot of the display either)" >&2

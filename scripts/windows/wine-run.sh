@@ -34,5 +34,6 @@ while IFS='=' read -r name value; do
     case "$name" in QT_*) export "WINE$name=$value" ;; esac
 done < <(env | grep '^QT_' || true)
 export WINEQT_FORCE_STDERR_LOGGING=1
-export WINEDEBUG=${WINEDEBUG:--all}
-/usr/lib/wine/wine64 "$@"
+# Wine's own errors of its address space, where a start can fail (wine64).
+export WINEDEBUG=${WINEDEBUG:--all,err+virtual}
+"$(dirname "$0")/wine64" "$@"

@@ -11,15 +11,17 @@
 #       and the prefix's wineserver and desktop processes at that moment.
 #   wine_registry NAME FILE   imports the .reg FILE into the prefix, on a
 #       virtual display of its own, with the wineserver down before and
-#       after. Wine starts its desktop process (explorer.exe /desktop) for
-#       any program, reg.exe too; where the registry names a desktop of its
-#       own ("Wine's own desktop"), that process needs a display to draw
-#       it on, and without one it fails to start, taking the registry's
-#       program with it now and then: reg.exe exiting with 1 and nothing
-#       said. With a display and one import, nothing is left to chance.
-# WINEPREFIX must name the prefix; wine_registry sources virtual-display.sh.
+#       after: one program for all of a configuration's values. Wine starts
+#       its desktop process (explorer.exe /desktop) for any program, reg.exe
+#       too; where the registry names a desktop of its own ("Wine's own
+#       desktop"), that process needs a display to draw it on, and without
+#       one it fails ("The explorer process failed to start").
+# WINEPREFIX must name the prefix; wine_registry needs virtual-display.sh
+# sourced. Every Wine program starts through scripts/windows/wine64 ($wine64).
 
 wine_bin=/usr/lib/wine
+# Every Wine program starts through this (its comment says why).
+wine64=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine64
 
 wine_down() {
     "$wine_bin/wineserver" -k 2>/dev/null || true
@@ -67,6 +69,6 @@ wine_registry() {
     local windows_path="Z:${file//\//\\}"
     wine_down
     wine_step "$name" on_virtual_display "-screen 0 1024x768x24" bash -c \
-        '"$0/wine64" reg import "$1"; status=$?; "$0/wineserver" -k 2>/dev/null; "$0/wineserver" -w; exit $status' \
-        "$wine_bin" "$windows_path"
+        '"$0" reg import "$2"; status=$?; "$1/wineserver" -k 2>/dev/null; "$1/wineserver" -w; exit $status' \
+        "$wine64" "$wine_bin" "$windows_path"
 }
