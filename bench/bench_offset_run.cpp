@@ -165,6 +165,23 @@ ClickResult median_click(int runs, const QString& show)
     return result;
 }
 
+// The median click on a fresh window in `folder`, in this process; the
+// last window stays in `window`.
+double click_in_window(int runs, const QString& folder, std::unique_ptr<MyApp>& window)
+{
+    return median_seconds(
+        runs,
+        [&] {
+            window = std::make_unique<MyApp>(folder);
+            window->show();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            window->pushButton->click();
+            QCoreApplication::processEvents();
+        });
+}
+
 Result bench(int fixtures)
 {
     QTemporaryDir stick;
@@ -265,30 +282,10 @@ Result bench(int fixtures)
         });
     // The same click in this process, each on a fresh window: the Take's
     // run is timed so, and the two compare as the user feels them.
-    result.click_in_window = median_seconds(
-        runs,
-        [&] {
-            window = std::make_unique<MyApp>(show);
-            window->show();
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            window->pushButton->click();
-            QCoreApplication::processEvents();
-        });
+    result.click_in_window = click_in_window(runs, show, window);
     result.picture = time_picture(*window);
     result.take = take;
-    const double click_without_lines = median_seconds(
-        runs,
-        [&] {
-            window = std::make_unique<MyApp>(same);
-            window->show();
-            QCoreApplication::processEvents();
-        },
-        [&] {
-            window->pushButton->click();
-            QCoreApplication::processEvents();
-        });
+    const double click_without_lines = click_in_window(runs, same, window);
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
                 "run %.3f s | click %.3f s (%.2f times xmllint; peak %.1f MB), without macro lines %.3f s | "
                 "taken from onPC: last prompt to run shown %.3f s\n",
