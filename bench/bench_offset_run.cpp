@@ -24,13 +24,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdio>
@@ -313,8 +313,7 @@ int main(int argc, char* argv[])
     for (const int fixtures : sizes)
         results[fixtures] = bench(fixtures);
 
-    std::printf("peak resident memory of the benchmark itself: %.1f MB\n",
-                double(peak_resident_bytes()) / 1e6);
+    std::printf("peak resident memory of the benchmark itself: %.1f MB\n", double(peak_resident_bytes()) / 1e6);
     // The click beside xmllint on the same two files, size by size.
     std::printf("\n| fixtures | both exports | xmllint --noout | click | click / xmllint | click's peak memory |\n"
                 "|---:|---:|---:|---:|---:|---:|\n");

@@ -10,9 +10,9 @@
 #include "large_export.h"
 #include "median_seconds.h"
 #include "offset_run.h"
-#include "run_texts.h"
 #include "own_settings.h"
 #include "report_view.h"
+#include "run_texts.h"
 
 #include <QApplication>
 #include <QDir>

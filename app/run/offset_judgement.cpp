@@ -262,8 +262,8 @@ bool judge_pan(FixtureRecord& record, QVector<double>& differences)
         pair.moved_pan = differences.isEmpty() ? pan.reduced : near(pan.reduced, differences.first());
         differences << pair.moved_pan;
         if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
-            record.findings << Finding{Kind::Flip, pan.offset, 0, pair.reference_tilt, pair.corrected_tilt,
-                                       pair.preset, 0};
+            record.findings << Finding{Kind::Flip,          pan.offset,  0, pair.reference_tilt,
+                                       pair.corrected_tilt, pair.preset, 0};
             flip = true;
         }
         if (pan.turned)

@@ -76,7 +76,8 @@ void append_command_value(std::string& text, double value)
     }
     // The shortest digits that read back as the same number, in fixed form.
     char digits[400];
-    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed);
+    const std::to_chars_result end =
+        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed);
     text.append(digits, end.ptr);
 }
 

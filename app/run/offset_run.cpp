@@ -95,8 +95,8 @@ RunRecord run_offsets(const QString& exports_folder)
         const PresetTables& reference = wyg.presets.at(i);
         const PresetTables& corrected = cor.presets.at(i);
         if (!same_fixtures(reference, corrected)) {
-            record.mismatch = find_mismatch(i, reference, record.reference_listing.at(i), corrected,
-                                            record.corrected_listing.at(i));
+            record.mismatch =
+                find_mismatch(i, reference, record.reference_listing.at(i), corrected, record.corrected_listing.at(i));
             return ended(record, RunEnd::FixturesDiffer);
         }
         pairs << PresetPair{reference.pan, corrected.pan, reference.tilt, corrected.tilt};

@@ -71,5 +71,4 @@ QString finding(const FixtureRecord& fixture, const Finding& found, int presets)
 // Why a macro was not written.
 QString macro_failure(const MacroFailure& failure);
 
-
 } // namespace run_texts

@@ -50,8 +50,7 @@ SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
         const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
         offset.first = first == open_first.end() ? 0.0 : first->second;
         offset.target = mode == SendMode::TakeBack ? offset.first : line.offset;
-        plan.assigns << (mode == SendMode::TakeBack ? restore_command(line, offset.target)
-                                                    : macro_command(line));
+        plan.assigns << (mode == SendMode::TakeBack ? restore_command(line, offset.target) : macro_command(line));
         plan.assigned << i;
     }
     if (mode == SendMode::TakeBack)

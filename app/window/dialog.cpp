@@ -57,8 +57,9 @@ QVector<OffsetPoint> points_of(const RunOutcome& outcome)
             for (const PairOffsets& pair : fixture.pairs)
                 presets << QPointF(pair.pan_offset, pair.tilt_offset);
         const QString& check = outcome.first_findings.at(i);
-        points << OffsetPoint{fixture.fixture,    fixture.pan_offset, fixture.tilt_offset, !check.isEmpty(), check,
-                              outcome.lines.at(i), presets};
+        points << OffsetPoint{
+            fixture.fixture, fixture.pan_offset, fixture.tilt_offset, !check.isEmpty(), check, outcome.lines.at(i),
+            presets};
     }
     return points;
 }
@@ -158,9 +159,9 @@ void MyDialog::lay_out(QSize window)
     // The report ends where the panel beside it ends, above the status bar:
     // at its designed height its lowest lines, its frame and its scroll
     // bar's arrow would lie under the status bar.
-    textBrowser->setGeometry(QRect(
-        margin, report_top, left_width,
-        std::max(least_report_height, std::min(designed_report_height - lower, panel_bottom - report_top))));
+    textBrowser->setGeometry(
+        QRect(margin, report_top, left_width,
+              std::max(least_report_height, std::min(designed_report_height - lower, panel_bottom - report_top))));
 
     // The right column, from beside the report to the window's edge, down
     // to the status bar.

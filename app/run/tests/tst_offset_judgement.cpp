@@ -124,8 +124,7 @@ void TestOffsetJudgement::judged()
         const QByteArray where = got.fixture.console_name().toUtf8();
         // Exactly: rounded to 10 places, an offset is the double nearest its
         // decimal digits.
-        QVERIFY2(got.pan_offset == wanted.pan_offset,
-                 where + " pan " + QByteArray::number(got.pan_offset, 'g', 17));
+        QVERIFY2(got.pan_offset == wanted.pan_offset, where + " pan " + QByteArray::number(got.pan_offset, 'g', 17));
         QVERIFY2(got.tilt_offset == wanted.tilt_offset,
                  where + " tilt " + QByteArray::number(got.tilt_offset, 'g', 17));
         QVector<Kind> kinds;

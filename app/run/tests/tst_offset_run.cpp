@@ -2,8 +2,8 @@
 // it: report lines, button state, the macro's bytes and the working directory.
 #include "offset_macro.h"
 #include "offset_run.h"
-#include "run_texts.h"
 #include "platform.h"
+#include "run_texts.h"
 #include "stick.h"
 #include "test_support.h"
 
@@ -831,7 +831,7 @@ void TestOffsetRun::mismatch_ending_data()
     QTest::addColumn<QByteArray>("corrected");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QStringList>("difference"); // the first difference and its culprits
-    QTest::addColumn<QString>("pair"); // the line before the mismatch, for several presets
+    QTest::addColumn<QString>("pair");           // the line before the mismatch, for several presets
     QTest::newRow("same fixtures in another order")
         << preset_export({{"1", "PAN", "1"}, {"2", "PAN", "2"}})
         << preset_export({{"2", "PAN", "2"}, {"1", "PAN", "1"}})
@@ -930,8 +930,8 @@ void TestOffsetRun::mismatch_ending()
 
     const QStringList named = pair.isEmpty() ? QStringList() : QStringList{pair};
     QCOMPARE(outcome.report.entries(), QStringList({short_separator, "", "Original:"}) + listed
-                                           + QStringList({short_separator, ""}) + named
-                                           + QStringList{mismatch} + difference + QStringList{""} + credits);
+                                           + QStringList({short_separator, ""}) + named + QStringList{mismatch}
+                                           + difference + QStringList{""} + credits);
     QCOMPARE(outcome.button_text, not_completed);
     QCOMPARE(outcome.button_enabled, true);
     QCOMPARE(outcome.record.end, RunEnd::FixturesDiffer);
@@ -973,8 +973,8 @@ void TestOffsetRun::mismatch_culprits_data()
         << QStringList{"Fixture 1 has no TILT in corrected.xml.", "Fixture 2 has no PAN in wyg.xml."};
     QTest::newRow("only in wyg.xml, only in corrected.xml, then attributes, each in its export's order")
         << rig_of(1, 3) + rig_of(9, 9) << rig_of(5, 5) + aimed("fixture_id=\"3\"", "", "20") + rig_of(4, 4)
-        << QStringList{"Fixture 1 is only in wyg.xml.", "Fixture 2 is only in wyg.xml.",
-                       "Fixture 9 is only in wyg.xml.", "Fixture 5 is only in corrected.xml.",
+        << QStringList{"Fixture 1 is only in wyg.xml.",       "Fixture 2 is only in wyg.xml.",
+                       "Fixture 9 is only in wyg.xml.",       "Fixture 5 is only in corrected.xml.",
                        "Fixture 4 is only in corrected.xml.", "Fixture 3 has no PAN in corrected.xml."};
     QTest::newRow("heads and channel-only fixtures named as the console names them")
         << aimed("fixture_id=\"111\" subfixture_id=\"2\"", "10", "20") + aimed("channel_id=\"31\"", "10", "20")
@@ -989,14 +989,18 @@ void TestOffsetRun::mismatch_culprits_data()
                        "Fixture 5 is only in wyg.xml.",       "Fixture 6 is only in corrected.xml.",
                        "Fixture 7 is only in corrected.xml.", "Fixture 8 is only in corrected.xml.",
                        "Fixture 9 is only in corrected.xml.", "Fixture 10 is only in corrected.xml."};
-    QTest::newRow("more than ten: the rest counted")
-        << rig_of(1, 12) << rig_of(13, 24)
-        << QStringList{"Fixture 1 is only in wyg.xml.", "Fixture 2 is only in wyg.xml.",
-                       "Fixture 3 is only in wyg.xml.", "Fixture 4 is only in wyg.xml.",
-                       "Fixture 5 is only in wyg.xml.", "Fixture 6 is only in wyg.xml.",
-                       "Fixture 7 is only in wyg.xml.", "Fixture 8 is only in wyg.xml.",
-                       "Fixture 9 is only in wyg.xml.", "Fixture 10 is only in wyg.xml.",
-                       "And 14 more."};
+    QTest::newRow("more than ten: the rest counted") << rig_of(1, 12) << rig_of(13, 24)
+                                                     << QStringList{"Fixture 1 is only in wyg.xml.",
+                                                                    "Fixture 2 is only in wyg.xml.",
+                                                                    "Fixture 3 is only in wyg.xml.",
+                                                                    "Fixture 4 is only in wyg.xml.",
+                                                                    "Fixture 5 is only in wyg.xml.",
+                                                                    "Fixture 6 is only in wyg.xml.",
+                                                                    "Fixture 7 is only in wyg.xml.",
+                                                                    "Fixture 8 is only in wyg.xml.",
+                                                                    "Fixture 9 is only in wyg.xml.",
+                                                                    "Fixture 10 is only in wyg.xml.",
+                                                                    "And 14 more."};
 }
 
 void TestOffsetRun::mismatch_culprits()

@@ -8,8 +8,8 @@
 #include "fake_console.h"
 #include "macro_texts.h"
 #include "offset_run.h"
-#include "run_texts.h"
 #include "onpc.h"
+#include "run_texts.h"
 #include "session_texts.h"
 #include "stick.h"
 #include "test_support.h"
@@ -521,8 +521,7 @@ void TestConsoleSession::progress_words_data()
                              << "Reading 4,500 fixtures: 1,200";
     QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 3100, 8999, 7600, 17999}
                              << "Setting offsets: 3,100 of 8,999";
-    QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17}
-                                 << "Taking back offsets: 0 of 12";
+    QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17} << "Taking back offsets: 0 of 12";
     QTest::newRow("reading back") << ConsoleProgress{Phase::ReadingBack, 800, 4500, 14299, 17999}
                                   << "Reading back: 800 of 4,500";
 }

@@ -75,8 +75,7 @@ void TestOnpcExports::onpc_folder_in_the_wine_prefix()
 #else
     const QByteArray previous = qgetenv("WINEPREFIX");
     qputenv("WINEPREFIX", "/srv/wine/show pc");
-    QCOMPARE(onpc_folder(),
-             QString("/srv/wine/show pc/drive_c/ProgramData/MA Lighting Technologies/grandma"));
+    QCOMPARE(onpc_folder(), QString("/srv/wine/show pc/drive_c/ProgramData/MA Lighting Technologies/grandma"));
     qunsetenv("WINEPREFIX");
     QCOMPARE(onpc_folder(), QDir::homePath() + "/.wine/drive_c/ProgramData/MA Lighting Technologies/grandma");
     if (!previous.isNull())

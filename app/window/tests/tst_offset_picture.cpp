@@ -8,8 +8,8 @@
 #include "stick.h"
 
 #include <QImage>
-#include <QTextDocument>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -265,8 +265,8 @@ void TestOffsetPicture::dots_reached_wherever_they_stand()
             const QPointF dot = picture.dot_at(i);
             QVERIFY2(picture.plot_rect().contains(dot), where);
             const QString named = QStringLiteral("Fixture %1:").arg(101 + i);
-            for (const QPointF within : {QPointF(5.9, 0), QPointF(-5.9, 0), QPointF(0, 5.9), QPointF(0, -5.9),
-                                         QPointF(4, 4), QPointF(-4, -4)})
+            for (const QPointF within :
+                 {QPointF(5.9, 0), QPointF(-5.9, 0), QPointF(0, 5.9), QPointF(0, -5.9), QPointF(4, 4), QPointF(-4, -4)})
                 QVERIFY2(picture.tooltip_at(dot + within).startsWith(named), where);
             for (const QPointF beyond : {QPointF(6.5, 0), QPointF(-6.5, 0), QPointF(0, 6.5), QPointF(0, -6.5)})
                 QVERIFY2(!picture.tooltip_at(dot + beyond).contains(named), where);
