@@ -79,6 +79,7 @@ PictureTimes time_picture(MyApp& window)
     OffsetPicture& picture = *window.offsetPicture;
     const int count = int(picture.points().size());
     std::vector<QPointF> places;
+    places.reserve(50);
     for (int i = 0; i < 40; ++i)
         places.push_back(picture.dot_at(int(qint64(i) * count / 40)));
     for (int i = 0; i < 10; ++i)
@@ -108,6 +109,7 @@ PictureTimes time_picture(MyApp& window)
         }));
     }
     QToolTip::hideText();
+    paints.reserve(15);
     for (int i = 0; i < 15; ++i)
         paints.push_back(time([&] { picture.repaint(); }));
     return {spread_of(hovers), spread_of(presses), spread_of(paints)};

@@ -36,10 +36,10 @@ const PositionTable& table(const PresetTables& tables, bool pan)
 }
 
 // Keeps the first culprits and counts the rest.
-void found(FixtureMismatch& mismatch, MismatchCulprit culprit)
+void found(FixtureMismatch& mismatch, const MismatchCulprit& culprit)
 {
     if (mismatch.culprits.size() < FixtureMismatch::culprits_kept)
-        mismatch.culprits << std::move(culprit);
+        mismatch.culprits << culprit;
     else
         ++mismatch.more_culprits;
 }

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -230,6 +231,12 @@ MyApp::MyApp(const QString& tool_folder) : QMainWindow(nullptr)
 {
     this->tool_folder = tool_folder;
     setupUi(this);
+    // Tooltips in the report's own colours, whatever the platform gives
+    // them: under Wine a dot's tooltip was light grey on white.
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, palette().color(QPalette::Base));
+    tips.setColor(QPalette::ToolTipText, palette().color(QPalette::Text));
+    QToolTip::setPalette(tips);
     // The icon's sizes are rendered from one drawing at build time; the
     // resources live in a static library and must be registered by hand.
     Q_INIT_RESOURCE(icons);

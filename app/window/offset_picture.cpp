@@ -324,20 +324,15 @@ QString OffsetPicture::tooltip_at(const QPointF& place) const
     return lines.join(QLatin1Char('\n'));
 }
 
-QString OffsetPicture::tooltip_rich_text(const QPointF& place) const
+QString OffsetPicture::tooltip_shown(const QPointF& place) const
 {
-    const QVector<TipLine> lines = tooltip_lines(place);
-    if (lines.isEmpty())
-        return QString();
-    // A margin, not spaces, indents a line: a proportional font draws
-    // spaces narrower than the words they stand for.
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" bgcolor=\"%1\" style=\"color:%2\">")
-                       .arg(palette().color(QPalette::Base).name(), palette().color(QPalette::Text).name());
-    for (const TipLine& line : lines)
-        html += QStringLiteral("<tr><td style=\"white-space:pre; padding-left:%1px\">%2</td></tr>")
-                    .arg(line.indented ? fontMetrics().averageCharWidth() * 3 : 0)
-                    .arg(line.text.toHtmlEscaped());
-    return html + QStringLiteral("</table>");
+    // Two em spaces, not two spaces: a proportional font draws a space so
+    // narrow that the lines beneath a fixture looked indented by accident.
+    const QString indent(2, QChar(0x2003));
+    QStringList lines;
+    for (const TipLine& line : tooltip_lines(place))
+        lines << (line.indented ? indent + line.text : line.text);
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool OffsetPicture::event(QEvent* event)
@@ -345,7 +340,7 @@ bool OffsetPicture::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = tooltip_rich_text(help->pos());
+    const QString text = tooltip_shown(help->pos());
     if (text.isEmpty())
         QToolTip::hideText();
     else

@@ -78,10 +78,10 @@ public:
     // offsets in the report's number text and the check it falls under; up
     // to five, then how many more. Empty where there is no dot.
     QString tooltip_at(const QPointF& place) const;
-    // The same as the tooltip shows it: each fixture's line, the lines of
-    // its presets and its check indented beneath it by a margin, in the
-    // report's own colours, whatever the platform gives tooltips.
-    QString tooltip_rich_text(const QPointF& place) const;
+    // The same as the tooltip shows it, in plain text (rich text would
+    // double a hover's time): the lines of a fixture's presets and its check
+    // indented beneath it by a clear, even margin.
+    QString tooltip_shown(const QPointF& place) const;
 
     // What a click on a fixture's dot does.
     std::function<void(const OffsetPoint&)> dot_clicked;

@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
 
@@ -225,15 +224,14 @@ void TestOffsetPicture::dots_named_and_clicked()
     QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
     QHelpEvent hover(QEvent::ToolTip, stray.toPoint(), picture->mapToGlobal(stray.toPoint()));
     QCoreApplication::sendEvent(picture, &hover);
-    QCOMPARE(QToolTip::text(), picture->tooltip_rich_text(stray));
-    // In the report's colours, a fixture's check indented beneath it by a
-    // margin rather than by spaces.
-    const QString rich = picture->tooltip_rich_text(stray);
-    QVERIFY(Qt::mightBeRichText(rich));
-    QVERIFY(rich.contains("color:" + window.textBrowser->palette().color(QPalette::Text).name()));
-    QVERIFY(rich.contains(">Fixture 1: pan offset 40.0, more than a focus correction.<"));
-    QVERIFY(rich.contains("padding-left:0px\">Fixture 1: pan offset 40.0, tilt offset 0.5<"));
-    QVERIFY(!rich.contains("padding-left:0px\">Fixture 1: pan offset 40.0, more"));
+    QCOMPARE(QToolTip::text(), picture->tooltip_shown(stray));
+    // A fixture's check indented beneath it by a clear margin, in the
+    // report's colours.
+    QCOMPARE(picture->tooltip_shown(stray), QString("Fixture 1: pan offset 40.0, tilt offset 0.5\n")
+                                                + QString(2, QChar(0x2003))
+                                                + "Fixture 1: pan offset 40.0, more than a focus correction.");
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), window.textBrowser->palette().color(QPalette::Text));
+    QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), window.textBrowser->palette().color(QPalette::Base));
 
     QTest::mouseClick(picture, Qt::LeftButton, {}, stray.toPoint());
     QCOMPARE(window.textBrowser->selectedText(), QString("Fix ID: 1 = 40.0"));
