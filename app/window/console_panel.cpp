@@ -111,11 +111,9 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     for (const auto& [edit, text] : usual)
         edit->setMinimumWidth(static_cast<const FieldEdit*>(edit)->width_for(QLatin1String(text)));
     range_width_ = static_cast<const FieldEdit*>(referencePreset)->width_for(QStringLiteral("2.21 Thru 2.23"));
-    // Beside the buttons only where it has room for its longest words, with
-    // counts of five digits.
-    consoleProgress->setMinimumWidth(consoleProgress->fontMetrics().horizontalAdvance(session_texts::progress(
-                                         {ConsoleProgress::Phase::SettingBack, 88888, 88888, 0, 1}))
-                                     + consoleProgress->fontMetrics().averageCharWidth() * 4);
+    // Beside the buttons only where it has room for its words; in a row of
+    // its own it takes the panel's width, and never more.
+    consoleProgress->setMinimumWidth(consoleProgress->sizeHint().width());
     lay_out();
     // Tab goes as the eye reads: the session's fields, the presets and Take
     // presets, then the buttons beneath.

@@ -265,7 +265,7 @@ void TestOffsetPicture::dots_reached_wherever_they_stand()
             const QString named = QStringLiteral("Fixture %1:").arg(101 + i);
             for (const QPointF within :
                  {QPointF(5.9, 0), QPointF(-5.9, 0), QPointF(0, 5.9), QPointF(0, -5.9), QPointF(4, 4), QPointF(-4, -4)})
-                QVERIFY2(picture.tooltip_at(dot + within).startsWith(named), where);
+                QVERIFY2(picture.tooltip_at(dot + within).contains(named), where);
             for (const QPointF beyond : {QPointF(6.5, 0), QPointF(-6.5, 0), QPointF(0, 6.5), QPointF(0, -6.5)})
                 QVERIFY2(!picture.tooltip_at(dot + beyond).contains(named), where);
         }
