@@ -20,6 +20,7 @@
 #include "offset_sender.h"
 #include "own_settings.h"
 #include "report_view.h"
+#include "send_texts.h"
 #include "stick.h"
 
 #include <QTemporaryDir>
@@ -157,7 +158,8 @@ bool sender_session(quint16 port, const QVector<MacroLine>& lines, const QString
     OffsetSender sender;
     QEventLoop loop;
     QString ending;
-    QObject::connect(&sender, &OffsetSender::logged, &loop, [&](const QString& line) { ending = line; });
+    QObject::connect(&sender, &OffsetSender::reported, &loop,
+                     [&](const SendEvent& event) { ending = send_texts::line(event); });
     QObject::connect(&sender, &OffsetSender::ended, &loop, &QEventLoop::quit);
     const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
     sender.send({*parse_console_host(host), host, QStringLiteral("administrator"), QStringLiteral("admin")}, lines,

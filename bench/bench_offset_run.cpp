@@ -11,6 +11,7 @@
 #include "export_wait.h"
 #include "large_export.h"
 #include "median_seconds.h"
+#include "offset_control.h"
 #include "offset_macro.h"
 #include "offset_picture.h"
 #include "offset_run.h"
@@ -272,10 +273,10 @@ Result bench(int fixtures)
             wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
                 if (arrived.kind != ExportWait::Result::Kind::Arrived) {
                     std::fprintf(stderr, "the exports were not taken: %s\n",
-                                 qPrintable(session_texts::exports_not_taken(arrived)));
+                                 qPrintable(session_texts::line(session_event::ExportsNotTaken{arrived})));
                     std::exit(1);
                 }
-                window->consolePanel->run_exports(arrived.folder);
+                window->control->run_taken(arrived.folder);
                 shown = true;
             });
             while (!shown)

@@ -1,6 +1,5 @@
 #include "offset_sender.h"
 
-#include "send_texts.h"
 #include "way_back_file.h"
 
 #include <algorithm>
@@ -156,10 +155,8 @@ void OffsetSender::line_answered(int index, const std::optional<QString>& error,
         }
         offset.fate = Fate::Refused;
         offset.console_words = *error;
-        const QString name = offset.line.fixture.console_name();
-        emit logged(mode_ == SendMode::TakeBack
-                        ? send_texts::offset_not_taken_back(name, offset.line.pan, *error)
-                        : send_texts::offset_not_set(name, offset.line.pan, offset.target_text, *error));
+        emit reported(send_event::OffsetRefused{offset.line.fixture, offset.line.pan, mode_ == SendMode::TakeBack,
+                                                offset.target_text, *error});
         return;
     }
     case Step::Check:
@@ -230,8 +227,7 @@ void OffsetSender::plan_assigns()
 
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
-            emit logged(send_texts::offsets_not_read(fixtures_.at(f).address.console_name(),
-                                                     send_texts::why_not_read(read_.at(f))));
+            emit reported(send_event::OffsetsNotRead{fixtures_.at(f).address, read_.at(f)});
     const QStringList lines = take_plan(planned);
     for (int i = 0; i < offsets_.size(); ++i)
         if (!planned.offsets.at(i).read) {
@@ -239,7 +235,7 @@ void OffsetSender::plan_assigns()
             offsets_[i].why_not_read = read_.at(offsets_.at(i).fixture);
         }
     if (planned.with_offsets > 0)
-        emit logged(send_texts::already_have_offsets(planned.with_offsets, planned.read));
+        emit reported(send_event::AlreadyHaveOffsets{planned.with_offsets, planned.read});
     plan(int(lines.size()));
     if (lines.isEmpty())
         return;
@@ -247,20 +243,20 @@ void OffsetSender::plan_assigns()
     // The way back first: should the tool or the connection be lost from
     // here on, the stick holds what the console had before the first open
     // send, and so does the way-back file for the next start of the tool.
-    std::optional<QString> failure;
-    if (macro_folder_.isEmpty())
-        failure = send_texts::no_macro_folder();
-    else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore))
-        failure = send_texts::restore_not_written(*not_written);
-    if (failure)
-        emit logged(*failure);
-    if (failure || !keep_way_back(open_if_all_sent())) {
+    bool restorable = !macro_folder_.isEmpty();
+    if (!restorable)
+        emit reported(send_event::NoMacroFolder{});
+    else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore)) {
+        restorable = false;
+        emit reported(send_event::RestoreNotWritten{*not_written});
+    }
+    if (!restorable || !keep_way_back(open_if_all_sent())) {
         holding_back_ = true;
         keep_steps(reads);
         plan(0);
         return;
     }
-    emit logged(send_texts::restore_written(macro_folder_));
+    emit reported(send_event::RestoreWritten{macro_folder_});
     link_.append_lines(lines);
 }
 
@@ -270,9 +266,9 @@ void OffsetSender::check(int fixture, const QStringList& answer)
     // Offsets sent unread, to a console that lists none, cannot be checked.
     if (listed.outcome == ListedOffsets::Outcome::NoColumns)
         return;
-    const QString name = fixtures_.at(fixture).address.console_name();
+    const FixtureAddress& address = fixtures_.at(fixture).address;
     if (listed.outcome != ListedOffsets::Outcome::Read) {
-        emit logged(send_texts::offsets_not_read(name, send_texts::why_not_read(listed)));
+        emit reported(send_event::OffsetsNotRead{address, listed});
         return;
     }
     for (const int i : fixtures_.at(fixture).offsets) {
@@ -284,8 +280,7 @@ void OffsetSender::check(int fixture, const QStringList& answer)
             continue;
         offset.fate = Fate::ShownOtherwise;
         offset.console_words = offset.line.pan ? listed.pan_shown : listed.tilt_shown;
-        emit logged(send_texts::console_shows(
-            name, offset.line.pan, offset.line.pan ? listed.pan_shown : listed.tilt_shown, offset.target_text));
+        emit reported(send_event::ShownOtherwise{address, offset.line.pan, offset.console_words, offset.target_text});
     }
 }
 
@@ -300,22 +295,14 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
         // Asked on the event loop's next turn, with the link's session over.
         asking_ = true;
         QMetaObject::invokeMethod(
-            this,
-            [this, why = send_texts::why_not_read(*unreadable_)] {
-                emit replace_asked(send_texts::replace_unread_question(why));
-            },
-            Qt::QueuedConnection);
+            this, [this, unreadable = *unreadable_] { emit replace_asked(unreadable); }, Qt::QueuedConnection);
         return;
     }
-    const QString& host = console_.host_text;
     if (whole && holding_back_) {
-        emit logged(send_texts::nothing_sent_without_restore(host));
+        emit reported(send_event::NothingSentWithoutRestore{console_.host_text});
         emit progressed(ConsoleProgress{});
-    } else if (whole)
-        emit logged(mode_ == SendMode::TakeBack ? send_texts::taken_back(host, tally())
-                                                : send_texts::sent(host, tally()));
-    else
-        emit logged(send_texts::ending(ending, host, tally()));
+    } else
+        emit reported(send_event::Ended{ending, console_.host_text, tally(), mode_ == SendMode::TakeBack});
     keep_open();
     console_.password.clear();
     emit ended();
@@ -345,7 +332,7 @@ bool OffsetSender::keep_way_back(const OpenSend& open)
         return true;
     const std::optional<QString> why = write_way_back(way_back_path_, open);
     if (why)
-        emit logged(send_texts::way_back_not_written(way_back_path_, *why));
+        emit reported(send_event::WayBackNotWritten{way_back_path_, *why});
     return !why;
 }
 
@@ -367,19 +354,19 @@ void OffsetSender::answer_replace(bool yes)
         start(console_, SendMode::Replace);
         return;
     }
-    emit logged(send_texts::nothing_sent_unread());
+    emit reported(send_event::NothingSentUnread{});
     emit progressed(ConsoleProgress{});
     console_.password.clear();
     emit ended();
 }
 
-QString OffsetSender::tally() const
+SendTally OffsetSender::tally() const
 {
     const auto set = int(std::count_if(offsets_.begin(), offsets_.end(), set_as_planned));
-    using send_texts::SetTo;
+    using SetTo = SendTally::SetTo;
     if (mode_ != SendMode::TakeBack)
-        return send_texts::offsets_tally(set, int(offsets_.size()), SetTo::Sums);
+        return {set, int(offsets_.size()), SetTo::Sums};
     const bool to_zero =
         std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.first == 0; });
-    return send_texts::offsets_tally(set, int(offsets_.size()), to_zero ? SetTo::Zero : SetTo::WhatTheConsoleHad);
+    return {set, int(offsets_.size()), to_zero ? SetTo::Zero : SetTo::WhatTheConsoleHad};
 }

@@ -25,6 +25,7 @@
 #include "offset_listing.h"
 #include "offset_macro.h"
 #include "open_send.h"
+#include "send_event.h"
 #include "send_plan.h"
 
 #include <QObject>
@@ -118,11 +119,14 @@ public:
     const QVector<Offset>& offsets() const { return offsets_; }
 
 signals:
-    void logged(const QString& line);
-    // The console lists no offset columns, so nothing is known of what it
-    // has: whether to send the offsets as they are, replacing the console's.
-    // The session waits, with nothing sent, until answer_replace.
-    void replace_asked(const QString& question);
+    // Something the user is told of: an offset refused, a fixture not
+    // read, the restore macro, how the session ended.
+    void reported(const SendEvent& event);
+    // The console lists no offset columns (`unreadable` says which), so
+    // nothing is known of what it has: whether to send the offsets as they
+    // are, replacing the console's. The session waits, with nothing sent,
+    // until answer_replace.
+    void replace_asked(const ListedOffsets& unreadable);
     // How far the session has come; no phase once a session ends having
     // sent nothing, so that no count shows.
     void progressed(const ConsoleProgress& progress);
@@ -144,12 +148,12 @@ private:
     void plan_assigns();
     void check(int fixture, const QStringList& answer);
     void session_ended(const ConsoleLink::Ending& ending);
-    // What the session set, of what it had to set, for the log.
-    QString tally() const;
+    // What the session set, of what it had to set.
+    SendTally tally() const;
     // What is open once every Assign planned has gone out: what the
     // way-back file holds before the first of them.
     OpenSend open_if_all_sent() const;
-    // Writes the way-back file, where one is kept; false, said in the log,
+    // Writes the way-back file, where one is kept; false, and reported,
     // where it could not be written.
     bool keep_way_back(const OpenSend& open);
     QVector<SessionOffset> session_offsets_now() const;

@@ -2,10 +2,6 @@
 
 #include "offset_run.h"
 #include "onpc_folder.h"
-#include "run_texts.h"
-#include "send_texts.h"
-#include "session_texts.h"
-
 #include "way_back_file.h"
 
 #include <QDir>
@@ -33,8 +29,11 @@ QString export_command(const PresetRange& preset, const char* name)
 
 ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
 {
-    connect(&sender_, &OffsetSender::replace_asked, this, &ConsoleSession::replace_asked);
-    connect(&sender_, &OffsetSender::logged, this, &ConsoleSession::logged);
+    // Asked in the middle of a send, with the answer handed back.
+    connect(&sender_, &OffsetSender::replace_asked, this, [this](const ListedOffsets& unreadable) {
+        sender_.answer_replace(asked(session_question::Replace{unreadable}));
+    });
+    connect(&sender_, &OffsetSender::reported, this, [this](const SendEvent& event) { report(event); });
     connect(&sender_, &OffsetSender::progressed, this, &ConsoleSession::progressed);
     connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);
     connect(&link_, &ConsoleLink::line_answered, this,
@@ -70,16 +69,14 @@ ConsoleSession::SendWait ConsoleSession::send_wait(const QString& typed_host) co
     return SendWait::Ready;
 }
 
-std::optional<ConsoleSession::CloseQuestion> ConsoleSession::close_question() const
+std::optional<SessionQuestion> ConsoleSession::close_question() const
 {
     if (sender_.setting())
-        return CloseQuestion{session_texts::close_during_send(sender_.session_host_text(), sender_.set_so_far(),
-                                                              sender_.session_offsets(),
-                                                              sender_.session_restore_folder()),
-                             true};
+        return session_question::CloseDuringSend{sender_.session_host_text(), sender_.set_so_far(),
+                                                 sender_.session_offsets(), sender_.session_restore_folder()};
     if (!sender_.can_take_back())
         return std::nullopt;
-    return CloseQuestion{session_texts::close_question(sender_.open_host_text(), sender_.open_restore_folder()), false};
+    return session_question::CloseOpen{sender_.open_host_text(), sender_.open_restore_folder()};
 }
 
 void ConsoleSession::keep_way_back_in(const QString& settings_folder)
@@ -90,11 +87,11 @@ void ConsoleSession::keep_way_back_in(const QString& settings_folder)
     case WayBackRead::Kind::Damaged:
         // Never applied in part, and never written over: it may be a later
         // version's, which that version still needs.
-        emit logged(session_texts::way_back_damaged(path, kept));
+        report(session_event::WayBackDamaged{path, kept});
         return;
     case WayBackRead::Kind::Read:
         sender_.reopen(kept.open);
-        emit logged(session_texts::way_back_reopened(sender_.open_offsets(), sender_.open_host_text()));
+        report(session_event::WayBackReopened{sender_.open_offsets(), sender_.open_host_text()});
         break;
     case WayBackRead::Kind::Absent:
         break;
@@ -106,7 +103,7 @@ std::optional<ConsoleHost> ConsoleSession::usable_host(const QString& typed)
 {
     std::optional<ConsoleHost> host = parse_console_host(typed);
     if (!host)
-        emit logged(session_texts::no_console_host(typed.trimmed()));
+        report(session_event::NoConsoleHost{typed.trimmed()});
     return host;
 }
 
@@ -114,7 +111,7 @@ bool ConsoleSession::credentials_usable(const QString& user, const QString& pass
 {
     const std::optional<ConsoleLink::Credential> unsendable = ConsoleLink::unsendable_credential(user, password);
     if (unsendable)
-        emit logged(send_texts::credential_refused(*unsendable));
+        report(session_event::CredentialRefused{*unsendable});
     return !unsendable;
 }
 
@@ -127,12 +124,11 @@ bool ConsoleSession::send(const Typed& typed)
         return false;
     const QString host_text = typed.host.trimmed();
     if (!sender_.same_console_as_open(*host)) {
-        emit logged(session_texts::other_console(sender_.open_host_text(), host_text));
+        report(session_event::OtherConsole{sender_.open_host_text(), host_text});
         return false;
     }
     if (!credentials_usable(typed.user, typed.password)
-        || !asked(Question::Send,
-                  session_texts::send_question(int(lines_.size()), host_text, checked_fixtures_, sender_.added_on())))
+        || !asked(session_question::Send{int(lines_.size()), host_text, checked_fixtures_, sender_.added_on()}))
         return false;
     sender_.send({*host, host_text, typed.user, typed.password}, lines_, macro_folder_);
     return true;
@@ -145,58 +141,64 @@ bool ConsoleSession::take_back(const Typed& typed)
     const QString& host = sender_.open_host_text();
     if (!credentials_usable(sender_.open_user(), typed.password))
         return false;
-    if (!asked(Question::TakeBack, session_texts::take_back_question(sender_.open_offsets(), host))) {
-        emit logged(session_texts::nothing_taken_back(host));
+    if (!asked(session_question::TakeBack{sender_.open_offsets(), host})) {
+        report(session_event::NothingTakenBack{host});
         return false;
     }
     sender_.take_back(typed.password);
     return true;
 }
 
-bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, const QString& corrected)
+bool ConsoleSession::presets_usable(const QString& reference, const QString& corrected)
 {
-    if (running())
-        return false;
     const QString* const typed_presets[2] = {&reference, &corrected};
     for (int i = 0; i < 2; ++i) {
         const std::optional<PresetRange> preset = parse_preset_range(*typed_presets[i]);
         if (!preset) {
             const QString typed_range = typed_presets[i]->trimmed();
             const std::optional<PresetRange> backwards = parse_backwards_range(typed_range);
-            emit logged(backwards ? session_texts::range_backwards(typed_range, backwards->text())
-                                  : session_texts::no_preset_number(typed_range));
+            if (backwards)
+                report(session_event::RangeBackwards{typed_range, *backwards});
+            else
+                report(session_event::NoPresetNumber{typed_range});
             return false;
         }
         take_[i] = *preset;
     }
     if (take_[0] == take_[1]) {
-        emit logged(session_texts::same_preset(take_[0].text()));
+        report(session_event::SamePreset{take_[0]});
         return false;
     }
     // A corrected copy stored over a reference preset is the reference no
     // more: both exports would hold its corrected positions.
     if (const std::optional<PresetNumber> shared = take_[0].first_shared(take_[1])) {
-        emit logged(session_texts::ranges_overlap(take_[0].text(), take_[1].text(), shared->text()));
+        report(session_event::RangesOverlap{take_[0], take_[1], *shared});
         return false;
     }
     // The run pairs the exports' presets in order.
     if (take_[0].length() != take_[1].length()) {
-        emit logged(
-            session_texts::ranges_differ(take_[0].text(), take_[0].length(), take_[1].text(), take_[1].length()));
+        report(session_event::RangesDiffer{take_[0], take_[1]});
         return false;
     }
+    return true;
+}
+
+bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, const QString& corrected)
+{
+    if (running() || !presets_usable(reference, corrected))
+        return false;
     const std::optional<ConsoleHost> host = usable_host(typed.host);
     if (!host)
         return false;
     // The exports land on the disk of the computer that runs onPC; only
     // here can the tool read them.
     if (!is_this_computer(*host)) {
-        emit logged(session_texts::presets_from_this_computer_only());
+        report(session_event::PresetsFromThisComputerOnly{});
         return false;
     }
     onpc_folder_ = onpc_folder();
     if (onpc_folder_.isEmpty() || !QFileInfo(onpc_folder_).isDir()) {
-        emit logged(session_texts::no_onpc_folder(onpc_folder_));
+        report(session_event::NoOnpcFolder{onpc_folder_});
         return false;
     }
     if (!credentials_usable(typed.user, typed.password))
@@ -213,10 +215,10 @@ bool ConsoleSession::take_presets(const Typed& typed, const QString& reference, 
     return true;
 }
 
-void ConsoleSession::take_failed(const QString& line)
+void ConsoleSession::take_failed(const SessionEvent& why)
 {
-    emit logged(line);
-    take_log_ << line;
+    report(why);
+    take_log_ << why;
     emit progressed(ConsoleProgress{}); // no count of a Take that brought nothing
     // The run on the stick's files, or of an earlier Take, is not what the
     // fields name now: nothing is offered to send.
@@ -232,7 +234,7 @@ void ConsoleSession::stop()
 {
     if (export_wait_.waiting()) {
         export_wait_.stop();
-        take_failed(session_texts::exports_stopped(exported_));
+        take_failed(session_event::ExportsStopped{exported_});
         return;
     }
     link_.stop();
@@ -249,9 +251,9 @@ void ConsoleSession::export_answered(int index, const std::optional<QString>& er
         ++exported_;
         return;
     }
-    const QString line = session_texts::preset_not_exported(take_[index].text(), *error);
-    take_log_ << line;
-    emit logged(line);
+    const session_event::PresetNotExported refused{take_[index], *error};
+    take_log_ << refused;
+    report(refused);
 }
 
 void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
@@ -263,17 +265,19 @@ void ConsoleSession::exports_ended(const ConsoleLink::Ending& ending)
                            [this](const ExportWait::Result& result) { exports_arrived(result); });
         return;
     }
-    take_failed(whole ? session_texts::nothing_run(exported_)
-                      : send_texts::ending(ending, exports_host_, session_texts::presets_tally(exported_)));
+    if (whole)
+        take_failed(session_event::NothingRun{exported_});
+    else
+        take_failed(session_event::ExportsEnded{ending, exports_host_, exported_});
 }
 
 void ConsoleSession::exports_arrived(const ExportWait::Result& result)
 {
     if (result.kind != ExportWait::Result::Kind::Arrived) {
-        take_failed(session_texts::exports_not_taken(result));
+        take_failed(session_event::ExportsNotTaken{result});
         return;
     }
-    emit logged(session_texts::presets_taken(take_[0].text(), take_[1].text(), result.folder));
+    report(session_event::PresetsTaken{take_[0], take_[1], result.folder});
     emit ended();
     emit presets_taken(result.folder);
 }

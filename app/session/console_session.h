@@ -2,7 +2,7 @@
 // (onPC exports both presets, the tool waits for its files and hands the run
 // back), the send of a completed run's offsets and their take back. It is
 // given what the user typed, checks it, asks where the user must decide, and
-// says what became of it in log lines; the window only shows them.
+// reports what became of it as events; it words none of them.
 //
 // What a send leaves behind belongs to the console it went to: take back goes
 // there whatever the Host field shows later, and no send goes to another
@@ -15,6 +15,7 @@
 #include "offset_macro.h"
 #include "offset_sender.h"
 #include "preset_number.h"
+#include "session_event.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -34,9 +35,6 @@ public:
         QString user;
         QString password;
     };
-    // What the user is asked before the console is touched, or the window
-    // closed.
-    enum class Question : unsigned char { Send, TakeBack, Close };
     // Why Send offsets cannot go now; Ready when it can.
     enum class SendWait : unsigned char {
         Ready,
@@ -50,18 +48,17 @@ public:
 
     explicit ConsoleSession(QObject* parent = nullptr);
 
-    // Asks the user before anything starts; Yes gives true. Without it every
+    // Asks the user before anything starts, and in the middle of a send
+    // whose console lists no offsets; Yes gives true. Without it every
     // question is No.
-    std::function<bool(Question question, const QString& text)> ask;
-    // The user's answer to replace_asked.
-    void answer_replace(bool yes) { sender_.answer_replace(yes); }
+    std::function<bool(const SessionQuestion& question)> ask;
 
     // What a run left to send: a completed run's macro lines; nothing after
     // any other outcome. What is open to take back stays.
     void offer(const RunRecord& record);
 
-    // Each starts a session and returns true, or logs why not (or that the
-    // user said No) and returns false; nothing connects then.
+    // Each starts a session and returns true, or reports why not (or that
+    // the user said No) and returns false; nothing connects then.
     bool send(const Typed& typed);
     // Goes to the console of the open send, as its user, with the password
     // typed now; the Host and User typed now are not used.
@@ -77,35 +74,32 @@ public:
     bool can_take_back() const { return !running() && sender_.can_take_back(); }
     const QString& open_host_text() const { return sender_.open_host_text(); }
     // What to ask before the window closes: while a send or take back is
-    // under way (Yes stops it first, then the window closes), or while
-    // offsets are open. None where it may close at once.
-    struct CloseQuestion {
-        QString text;
-        bool stop_first = false;
-    };
-    std::optional<CloseQuestion> close_question() const;
+    // under way (CloseDuringSend: Yes stops it first, then the window
+    // closes), or while offsets are open (CloseOpen). None where it may
+    // close at once.
+    std::optional<SessionQuestion> close_question() const;
 
     // Keeps what sends leave open in `settings_folder` across a restart,
     // and takes up what an earlier start of the tool left open there.
     void keep_way_back_in(const QString& settings_folder);
 
-    // How long each of onPC's files may take to appear whole.
+    // How long each of onPC's files may take to appear whole, and how long
+    // a console may stay silent in a send.
     void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
-    OffsetSender& sender() { return sender_; }
+    void set_reply_timeout_ms(int ms) { sender_.link().set_reply_timeout_ms(ms); }
+    // The offsets the sends left open, to take back.
+    int open_offsets() const { return sender_.open_offsets(); }
 
 signals:
-    void logged(const QString& line);
+    void reported(const SessionEvent& event);
     // How far a send, a take back or a Take has come.
     void progressed(const ConsoleProgress& progress);
     void ended();
     // onPC wrote both exports whole into `folder`, to be run.
     void presets_taken(const QString& folder);
-    // A Take ended without both exports: what it logged of why. Nothing is
-    // offered to send until the next completed run.
-    void presets_not_taken(const QStringList& lines);
-    // In the middle of a send, with nothing sent yet: the console lists no
-    // offsets; the send waits for answer_replace.
-    void replace_asked(const QString& question);
+    // A Take ended without both exports: what it reported of why. Nothing
+    // is offered to send until the next completed run.
+    void presets_not_taken(const QVector<SessionEvent>& why);
 
 private:
     enum class Offered : unsigned char { Nothing, NotCompleted, TakeNotCompleted, Completed };
@@ -115,10 +109,13 @@ private:
     void export_answered(int index, const std::optional<QString>& error);
     void exports_ended(const ConsoleLink::Ending& ending);
     void exports_arrived(const ExportWait::Result& result);
-    // Logs `line`, the end of a Take that brought no exports, and withdraws
-    // the offer.
-    void take_failed(const QString& line);
-    bool asked(Question question, const QString& text) const { return ask && ask(question, text); }
+    // Reports `why`, the end of a Take that brought no exports, and
+    // withdraws the offer.
+    void take_failed(const SessionEvent& why);
+    void report(const SessionEvent& event) { emit reported(event); }
+    // The refusals of take_presets before anything connects.
+    bool presets_usable(const QString& reference, const QString& corrected);
+    bool asked(const SessionQuestion& question) const { return ask && ask(question); }
 
     OffsetSender sender_;
     // The offer: the last run's macro lines and where its macros went.
@@ -135,6 +132,6 @@ private:
     QString exports_host_; // as typed, for the log
     QDateTime export_sent_[2];
     int exported_ = 0;
-    QStringList take_log_; // what the Take running logged of its failures
+    QVector<SessionEvent> take_log_; // what the Take running reported of its failures
     ExportWait export_wait_;
 };

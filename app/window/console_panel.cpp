@@ -2,11 +2,9 @@
 
 #include "field_flow.h"
 #include "report_view.h"
-#include "session_texts.h"
+#include "window_texts.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,7 +15,6 @@
 #include <QStyleOptionFrame>
 
 #include <iterator>
-#include <optional>
 
 namespace {
 
@@ -51,14 +48,31 @@ public:
 
 } // namespace
 
-ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"), parent)
+ConsolePanel::ConsolePanel(OffsetControl& control, QWidget* parent)
+    : QGroupBox(window_texts::console_panel, parent), control_(control)
 {
     setObjectName(QStringLiteral("consolePanel"));
     ask = [this](const QString& title, const QString& text) {
         return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
+    make_fields();
+    make_buttons();
+    size_fields();
+    lay_out();
+    // Tab goes as the eye reads: the session's fields, the presets and Take
+    // presets, then the buttons beneath.
+    QWidget* const tab_order[] = {consoleHost,       consoleUser, consolePassword, referencePreset, correctedPreset,
+                                  takePresetsButton, sendButton,  takeBackButton,  stopButton};
+    for (size_t i = 1; i < std::size(tab_order); ++i)
+        QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
+    follow_control();
+    show_view();
+    update_controls();
+}
 
+void ConsolePanel::make_fields()
+{
     const QSettings settings;
     auto field = [this](const char* name, const QString& text) {
         auto* edit = new FieldEdit(text, this);
@@ -66,8 +80,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
         return edit;
     };
     consoleHost = field("consoleHost", settings.value(host_key, QStringLiteral("127.0.0.1")).toString());
-    consoleHost->setToolTip(QStringLiteral("name, name:port or [IPv6]:port; port 30000 when none is given. "
-                                           "127.0.0.1 is grandMA2 onPC on this computer."));
+    consoleHost->setToolTip(window_texts::host_tip);
     consoleUser = field("consoleUser", settings.value(user_key, QStringLiteral("administrator")).toString());
     consolePassword = field("consolePassword", QString());
     consolePassword->setEchoMode(QLineEdit::Password);
@@ -75,34 +88,38 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     correctedPreset = field("correctedPreset", settings.value(corrected_key).toString());
     for (QLineEdit* preset : {referencePreset, correctedPreset}) {
         preset->setPlaceholderText(QStringLiteral("2.14"));
-        preset->setToolTip(QStringLiteral("pool.number, or the number alone for the position pool 2; a range as "
-                                          "2.1 Thru 2.3, the same length in both fields"));
+        preset->setToolTip(window_texts::preset_tip);
     }
+    for (const QString& text : {window_texts::host, window_texts::user, window_texts::password,
+                                window_texts::reference_preset, window_texts::corrected_preset})
+        labels_ << new QLabel(text, this);
+}
 
+void ConsolePanel::make_buttons()
+{
     auto button = [this](const char* name, const QString& text) {
         auto* push = new QPushButton(text, this);
         push->setObjectName(QLatin1String(name));
         return push;
     };
-    sendButton = button("sendButton", QStringLiteral("Send offsets"));
-    takeBackButton = button("takeBackButton", QStringLiteral("Take back"));
-    stopButton = button("stopButton", QStringLiteral("Stop"));
-    takePresetsButton = button("takePresetsButton", QStringLiteral("Take presets"));
-    takePresetsButton->setToolTip(QStringLiteral("Has grandMA2 onPC on this computer export both presets, then "
-                                                 "runs them as the button does"));
+    sendButton = button("sendButton", window_texts::send_offsets);
+    takeBackButton = button("takeBackButton", window_texts::take_back);
+    stopButton = button("stopButton", window_texts::stop);
+    takePresetsButton = button("takePresetsButton", window_texts::take_presets);
+    takePresetsButton->setToolTip(window_texts::take_presets_tip);
     consoleProgress = new QProgressBar(this);
     consoleProgress->setObjectName(QStringLiteral("consoleProgress"));
     consoleProgress->setRange(0, 1);
     consoleProgress->setValue(0);
+    consoleProgress->setTextVisible(false); // no count before a session
     consoleLog = new ReportView(this);
     consoleLog->setObjectName(QStringLiteral("consoleLog"));
+}
 
-    consoleProgress->setTextVisible(false); // no count before a session
-    for (const char* text : {"Host", "User", "Password", "Reference preset", "Corrected preset"})
-        labels_ << new QLabel(QLatin1String(text), this);
-    // Each field is wide enough for what it usually holds; a preset field
-    // would rather show a whole range, and takes a row of its own for it
-    // before it shrinks to a preset number.
+void ConsolePanel::size_fields()
+{
+    // A preset field would rather show a whole range, and takes a row of
+    // its own for it before it shrinks to a preset number.
     const std::pair<QLineEdit*, const char*> usual[] = {{consoleHost, "127.0.0.1:30000"},
                                                         {consoleUser, "administrator"},
                                                         {consolePassword, "admin"},
@@ -114,48 +131,28 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     // Beside the buttons only where it has room for its words; in a row of
     // its own it takes the panel's width, and never more.
     consoleProgress->setMinimumWidth(consoleProgress->sizeHint().width());
-    lay_out();
-    // Tab goes as the eye reads: the session's fields, the presets and Take
-    // presets, then the buttons beneath.
-    QWidget* const tab_order[] = {consoleHost,       consoleUser, consolePassword, referencePreset, correctedPreset,
-                                  takePresetsButton, sendButton,  takeBackButton,  stopButton};
-    for (size_t i = 1; i < std::size(tab_order); ++i)
-        QWidget::setTabOrder(tab_order[i - 1], tab_order[i]);
+}
 
+void ConsolePanel::follow_control()
+{
     QObject::connect(sendButton, &QPushButton::clicked, this, [this] { send_offsets(); });
     QObject::connect(takeBackButton, &QPushButton::clicked, this, [this] { take_back(); });
     QObject::connect(takePresetsButton, &QPushButton::clicked, this, [this] { take_presets(); });
     QObject::connect(stopButton, &QPushButton::clicked, this, [this] { stop(); });
-    session_.ask = [this](ConsoleSession::Question question, const QString& text) {
-        return ask && ask(session_texts::question_title(question), text);
-    };
-    QObject::connect(&session_, &ConsoleSession::logged, this, [this](const QString& line) { append_log(line); });
-    QObject::connect(&session_, &ConsoleSession::progressed, this, [this](const ConsoleProgress& progress) {
+    QObject::connect(&control_, &OffsetControl::logged, this, [this](const QString& line) { append_log(line); });
+    QObject::connect(&control_, &OffsetControl::progressed, this, [this](const ShownProgress& progress) {
         progress_ = progress;
         progress_shown_ = false;
         if (!view_timer_.isActive())
             view_timer_.start();
     });
-    QObject::connect(&session_, &ConsoleSession::ended, this, [this] {
+    QObject::connect(&control_, &OffsetControl::session_ended, this, [this] {
         show_view();
         update_controls();
-        if (closing_ && close_window)
-            QMetaObject::invokeMethod(
-                this, [this] { close_window(); }, Qt::QueuedConnection);
     });
-    // Asked in the Send offsets box, with the answer handed back.
-    QObject::connect(&session_, &ConsoleSession::replace_asked, this, [this](const QString& text) {
-        session_.answer_replace(ask && ask(session_texts::question_title(ConsoleSession::Question::Send), text));
-    });
-    QObject::connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) {
-        if (run_exports)
-            run_exports(folder);
-    });
-    QObject::connect(&session_, &ConsoleSession::presets_not_taken, this, [this](const QStringList& lines) {
-        if (show_failed_take)
-            show_failed_take(lines);
-        update_controls();
-    });
+    // A run, or a Take that brought nothing, changes what there is to send.
+    QObject::connect(&control_, &OffsetControl::ran, this, [this] { update_controls(); });
+    QObject::connect(&control_, &OffsetControl::take_failed, this, [this] { update_controls(); });
     // Every answered line of a send of thousands would otherwise lay out
     // and paint the progress bar and the log anew.
     view_timer_.setSingleShot(true);
@@ -163,15 +160,6 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QGroupBox(QStringLiteral("Console"
     QObject::connect(&view_timer_, &QTimer::timeout, this, [this] { show_view(); });
     // Whether Send can go depends on the console Host names.
     QObject::connect(consoleHost, &QLineEdit::textChanged, this, [this] { update_controls(); });
-    // The way back of sends survives a restart in the settings' own folder:
-    // the folder of an INI file of the tool's (the registry has no folder).
-    session_.keep_way_back_in(
-        QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                            QCoreApplication::applicationName())
-                      .fileName())
-            .absolutePath());
-    show_view();
-    update_controls();
 }
 
 // The style's own spacing between a label and its field, or between two
@@ -263,12 +251,6 @@ void ConsolePanel::remember_fields() const
     settings.setValue(corrected_key, correctedPreset->text().trimmed());
 }
 
-void ConsolePanel::offer(const RunRecord& record)
-{
-    session_.offer(record);
-    update_controls();
-}
-
 ConsoleSession::Typed ConsolePanel::typed() const
 {
     return {consoleHost->text(), consoleUser->text(), consolePassword->text()};
@@ -276,7 +258,7 @@ ConsoleSession::Typed ConsolePanel::typed() const
 
 void ConsolePanel::send_offsets()
 {
-    if (session_.send(typed()))
+    if (control_.send(typed()))
         remember_fields();
     show_view();
     update_controls();
@@ -284,7 +266,7 @@ void ConsolePanel::send_offsets()
 
 void ConsolePanel::take_back()
 {
-    if (session_.take_back(typed()))
+    if (control_.take_back(typed()))
         remember_fields();
     show_view();
     update_controls();
@@ -292,7 +274,7 @@ void ConsolePanel::take_back()
 
 void ConsolePanel::take_presets()
 {
-    if (session_.take_presets(typed(), referencePreset->text(), correctedPreset->text()))
+    if (control_.take_presets(typed(), referencePreset->text(), correctedPreset->text()))
         remember_fields();
     show_view();
     update_controls();
@@ -300,26 +282,7 @@ void ConsolePanel::take_presets()
 
 void ConsolePanel::stop()
 {
-    session_.stop();
-}
-
-bool ConsolePanel::may_close()
-{
-    // Asked once: the window closes when the stopped session has ended.
-    if (closing_)
-        return !session_.running();
-    const std::optional<ConsoleSession::CloseQuestion> question = session_.close_question();
-    if (!question)
-        return true;
-    if (!ask || !ask(session_texts::question_title(ConsoleSession::Question::Close), question->text))
-        return false;
-    if (!question->stop_first)
-        return true;
-    // Stopped as Stop does: the line in flight answered or given up, then
-    // Exit, and what the send set kept open; then the window closes.
-    closing_ = true;
-    session_.stop();
-    return false;
+    control_.stop();
 }
 
 void ConsolePanel::append_log(const QString& line)
@@ -335,11 +298,11 @@ void ConsolePanel::show_view()
     view_timer_.stop();
     if (!progress_shown_) {
         // A session that ended having sent nothing shows no count.
-        const QString text = session_texts::progress(progress_);
-        consoleProgress->setTextVisible(!text.isEmpty());
-        consoleProgress->setFormat(text);
-        consoleProgress->setRange(0, std::max(1, progress_.lines_planned));
-        consoleProgress->setValue(text.isEmpty() ? 0 : progress_.lines_answered);
+        const bool counted = !progress_.text.isEmpty();
+        consoleProgress->setTextVisible(counted);
+        consoleProgress->setFormat(progress_.text);
+        consoleProgress->setRange(0, std::max(1, progress_.planned));
+        consoleProgress->setValue(counted ? progress_.answered : 0);
         progress_shown_ = true;
     }
     if (!log_shown_) {
@@ -348,15 +311,20 @@ void ConsolePanel::show_view()
     }
 }
 
+void ConsolePanel::show_now()
+{
+    show_view();
+    update_controls();
+}
+
 void ConsolePanel::update_controls()
 {
-    const bool busy = session_.running();
-    const ConsoleSession::SendWait send_wait = session_.send_wait(consoleHost->text());
-    sendButton->setEnabled(send_wait == ConsoleSession::SendWait::Ready);
-    sendButton->setToolTip(session_texts::send_waits(send_wait, session_.open_host_text()));
-    takeBackButton->setEnabled(session_.can_take_back());
-    takePresetsButton->setEnabled(!busy);
-    stopButton->setEnabled(busy);
+    const ConsoleControls can = control_.controls(consoleHost->text());
+    sendButton->setEnabled(can.send);
+    sendButton->setToolTip(can.send_waits);
+    takeBackButton->setEnabled(can.take_back);
+    takePresetsButton->setEnabled(can.take_presets);
+    stopButton->setEnabled(can.stop);
     for (QLineEdit* field : {consoleHost, consoleUser, consolePassword, referencePreset, correctedPreset})
-        field->setEnabled(!busy);
+        field->setEnabled(can.fields);
 }

@@ -1,14 +1,16 @@
 #include "dialog.h"
 
 #include "console_panel.h"
+#include "offset_control.h"
 #include "offset_picture.h"
-#include "offset_run.h"
 #include "report_view.h"
 #include "run_texts.h"
+#include "window_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMetaObject>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolTip>
@@ -73,6 +76,7 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     MainWindow->resize(window_size);
     MainWindow->setMinimumSize(least_window_size);
     MainWindow->setMaximumSize(window_size);
+    control = new OffsetControl(tool_folder, MainWindow);
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -84,6 +88,35 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     textBrowser = new ReportView(centralwidget);
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
 
+    make_right_column();
+    MainWindow->setCentralWidget(centralwidget);
+
+    statusbar = new QStatusBar(MainWindow);
+    statusbar->setObjectName(QStringLiteral("statusbar"));
+    MainWindow->setStatusBar(statusbar);
+
+    lay_out(window_size);
+    // The long separator is the widest line of every report; wrapped, it
+    // would leave a stray "=====" line under each. Where the system's font
+    // is too wide for it (Linux's at 100 %, say), the report takes a smaller
+    // size of it, but never smaller than the text the user chose.
+    textBrowser->fit_font_to(run_texts::long_separator);
+
+    retranslateUi(MainWindow);
+    // Connects nothing: no slot is named after a widget, so the click stays
+    // connected once and one click is one run.
+    QMetaObject::connectSlotsByName(MainWindow);
+    follow_control();
+    QObject::connect(control, &OffsetControl::close_now, MainWindow, [MainWindow] { MainWindow->close(); });
+    // What an earlier start left open is in the log from the start.
+    if (!way_back_folder.isEmpty()) {
+        control->keep_way_back_in(way_back_folder);
+        consolePanel->show_now();
+    }
+}
+
+void MyDialog::make_right_column()
+{
     rightColumn = new QScrollArea(centralwidget);
     rightColumn->setObjectName(QStringLiteral("rightColumn"));
     rightColumn->setFrameShape(QFrame::NoFrame);
@@ -113,36 +146,28 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
         textBrowser->select_line(last);
     };
 
-    consolePanel = new ConsolePanel(column);
-    consolePanel->close_window = [MainWindow] { MainWindow->close(); };
-    // Presets taken from onPC are run as the files beside the tool are.
-    consolePanel->run_exports = [this](const QString& folder) {
-        show_run([&folder] { return run_texts::rendered(run_offsets(folder)); });
+    consolePanel = new ConsolePanel(*control, column);
+    control->ask = [this](const QString& title, const QString& question) {
+        return consolePanel->ask && consolePanel->ask(title, question);
     };
-    consolePanel->show_failed_take = [this](const QStringList& lines) {
-        textBrowser->show_report(lines);
-        offsetPicture->show_points({});
-        pushButton->setText(run_texts::not_completed);
-        pushButton->setEnabled(true);
-    };
+}
 
-    MainWindow->setCentralWidget(centralwidget);
-
-    statusbar = new QStatusBar(MainWindow);
-    statusbar->setObjectName(QStringLiteral("statusbar"));
-    MainWindow->setStatusBar(statusbar);
-
-    lay_out(window_size);
-    // The long separator is the widest line of every report; wrapped, it
-    // would leave a stray "=====" line under each. Where the system's font
-    // is too wide for it (Linux's at 100 %, say), the report takes a smaller
-    // size of it, but never smaller than the text the user chose.
-    textBrowser->fit_font_to(run_texts::long_separator);
-
-    retranslateUi(MainWindow);
-    // Connects nothing: no slot is named after a widget, so the click stays
-    // connected once and one click is one run.
-    QMetaObject::connectSlotsByName(MainWindow);
+void MyDialog::follow_control()
+{
+    QObject::connect(control, &OffsetControl::run_started, pushButton, [this](const QString& button_text) {
+        textBrowser->clear();
+        pushButton->setText(button_text);
+        pushButton->setEnabled(false);
+    });
+    QObject::connect(control, &OffsetControl::ran, pushButton,
+                     [this](const RunOutcome& outcome) { show_outcome(outcome); });
+    QObject::connect(control, &OffsetControl::take_failed, pushButton,
+                     [this](const QStringList& report, const QString& button_text) {
+                         textBrowser->show_report(report);
+                         offsetPicture->show_points({});
+                         pushButton->setText(button_text);
+                         pushButton->setEnabled(true);
+                     });
 }
 
 void MyDialog::lay_out(QSize window)
@@ -193,43 +218,30 @@ void MyDialog::lay_out(QSize window)
 
 void MyDialog::retranslateUi(QMainWindow* MainWindow)
 {
-    MainWindow->setWindowTitle(QCoreApplication::translate("MainWindow", "MA2 Fixture Brantel by Telvanor"));
-    pushButton->setText(QCoreApplication::translate("MainWindow", "Run Brantel"));
+    MainWindow->setWindowTitle(window_texts::title);
+    pushButton->setText(window_texts::run_button);
 }
 
 void MyDialog::on_click()
 {
-    // The button runs on the files beside the tool, wherever a run or a
-    // Take went before.
-    show_run([this] {
-        RunRecord record = run_offsets(tool_folder);
-        enter_macro_folder(record);
-        return run_texts::rendered(std::move(record));
-    });
+    control->run();
 }
 
-template <typename Run>
-void MyDialog::show_run(Run run)
+void MyDialog::show_outcome(const RunOutcome& outcome)
 {
-    textBrowser->clear();
-    pushButton->setText(run_texts::processing);
-    pushButton->setEnabled(false);
-
-    const RunOutcome outcome = run();
-
     // Plain text: a fixture id such as "<b>1</b>" is shown as written. The
     // view ends at the outcome of the run, as appending line by line would
     // have left it.
     textBrowser->show_report(outcome.report);
     offsetPicture->show_points(points_of(outcome));
-    consolePanel->offer(outcome.record);
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }
 
-MyApp::MyApp(const QString& tool_folder) : QMainWindow(nullptr)
+MyApp::MyApp(const QString& tool_folder, const QString& way_back_folder) : QMainWindow(nullptr)
 {
     this->tool_folder = tool_folder;
+    this->way_back_folder = way_back_folder;
     setupUi(this);
     // Tooltips in the report's own colours, whatever the platform gives
     // them: under Wine a dot's tooltip was light grey on white.
@@ -270,6 +282,14 @@ MyApp::MyApp(const QString& tool_folder) : QMainWindow(nullptr)
         if (frame_looks_ >= 60)
             frame_watch_.stop();
     });
+}
+
+QString MyApp::settings_folder()
+{
+    return QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                               QCoreApplication::applicationName())
+                         .fileName())
+        .absolutePath();
 }
 
 QSize MyApp::fitting_size() const
@@ -324,7 +344,7 @@ void MyApp::resizeEvent(QResizeEvent* event)
 
 void MyApp::closeEvent(QCloseEvent* event)
 {
-    if (consolePanel->may_close())
+    if (control->may_close())
         event->accept();
     else
         event->ignore();

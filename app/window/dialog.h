@@ -1,6 +1,7 @@
 // The tool's one window: a button that starts the offset run above the
 // read-only report area that shows what the run did, and beside them the
-// picture of the offsets and the console panel.
+// picture of the offsets and the console panel. It shows what the
+// controller reports, and decides nothing.
 #pragma once
 
 #include <QDir>
@@ -10,21 +11,26 @@
 #include <QSize>
 
 class ConsolePanel;
+class OffsetControl;
 class OffsetPicture;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
 class QWidget;
 class ReportView;
+struct RunOutcome;
 
 // Builds the widgets into a main window it is given, in the manner of a
-// Designer form class, and runs the offset run on each click.
+// Designer form class, with the controller they show; each click asks it
+// for a run.
 class MyDialog {
 public:
     void setupUi(QMainWindow* MainWindow);
     void retranslateUi(QMainWindow* MainWindow);
     void on_click();
 
+    // Runs, sends and takes; the widgets show what it reports.
+    OffsetControl* control = nullptr;
     QWidget* centralwidget = nullptr;
     QPushButton* pushButton = nullptr;
     // The report, read-only and selectable.
@@ -40,6 +46,8 @@ public:
     // The folder the tool was started in, beside the exports: what the
     // button runs on.
     QString tool_folder;
+    // Where sends keep their way back across a restart; none where empty.
+    QString way_back_folder;
 
     // The window's designed size, and its largest: the button and the report
     // on the left, the picture and the console panel to their right; it fits
@@ -59,18 +67,24 @@ public:
     void lay_out(QSize window);
 
 private:
-    // Runs `run` as a click does: the report, the picture, the button and
-    // the console panel's offer show its outcome.
-    template <typename Run>
-    void show_run(Run run);
+    void make_right_column();
+    void follow_control();
+    // The report, the picture and the button show a run's outcome.
+    void show_outcome(const RunOutcome& outcome);
 };
 
 class MyApp : public MyDialog, public QMainWindow {
 public:
     // Also gives the window the tool's icon, and a size that fits the
     // available area of the screen it opens on.
-    // `tool_folder`: where the tool was started, beside the exports.
-    explicit MyApp(const QString& tool_folder = QDir::currentPath());
+    // `tool_folder`: where the tool was started, beside the exports;
+    // `way_back_folder`: where sends keep their way back, by default the
+    // folder of the tool's settings.
+    explicit MyApp(const QString& tool_folder = QDir::currentPath(),
+                   const QString& way_back_folder = settings_folder());
+    // The folder of an INI file of the tool's settings (the registry has
+    // no folder).
+    static QString settings_folder();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,11 +1,10 @@
 // A session with the console, against a fake console on loopback that
 // answers in the shapes of the real one, cut into random pieces, and
-// misbehaves in every way a peer can. The endings are read as the log words
-// them for a send of offsets.
+// misbehaves in every way a peer can: each session's ending as a value,
+// with the lines it confirmed and the console's own words.
 #include "console_link.h"
 #include "event_wait.h"
 #include "fake_console.h"
-#include "send_texts.h"
 
 #include <QtTest>
 
@@ -18,10 +17,10 @@ const QStringList five_lines = {
     "Assign Channel 31 /panoffset=-1.0", "Assign Fixture 13 /panoffset=3.0",
 };
 
-// Everything a session says: each line's error as "{index}: {error}", then
-// the ending, as the log words it for `set_to`.
+// Everything a session says: each line's error as "{index}: {error}", and
+// its ending.
 struct Heard {
-    QStringList log;
+    QStringList errors;
     QList<int> answered;
     bool ended = false;
     ConsoleLink::Ending ending;
@@ -33,18 +32,15 @@ QString host_text(const QString& name, quint16 port)
     return (name.contains(':') ? "[" + name + "]" : name) + ":" + QString::number(port);
 }
 
-void listen(ConsoleLink& link, Heard& heard, const QString& host, send_texts::SetTo set_to = send_texts::SetTo::Sums)
+void listen(ConsoleLink& link, Heard& heard)
 {
     QObject::connect(&link, &ConsoleLink::line_answered, &link,
                      [&heard](int index, const std::optional<QString>& error) {
                          heard.answered << index;
                          if (error)
-                             heard.log << QStringLiteral("%1: %2").arg(index).arg(*error);
+                             heard.errors << QStringLiteral("%1: %2").arg(index).arg(*error);
                      });
-    QObject::connect(&link, &ConsoleLink::ended, &link, [&heard, host, set_to](const ConsoleLink::Ending& ending) {
-        const QString tally = send_texts::offsets_tally(ending.confirmed, ending.lines, set_to);
-        heard.log << (ending.whole() && set_to != send_texts::SetTo::Sums ? send_texts::taken_back(host, tally)
-                                                                          : send_texts::ending(ending, host, tally));
+    QObject::connect(&link, &ConsoleLink::ended, &link, [&heard](const ConsoleLink::Ending& ending) {
         heard.ending = ending;
         heard.ended = true;
     });
@@ -58,6 +54,8 @@ ConsoleLink::Session session(const QString& name, quint16 port, const QStringLis
 } // namespace
 
 Q_DECLARE_METATYPE(Behaviour)
+Q_DECLARE_METATYPE(ConsoleLink::Ending::Kind)
+Q_DECLARE_METATYPE(std::optional<ConsoleLink::Credential>)
 
 class TestConsoleLink : public QObject {
     Q_OBJECT
@@ -69,7 +67,7 @@ private slots:
     void refused_login_in_other_words();
     void stop_finishes_the_line_in_flight();
     void nothing_listening();
-    void take_back_counts_offsets_set_to_zero();
+    void lines_refused_over_ipv6();
     void credentials_refused_data();
     void credentials_refused();
     void second_start_while_running_is_ignored();
@@ -77,53 +75,49 @@ private slots:
 
 void TestConsoleLink::sessions_data()
 {
+    using Kind = ConsoleLink::Ending::Kind;
     QTest::addColumn<Behaviour>("behaviour");
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("piece");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<bool>("options_and_garbage");
-    QTest::addColumn<QStringList>("log");
-    QTest::addColumn<int>("sent"); // lines the console received after the login
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<Kind>("ending");
+    QTest::addColumn<int>("confirmed");
+    QTest::addColumn<QString>("words"); // the console's words, or the connection's error
+    QTest::addColumn<int>("sent");      // lines the console received after the login
     QTest::addColumn<bool>("exit");
 
-    const QString all_set = "Sent to {host}: 5 of 5 offsets set.";
     for (const int piece : {0, 1, 7}) {
         QTest::addRow("good, pieces of up to %d bytes", piece)
-            << Behaviour::Normal << 0 << piece << "admin" << QStringList() << false << QStringList{all_set} << 5
-            << true;
+            << Behaviour::Normal << 0 << piece << "admin" << QStringList() << false << QStringList() << Kind::Done << 5
+            << QString() << 5 << true;
         QTest::addRow("two missing fixtures, pieces of up to %d bytes", piece)
             << Behaviour::Normal << 0 << piece << "admin" << QStringList{"Fixture 12", "Channel 31"} << false
-            << QStringList{"1: Error #14: OBJECT DOES NOT EXIST", "3: Error #14: OBJECT DOES NOT EXIST",
-                           "Sent to {host}: 3 of 5 offsets set."}
-            << 5 << true;
+            << QStringList{"1: Error #14: OBJECT DOES NOT EXIST", "3: Error #14: OBJECT DOES NOT EXIST"} << Kind::Done
+            << 3 << QString() << 5 << true;
     }
     QTest::newRow("option offers, NUL bytes and stray codes")
-        << Behaviour::Normal << 0 << 3 << "admin" << QStringList() << true << QStringList{all_set} << 5 << true;
+        << Behaviour::Normal << 0 << 3 << "admin" << QStringList() << true << QStringList() << Kind::Done << 5
+        << QString() << 5 << true;
     QTest::newRow("refused login, the password never shown")
-        << Behaviour::Normal << 0 << 5 << "s3cret" << QStringList() << false
-        << QStringList{"The console at {host} refused the login of administrator: Error #72: COMMAND NOT EXECUTED"} << 0
-        << true;
-    QTest::newRow("telnet switched off")
-        << Behaviour::TelnetOff << 0 << 4 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} takes no remote commands: set Telnet to Login Enabled in Setup, "
-                       "Console, Global Settings."}
-        << 0 << false;
+        << Behaviour::Normal << 0 << 5 << "s3cret" << QStringList() << false << QStringList() << Kind::LoginRefused << 0
+        << "Error #72: COMMAND NOT EXECUTED" << 0 << true;
+    QTest::newRow("telnet switched off") << Behaviour::TelnetOff << 0 << 4 << "admin" << QStringList() << false
+                                         << QStringList() << Kind::TelnetOff << 0 << QString() << 0 << false;
     QTest::newRow("dropped in the middle of an answer")
-        << Behaviour::DropAtLine << 2 << 3 << "admin" << QStringList() << false
-        << QStringList{"The connection to {host} ended: 2 of 5 offsets set."} << 3 << false;
+        << Behaviour::DropAtLine << 2 << 3 << "admin" << QStringList() << false << QStringList() << Kind::Dropped << 2
+        << QString() << 3 << false;
     QTest::newRow("dropped at once") << Behaviour::DropAtLine << 0 << 0 << "admin" << QStringList() << false
-                                     << QStringList{"The connection to {host} ended: 0 of 5 offsets set."} << 1
-                                     << false;
-    QTest::newRow("flood without a prompt")
-        << Behaviour::FloodAtLine << 1 << 0 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} sent more than 1 MB without a prompt: 1 of 5 offsets set."} << 2 << false;
-    QTest::newRow("silence from the start")
-        << Behaviour::Silent << 0 << 0 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} did not answer within 1 s: 0 of 5 offsets set."} << 0 << false;
+                                     << QStringList() << Kind::Dropped << 0 << QString() << 1 << false;
+    QTest::newRow("flood without a prompt") << Behaviour::FloodAtLine << 1 << 0 << "admin" << QStringList() << false
+                                            << QStringList() << Kind::Flood << 1 << QString() << 2 << false;
+    QTest::newRow("silence from the start") << Behaviour::Silent << 0 << 0 << "admin" << QStringList() << false
+                                            << QStringList() << Kind::Silent << 0 << QString() << 0 << false;
     QTest::newRow("an answer without a prompt")
-        << Behaviour::NoPromptAfterLine << 3 << 0 << "admin" << QStringList() << false
-        << QStringList{"The console at {host} did not answer within 1 s: 3 of 5 offsets set."} << 4 << false;
+        << Behaviour::NoPromptAfterLine << 3 << 0 << "admin" << QStringList() << false << QStringList() << Kind::Silent
+        << 3 << QString() << 4 << false;
 }
 
 void TestConsoleLink::sessions()
@@ -134,7 +128,10 @@ void TestConsoleLink::sessions()
     QFETCH(QString, password);
     QFETCH(QStringList, missing);
     QFETCH(bool, options_and_garbage);
-    QFETCH(QStringList, log);
+    QFETCH(QStringList, errors);
+    QFETCH(ConsoleLink::Ending::Kind, ending);
+    QFETCH(int, confirmed);
+    QFETCH(QString, words);
     QFETCH(int, sent);
     QFETCH(bool, exit);
     FakeConsole console;
@@ -148,8 +145,7 @@ void TestConsoleLink::sessions()
     console.seed(quint32(qHash(QTest::currentDataTag())));
     ConsoleLink link;
     Heard heard;
-    const QString host = host_text("127.0.0.1", console.port());
-    listen(link, heard, host);
+    listen(link, heard);
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = password;
     // Silence is shown with a reply timeout of 1 s, shortened only once the
@@ -167,10 +163,16 @@ void TestConsoleLink::sessions()
     QVERIFY(link.running());
     WAIT_VERIFY(heard.ended);
 
-    QCOMPARE(heard.log, log.replaceInStrings("{host}", host));
+    QCOMPARE(heard.errors, errors);
+    QCOMPARE(heard.ending.kind, ending);
+    QCOMPARE(heard.ending.confirmed, confirmed);
+    QCOMPARE(heard.ending.lines, 5);
+    QCOMPARE(heard.ending.words, words);
+    QCOMPARE(heard.ending.user, QString("administrator"));
+    if (ending == ConsoleLink::Ending::Kind::Silent)
+        QCOMPARE(heard.ending.seconds, 1);
     QVERIFY(!link.running());
-    for (const QString& line : heard.log)
-        QVERIFY(!line.contains(password));
+    QVERIFY(!heard.ending.words.contains(password));
     // Each line went after the prompt for the one before, and nothing more;
     // a session that ends in order says Exit.
     QStringList expected = five_lines.mid(0, sent);
@@ -186,7 +188,7 @@ void TestConsoleLink::sessions()
 void TestConsoleLink::dropped_at_any_byte()
 {
     const QStringList two = five_lines.mid(0, 2);
-    QStringList endings;
+    QList<int> endings; // the lines confirmed by each dropped session
     // One console for every session: each connection counts its own bytes,
     // and the one before has been dropped.
     FakeConsole console;
@@ -196,24 +198,23 @@ void TestConsoleLink::dropped_at_any_byte()
         console.piece = at % 3 == 0 ? 4 : 0; // pieces too, now and then
         ConsoleLink link;
         Heard heard;
-        const QString host = host_text("127.0.0.1", console.port());
-        listen(link, heard, host);
+        listen(link, heard);
         const ConsoleLink::Session s = session("127.0.0.1", console.port(), two);
         QSignalSpy ended(&link, &ConsoleLink::ended);
         link.start(s);
         QVERIFY(ended.wait(event_wait::deadline_ms));
-        QCOMPARE(heard.log.size(), 1);
-        const QString& ending = heard.log.first();
-        if (ending.startsWith("Sent to "))
+        QCOMPARE(ended.size(), 1);
+        if (heard.ending.whole())
             break; // the whole exchange fits in `at` bytes
-        QVERIFY2(ending.startsWith("The connection to " + host + " ended: "), qPrintable(ending));
-        endings << ending.mid(ending.indexOf(": ") + 2);
+        QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::Dropped);
+        QCOMPARE(heard.ending.lines, 2);
+        endings << heard.ending.confirmed;
     }
     QVERIFY(endings.size() > 300);
     // Every count of confirmed lines was seen, in order.
-    QCOMPARE(endings.first(), QString("0 of 2 offsets set."));
+    QCOMPARE(endings.first(), 0);
     // Once the last prompt is in, the session has ended well.
-    QCOMPARE(endings.last(), QString("1 of 2 offsets set."));
+    QCOMPARE(endings.last(), 1);
     QVERIFY(std::is_sorted(endings.begin(), endings.end()));
 }
 
@@ -225,15 +226,14 @@ void TestConsoleLink::refused_login_in_other_words()
     console.refusal = "\x1b[31mno login for administrator with s3cret\x1b[37m\n\r";
     ConsoleLink link;
     Heard heard;
-    const QString host = host_text("127.0.0.1", console.port());
-    listen(link, heard, host);
+    listen(link, heard);
     ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
     s.password = "s3cret";
     link.start(s);
     WAIT_VERIFY(heard.ended);
-    QCOMPARE(heard.log,
-             QStringList{"The console at " + host
-                         + " refused the login of administrator: no login for administrator with (password)"});
+    QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::LoginRefused);
+    QCOMPARE(heard.ending.user, QString("administrator"));
+    QCOMPARE(heard.ending.words, QString("no login for administrator with (password)"));
     WAIT_COMPARE(console.commands(), QStringList{"Exit"});
 }
 
@@ -243,14 +243,16 @@ void TestConsoleLink::stop_finishes_the_line_in_flight()
     console.piece = 4;
     ConsoleLink link;
     Heard heard;
-    listen(link, heard, host_text("127.0.0.1", console.port()));
+    listen(link, heard);
     QObject::connect(&link, &ConsoleLink::line_answered, &link, [&link](int index) {
         if (index == 1)
             link.stop();
     });
     link.start(session("127.0.0.1", console.port(), five_lines));
     WAIT_VERIFY(heard.ended);
-    QCOMPARE(heard.log, QStringList{"Stopped: 2 of 5 offsets set."});
+    QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::Stopped);
+    QCOMPARE(heard.ending.confirmed, 2);
+    QCOMPARE(heard.ending.lines, 5);
     QCOMPARE(heard.answered, (QList<int>{0, 1}));
     WAIT_COMPARE(console.commands(), five_lines.mid(0, 2) << "Exit");
 
@@ -259,10 +261,13 @@ void TestConsoleLink::stop_finishes_the_line_in_flight()
     silent.behaviour = Behaviour::Silent;
     Heard before;
     ConsoleLink early;
-    listen(early, before, host_text("127.0.0.1", silent.port()));
+    listen(early, before);
     early.start(session("127.0.0.1", silent.port(), five_lines));
     early.stop();
-    QCOMPARE(before.log, QStringList{"Stopped: 0 of 5 offsets set."});
+    QVERIFY(before.ended);
+    QCOMPARE(before.ending.kind, ConsoleLink::Ending::Kind::Stopped);
+    QCOMPARE(before.ending.confirmed, 0);
+    QCOMPARE(before.ending.lines, 5);
 }
 
 void TestConsoleLink::nothing_listening()
@@ -276,14 +281,14 @@ void TestConsoleLink::nothing_listening()
     }
     ConsoleLink link;
     Heard heard;
-    listen(link, heard, host_text("127.0.0.1", port));
+    listen(link, heard);
     link.start(session("127.0.0.1", port, five_lines));
     WAIT_VERIFY(heard.ended);
-    QCOMPARE(heard.log,
-             QStringList{QStringLiteral("No console answers at 127.0.0.1:%1: Connection refused.").arg(port)});
+    QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::Unreachable);
+    QCOMPARE(heard.ending.words, QString("Connection refused"));
 }
 
-void TestConsoleLink::take_back_counts_offsets_set_to_zero()
+void TestConsoleLink::lines_refused_over_ipv6()
 {
     // Over IPv6 loopback where the machine has it, by name otherwise.
     FakeConsole v6(QHostAddress::LocalHostIPv6);
@@ -293,49 +298,44 @@ void TestConsoleLink::take_back_counts_offsets_set_to_zero()
     console.missing = {"Fixture 12"};
     ConsoleLink link;
     Heard heard;
-    const QString host = host_text(ipv6 ? "::1" : "localhost", console.port());
-    listen(link, heard, host, send_texts::SetTo::Zero);
+    listen(link, heard);
     const QStringList lines = {"Assign Fixture 1 /tiltoffset=0", "Assign Fixture 12 /tiltoffset=0"};
     link.start(session(ipv6 ? "::1" : "localhost", console.port(), lines));
     WAIT_VERIFY(heard.ended);
-    QCOMPARE(heard.log, QStringList({"1: Error #14: OBJECT DOES NOT EXIST",
-                                     "Taken back on " + host + ": 1 of 2 offsets set to 0."}));
+    QCOMPARE(heard.errors, QStringList{"1: Error #14: OBJECT DOES NOT EXIST"});
+    QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::Done);
     QCOMPARE(heard.ending.confirmed, 1);
     QCOMPARE(heard.ending.lines, 2);
 }
 
 void TestConsoleLink::credentials_refused_data()
 {
+    using Credential = ConsoleLink::Credential;
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("refusal");
-    const QString user = "The user name holds a \" or a control character, which the console's Login command "
-                         "cannot carry; nothing was sent.";
-    const QString password = "The password holds a \" or a control character, which the console's Login command "
-                             "cannot carry; nothing was sent.";
+    QTest::addColumn<std::optional<Credential>>("refused");
     QTest::newRow("plain") << "administrator"
-                           << "adm in!'" << QString();
+                           << "adm in!'" << std::optional<Credential>();
     QTest::newRow("empty password") << "guest"
-                                    << "" << QString();
+                                    << "" << std::optional<Credential>();
     QTest::newRow("quote in the user") << "admin\"istrator"
-                                       << "admin" << user;
+                                       << "admin" << std::optional(Credential::User);
     QTest::newRow("line break in the user") << "admin\nExit"
-                                            << "admin" << user;
+                                            << "admin" << std::optional(Credential::User);
     QTest::newRow("quote in the password") << "administrator"
-                                           << "x\" \"y" << password;
+                                           << "x\" \"y" << std::optional(Credential::Password);
     QTest::newRow("TAB in the password") << "administrator"
-                                         << "x\ty" << password;
+                                         << "x\ty" << std::optional(Credential::Password);
     QTest::newRow("DEL in the password") << "administrator"
-                                         << "x\x7fy" << password;
+                                         << "x\x7fy" << std::optional(Credential::Password);
 }
 
 void TestConsoleLink::credentials_refused()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
-    QFETCH(QString, refusal);
-    const std::optional<ConsoleLink::Credential> unsendable = ConsoleLink::unsendable_credential(user, password);
-    QCOMPARE(unsendable ? send_texts::credential_refused(*unsendable) : QString(), refusal);
+    QFETCH(std::optional<ConsoleLink::Credential>, refused);
+    QCOMPARE(ConsoleLink::unsendable_credential(user, password), refused);
 }
 
 void TestConsoleLink::second_start_while_running_is_ignored()
@@ -344,11 +344,13 @@ void TestConsoleLink::second_start_while_running_is_ignored()
     console.piece = 2;
     ConsoleLink link;
     Heard heard;
-    listen(link, heard, host_text("127.0.0.1", console.port()));
+    listen(link, heard);
     link.start(session("127.0.0.1", console.port(), five_lines.mid(0, 2)));
     link.start(session("127.0.0.1", console.port(), five_lines));
     WAIT_VERIFY(heard.ended);
-    QCOMPARE(heard.log, QStringList{"Sent to 127.0.0.1:" + QString::number(console.port()) + ": 2 of 2 offsets set."});
+    QCOMPARE(heard.ending.kind, ConsoleLink::Ending::Kind::Done);
+    QCOMPARE(heard.ending.confirmed, 2);
+    QCOMPARE(heard.ending.lines, 2);
     WAIT_COMPARE(console.sessions.size(), 1);
 }
 

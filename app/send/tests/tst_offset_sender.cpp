@@ -6,6 +6,7 @@
 #include "fake_console.h"
 #include "macro_texts.h"
 #include "offset_sender.h"
+#include "send_texts.h"
 #include "test_support.h"
 #include "way_back_file.h"
 
@@ -50,14 +51,15 @@ struct Bench {
 
     Bench()
     {
-        QObject::connect(&sender, &OffsetSender::logged, &sender, [this](const QString& line) { log << line; });
+        QObject::connect(&sender, &OffsetSender::reported, &sender,
+                         [this](const SendEvent& event) { log << send_texts::line(event); });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
         QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](const ConsoleProgress& shown) {
             progresses << shown;
             progress = shown;
         });
-        QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const QString& question) {
-            questions << question;
+        QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const ListedOffsets& unreadable) {
+            questions << send_texts::replace_unread_question(unreadable);
             sender.answer_replace(answer);
         });
         // Fixture 101 carries the last venue's offsets.

@@ -1,9 +1,7 @@
 // The send's plan as a table: the run's lines, what the console listed and
 // what earlier sends left open go in; the sums, the Assign and List lines and
 // the restore macro's lines come out. No socket, no file.
-#include "run_texts.h"
 #include "send_plan.h"
-#include "send_texts.h"
 
 #include <QtTest>
 
@@ -66,7 +64,6 @@ class TestSendPlan : public QObject {
 private slots:
     void plan_data();
     void plan();
-    void user_text_keeps_its_percent_signs();
 };
 
 void TestSendPlan::plan_data()
@@ -173,19 +170,6 @@ void TestSendPlan::plan()
     QCOMPARE(plan.with_offsets, with_offsets);
     QCOMPARE(plan.assigned.size(), plan.assigns.size());
     QCOMPARE(plan.checked.size(), plan.checks.size());
-}
-
-// A host such as fe80::1%2 and a folder such as "Show %1" go into texts
-// whole: no later placeholder reads a % in them.
-void TestSendPlan::user_text_keeps_its_percent_signs()
-{
-    ConsoleLink::Ending silent;
-    silent.kind = ConsoleLink::Ending::Kind::Silent;
-    silent.seconds = 10;
-    QCOMPARE(send_texts::ending(silent, "[fe80::1%2]:30000", "0 of 1 offsets set."),
-             QString("The console at [fe80::1%2]:30000 did not answer within 10 s: 0 of 1 offsets set."));
-    QCOMPARE(run_texts::load_reason({"D:/Show %1 %2/wyg.xml", LoadFailure::Kind::Truncated, 3, 7, {}, {}}),
-             QString("D:/Show %1 %2/wyg.xml, line 3, column 7: Premature end of document."));
 }
 
 QTEST_GUILESS_MAIN(TestSendPlan)

@@ -19,7 +19,6 @@
 namespace {
 
 using Offsets = FakeConsole::Offsets;
-using Question = ConsoleSession::Question;
 
 // Three offsets: fixture 101's tilt -1 and pan 2.5, fixture 102's pan 0.5.
 // Console X holds offsets on fixture 101 from the last venue; console Y is
@@ -30,7 +29,8 @@ struct Desk {
     FakeConsole y;
     ConsoleSession session;
     QStringList log;
-    QList<std::pair<Question, QString>> asked;
+    // Each question's box title and text.
+    QList<std::pair<QString, QString>> asked;
     bool answer = true;
     int ended = 0;
 
@@ -43,10 +43,11 @@ struct Desk {
         QDir::setCurrent(stick.show()); // the run went into the macro folder
         x.offsets["Fixture 101.1"] = {1.5, -2.25};
         y.offsets["Fixture 101.1"] = {-4, 7};
-        QObject::connect(&session, &ConsoleSession::logged, &session, [this](const QString& line) { log << line; });
+        QObject::connect(&session, &ConsoleSession::reported, &session,
+                         [this](const SessionEvent& event) { log << session_texts::line(event); });
         QObject::connect(&session, &ConsoleSession::ended, &session, [this] { ++ended; });
-        session.ask = [this](Question question, const QString& text) {
-            asked.append({question, text});
+        session.ask = [this](const SessionQuestion& question) {
+            asked.append({session_texts::question_title(question), session_texts::question_text(question)});
             return answer;
         };
     }
@@ -93,10 +94,6 @@ private slots:
     void take_refused_before_anything_connects();
     void damaged_way_back_left_as_it_is();
     void way_back_folder_made_when_needed();
-    void progress_words_data();
-    void progress_words();
-    void exports_not_taken_words_data();
-    void exports_not_taken_words();
 };
 
 // The user sends to X, then types Y's address and another user, and takes
@@ -110,9 +107,9 @@ void TestConsoleSession::take_back_goes_to_the_console_of_the_send()
 
     QVERIFY(desk.take_back(Desk::at(desk.y, "guest")));
     QCOMPARE(desk.asked.last(),
-             std::make_pair(Question::TakeBack, "Take back 3 offsets on the console at " + Desk::host(desk.x)
-                                                    + "? They are set back to what the console had before the "
-                                                      "send."));
+             std::make_pair(QString("Take back"), "Take back 3 offsets on the console at " + Desk::host(desk.x)
+                                                      + "? They are set back to what the console had before the "
+                                                        "send."));
     QCOMPARE(desk.log.last(),
              "Taken back on " + Desk::host(desk.x) + ": 3 of 3 offsets set back to what the console had.");
     QVERIFY(desk.y.sessions.isEmpty());
@@ -160,8 +157,8 @@ void TestConsoleSession::sends_add_up_and_the_way_back_goes_to_the_start()
     QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{6.5, -4.25}));
     QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{1.0, 0}));
     QCOMPARE(macro_texts(desk.restore_file()), x_restore);
-    QVERIFY(!desk.session.close_question()->stop_first);
-    QCOMPARE(desk.session.close_question()->text,
+    QVERIFY(std::holds_alternative<session_question::CloseOpen>(*desk.session.close_question()));
+    QCOMPARE(session_texts::question_text(*desk.session.close_question()),
              "The offsets sent to " + Desk::host(desk.x) + " are not taken back. Close anyway? Brantel_restore.xml in "
                  + QDir::toNativeSeparators(desk.stick.macros()) + " sets them back from the console.");
 
@@ -242,7 +239,7 @@ void TestConsoleSession::take_back_ends_early()
     if (desk.session.take_back(typed))
         WAIT_VERIFY(desk.ended > before);
     QCOMPARE(desk.log.last(), ending.replace("{host}", Desk::host(desk.x)));
-    QCOMPARE(desk.session.sender().open_offsets(), open);
+    QCOMPARE(desk.session.open_offsets(), open);
     QCOMPARE(desk.session.can_take_back(), open > 0);
     if (open == 0)
         return;
@@ -307,7 +304,8 @@ void TestConsoleSession::take_presets_hands_the_run_back()
     ConsoleSession session;
     QStringList log;
     QStringList taken;
-    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    QObject::connect(&session, &ConsoleSession::reported, &session,
+                     [&](const SessionEvent& event) { log << session_texts::line(event); });
     QObject::connect(&session, &ConsoleSession::presets_taken, &session,
                      [&](const QString& folder) { taken << folder; });
     QVERIFY(session.take_presets(Desk::at(console), " 1 ", "2.7"));
@@ -338,7 +336,8 @@ void TestConsoleSession::take_two_ranges()
     ConsoleSession session;
     QStringList log;
     QStringList taken;
-    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    QObject::connect(&session, &ConsoleSession::reported, &session,
+                     [&](const SessionEvent& event) { log << session_texts::line(event); });
     QObject::connect(&session, &ConsoleSession::presets_taken, &session,
                      [&](const QString& folder) { taken << folder; });
     QVERIFY(session.take_presets(Desk::at(console), "1 Thru 3", " 2.11 THRU 2.13 "));
@@ -465,7 +464,8 @@ void TestConsoleSession::take_refused_before_anything_connects()
     FakeConsole console;
     ConsoleSession session;
     QStringList log;
-    QObject::connect(&session, &ConsoleSession::logged, &session, [&](const QString& line) { log << line; });
+    QObject::connect(&session, &ConsoleSession::reported, &session,
+                     [&](const SessionEvent& event) { log << session_texts::line(event); });
     const ConsoleSession::Typed typed = {host.replace("{host}", "localhost:" + QString::number(console.port())),
                                          "administrator", password};
     QVERIFY(!session.take_presets(typed, reference, corrected));
@@ -507,75 +507,6 @@ void TestConsoleSession::way_back_folder_made_when_needed()
     QVERIFY(!QFileInfo::exists(settings));
     QVERIFY(desk.send(desk.x));
     QVERIFY(QFile::exists(settings + "/Brantel_way_back.json"));
-}
-
-// The progress bar's words: the phase, and what the user counts in it.
-void TestConsoleSession::progress_words_data()
-{
-    using Phase = ConsoleProgress::Phase;
-    QTest::addColumn<ConsoleProgress>("progress");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("no count") << ConsoleProgress{} << QString();
-    QTest::newRow("a Take") << ConsoleProgress{Phase::Exporting, 1, 2, 1, 2} << "Exporting presets: 1 of 2";
-    QTest::newRow("reading") << ConsoleProgress{Phase::Reading, 1200, 4500, 1200, 17999}
-                             << "Reading 4,500 fixtures: 1,200";
-    QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 3100, 8999, 7600, 17999}
-                             << "Setting offsets: 3,100 of 8,999";
-    QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17} << "Taking back offsets: 0 of 12";
-    QTest::newRow("reading back") << ConsoleProgress{Phase::ReadingBack, 800, 4500, 14299, 17999}
-                                  << "Reading back: 800 of 4,500";
-}
-
-void TestConsoleSession::progress_words()
-{
-    QFETCH(ConsoleProgress, progress);
-    QFETCH(QString, words);
-    QCOMPARE(session_texts::progress(progress), words);
-}
-
-// Why onPC's exports were not taken, as the log says it.
-void TestConsoleSession::exports_not_taken_words_data()
-{
-    using Kind = ExportWait::Result::Kind;
-    QTest::addColumn<ExportWait::Result>("result");
-    QTest::addColumn<QString>("words");
-    const auto result = [](Kind kind, QString folder, QString other, QString file, int seconds, QString reason,
-                           NotWhole not_whole) {
-        ExportWait::Result made;
-        made.kind = kind;
-        made.folder = std::move(folder);
-        made.other_folder = std::move(other);
-        made.file = std::move(file);
-        made.seconds = seconds;
-        made.reason = std::move(reason);
-        made.not_whole = std::move(not_whole);
-        return made;
-    };
-    QTest::newRow("a folder that cannot be looked into")
-        << result(Kind::CannotLookInto, "C:\\grandma", {}, "wyg.xml", 10, "Not a directory", {})
-        << "Cannot look into C:\\grandma: Not a directory.";
-    QTest::newRow("two versions of onPC")
-        << result(Kind::TwoVersions, "C:\\gma2_V_3.9.60", "C:\\gma2_V_3.9.61", "corrected.xml", 10, {}, {})
-        << "onPC wrote wyg.xml into C:\\gma2_V_3.9.60 but corrected.xml into C:\\gma2_V_3.9.61: keep one version of "
-           "onPC running and take the presets again.";
-    QTest::newRow("not whole at a line")
-        << result(Kind::NotWhole, "C:\\ie", {}, "corrected.xml", 10, {}, {12, "Premature end of document."})
-        << "The corrected.xml from onPC in C:\\ie was not a whole XML document within 10 s (line 12: Premature end of "
-           "document.): take the presets again.";
-    QTest::newRow("not readable at all")
-        << result(Kind::NotWhole, "C:\\ie", {}, "wyg.xml", 10, {}, {0, "Permission denied"})
-        << "The wyg.xml from onPC in C:\\ie was not a whole XML document within 10 s (it could not be read: "
-           "Permission denied): take the presets again.";
-    QTest::newRow("no export") << result(Kind::NoExport, "C:\\gma2_V_*\\importexport", {}, "wyg.xml", 10, {}, {})
-                               << "No wyg.xml from onPC appeared in C:\\gma2_V_*\\importexport within 10 s: select "
-                                  "the internal drive in onPC and take the presets again.";
-}
-
-void TestConsoleSession::exports_not_taken_words()
-{
-    QFETCH(ExportWait::Result, result);
-    QFETCH(QString, words);
-    QCOMPARE(session_texts::exports_not_taken(result), words);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleSession)

@@ -7,6 +7,7 @@
 #include "fake_console.h"
 #include "large_export.h"
 #include "macro_texts.h"
+#include "offset_control.h"
 #include "offset_picture.h"
 #include "onpc.h"
 #include "own_settings.h"
@@ -648,7 +649,7 @@ void TestConsolePanel::take_endings()
         // onPC never finishes its files: Stop while the tool waits for them,
         // which it does once the session has said Exit.
         console.export_rest_after_ms = 3'600'000;
-        panel->set_export_limit_ms(event_wait::deadline_ms);
+        window.control->set_export_limit_ms(event_wait::deadline_ms);
         console.on_command = [panel](const QString& line) {
             if (line == "Exit")
                 QMetaObject::invokeMethod(panel->stopButton, &QPushButton::click, Qt::QueuedConnection);
@@ -699,7 +700,7 @@ void TestConsolePanel::take_waits_for_no_old_export()
     }
     MyApp window;
     ConsolePanel* panel = window.consolePanel;
-    panel->set_export_limit_ms(1000);
+    window.control->set_export_limit_ms(1000);
     fill_take(panel, console, "2.1", "2.7");
     QElapsedTimer waited;
     waited.start();
@@ -739,7 +740,7 @@ void TestConsolePanel::close_during_a_send()
     {
         MyApp window;
         ConsolePanel* panel = window.consolePanel;
-        panel->set_reply_timeout_ms(1000);
+        window.control->set_reply_timeout_ms(1000);
         QStringList questions;
         panel->ask = [&](const QString& title, const QString& question) {
             questions << question;

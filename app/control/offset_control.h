@@ -1,0 +1,95 @@
+// The controller below the window: it owns the offset run, the console
+// session and the Take, and turns what they return into what the window
+// shows. The button's run, a Take's run, the offer to send and the way back
+// found at start all begin and end here; the window asks it, shows what it
+// reports and decides nothing.
+#pragma once
+
+#include "console_progress.h"
+#include "console_session.h"
+#include "run_texts.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the console panel's controls can do now, and why Send waits.
+struct ConsoleControls {
+    bool send = false;
+    QString send_waits; // Send's tooltip; empty when it can go
+    bool take_back = false;
+    bool take_presets = true;
+    bool stop = false;
+    bool fields = true; // the fields may be edited: no session runs
+};
+
+// The progress bar: its words (empty for no count) and how full it is.
+struct ShownProgress {
+    QString text;
+    int answered = 0;
+    int planned = 0;
+};
+
+class OffsetControl : public QObject {
+    Q_OBJECT
+public:
+    // `tool_folder`: where the tool was started, beside the exports: what
+    // the button runs on.
+    explicit OffsetControl(QString tool_folder, QObject* parent = nullptr);
+
+    // The window's question box, titled `title`; Yes gives true. Without it
+    // every question is No.
+    std::function<bool(const QString& title, const QString& text)> ask;
+
+    // Keeps what sends leave open in `settings_folder` across a restart,
+    // and takes up what an earlier start of the tool left open there; the
+    // log says what it found.
+    void keep_way_back_in(const QString& settings_folder);
+
+    // The button: runs the exports beside the tool, wherever a run or a
+    // Take went before.
+    void run();
+    // A Take's run, once onPC wrote both exports whole into `folder`: run as
+    // the button runs the files beside the tool.
+    void run_taken(const QString& folder);
+    // The console panel's buttons. Each returns true once its session has
+    // started, and otherwise logs why not.
+    bool send(const ConsoleSession::Typed& typed);
+    bool take_back(const ConsoleSession::Typed& typed);
+    bool take_presets(const ConsoleSession::Typed& typed, const QString& reference, const QString& corrected);
+    void stop();
+
+    ConsoleControls controls(const QString& typed_host) const;
+    // Whether the window may close now: asks first while a send or take
+    // back is under way, or offsets sent are not taken back. Yes during a
+    // send stops it, and close_now follows once it has ended.
+    bool may_close();
+
+    // How long each of onPC's files may take to appear whole, and how long
+    // a console may stay silent in a send.
+    void set_export_limit_ms(int ms) { session_.set_export_limit_ms(ms); }
+    void set_reply_timeout_ms(int ms) { session_.set_reply_timeout_ms(ms); }
+
+signals:
+    // A run begins: the report is cleared and the button shows `button_text`.
+    void run_started(const QString& button_text);
+    void ran(const RunOutcome& outcome);
+    // A Take brought no exports: `report` stands in place of the last run,
+    // and nothing is offered to send.
+    void take_failed(const QStringList& report, const QString& button_text);
+    void logged(const QString& line);
+    void progressed(const ShownProgress& progress);
+    void session_ended();
+    // The window was closed during a send, which has now ended.
+    void close_now();
+
+private:
+    RunOutcome run_exports(const QString& folder, bool from_the_stick);
+    bool asked(const SessionQuestion& question) const;
+
+    QString tool_folder_;
+    ConsoleSession session_;
+    bool closing_ = false; // the user closed the window during a send
+};

@@ -1,0 +1,198 @@
+// The console log's words, made from the link's endings, the session's
+// events and the progress: the texts that the link's, the send's and the
+// session's own tests no longer word.
+#include "run_texts.h"
+#include "send_texts.h"
+#include "session_texts.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ConsoleLink::Ending)
+Q_DECLARE_METATYPE(SendTally)
+
+class TestConsoleWords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endings_data();
+    void endings();
+    void credential_refusals();
+    void progress_words_data();
+    void progress_words();
+    void exports_not_taken_words_data();
+    void exports_not_taken_words();
+    void user_text_keeps_its_percent_signs();
+};
+
+namespace {
+
+ConsoleLink::Ending ending(ConsoleLink::Ending::Kind kind, int confirmed, int lines, QString words = {},
+                           int seconds = 0)
+{
+    ConsoleLink::Ending made;
+    made.kind = kind;
+    made.confirmed = confirmed;
+    made.lines = lines;
+    made.user = "administrator";
+    made.words = std::move(words);
+    made.seconds = seconds;
+    return made;
+}
+
+} // namespace
+
+// How a send or a take back ended, as the log says it.
+void TestConsoleWords::endings_data()
+{
+    using Kind = ConsoleLink::Ending::Kind;
+    using SetTo = SendTally::SetTo;
+    QTest::addColumn<ConsoleLink::Ending>("ending");
+    QTest::addColumn<SendTally>("tally");
+    QTest::addColumn<bool>("taking_back");
+    QTest::addColumn<QString>("line");
+    const QString host = "127.0.0.1:30000";
+    QTest::newRow("sent") << ending(Kind::Done, 5, 5) << SendTally{5, 5, SetTo::Sums} << false
+                          << "Sent to 127.0.0.1:30000: 5 of 5 offsets set.";
+    QTest::newRow("taken back to 0") << ending(Kind::Done, 1, 2) << SendTally{1, 2, SetTo::Zero} << true
+                                     << "Taken back on 127.0.0.1:30000: 1 of 2 offsets set to 0.";
+    QTest::newRow("taken back to what the console had")
+        << ending(Kind::Done, 3, 4) << SendTally{3, 4, SetTo::WhatTheConsoleHad} << true
+        << "Taken back on 127.0.0.1:30000: 3 of 4 offsets set back to what the console had.";
+    QTest::newRow("stopped") << ending(Kind::Stopped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
+                             << "Stopped: 2 of 5 offsets set.";
+    QTest::newRow("refused login") << ending(Kind::LoginRefused, 0, 5, "Error #72: COMMAND NOT EXECUTED")
+                                   << SendTally{0, 5, SetTo::Sums} << false
+                                   << "The console at 127.0.0.1:30000 refused the login of administrator: Error #72: "
+                                      "COMMAND NOT EXECUTED";
+    QTest::newRow("refused login with the prompt alone")
+        << ending(Kind::LoginRefused, 0, 5) << SendTally{0, 5, SetTo::Sums} << false
+        << "The console at 127.0.0.1:30000 refused the login of administrator: it answered with its prompt alone.";
+    QTest::newRow("telnet switched off")
+        << ending(Kind::TelnetOff, 0, 5) << SendTally{0, 5, SetTo::Sums} << false
+        << "The console at 127.0.0.1:30000 takes no remote commands: set Telnet to Login Enabled in Setup, Console, "
+           "Global Settings.";
+    QTest::newRow("dropped") << ending(Kind::Dropped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
+                             << "The connection to 127.0.0.1:30000 ended: 2 of 5 offsets set.";
+    QTest::newRow("dropped in a take back")
+        << ending(Kind::Dropped, 2, 3) << SendTally{2, 3, SetTo::WhatTheConsoleHad} << true
+        << "The connection to 127.0.0.1:30000 ended: 2 of 3 offsets set back to what the console had.";
+    QTest::newRow("flood")
+        << ending(Kind::Flood, 1, 5) << SendTally{1, 5, SetTo::Sums} << false
+        << "The console at 127.0.0.1:30000 sent more than 1 MB without a prompt: 1 of 5 offsets set.";
+    QTest::newRow("silent") << ending(Kind::Silent, 3, 5, {}, 1) << SendTally{3, 5, SetTo::Sums} << false
+                            << "The console at 127.0.0.1:30000 did not answer within 1 s: 3 of 5 offsets set.";
+    QTest::newRow("unreachable") << ending(Kind::Unreachable, 0, 5, "Connection refused")
+                                 << SendTally{0, 5, SetTo::Sums} << false
+                                 << "No console answers at 127.0.0.1:30000: Connection refused.";
+    QTest::newRow("no connection") << ending(Kind::NoConnection, 0, 5, {}, 10) << SendTally{0, 5, SetTo::Sums} << false
+                                   << "No console answers at 127.0.0.1:30000: no connection within 10 s.";
+}
+
+void TestConsoleWords::endings()
+{
+    QFETCH(ConsoleLink::Ending, ending);
+    QFETCH(SendTally, tally);
+    QFETCH(bool, taking_back);
+    QFETCH(QString, line);
+    QCOMPARE(send_texts::line(send_event::Ended{ending, "127.0.0.1:30000", tally, taking_back}), line);
+    // A Take's Export lines end in the same words, counted in presets.
+    if (!ending.whole() && ending.kind != ConsoleLink::Ending::Kind::Stopped)
+        QCOMPARE(session_texts::line(session_event::ExportsEnded{ending, "127.0.0.1:30000", 1}),
+                 send_texts::ending(ending, "127.0.0.1:30000", "1 of 2 presets exported."));
+}
+
+// The password is never shown, not even in the refusal.
+void TestConsoleWords::credential_refusals()
+{
+    QCOMPARE(session_texts::line(session_event::CredentialRefused{ConsoleLink::Credential::User}),
+             QString("The user name holds a \" or a control character, which the console's Login command cannot "
+                     "carry; nothing was sent."));
+    QCOMPARE(session_texts::line(session_event::CredentialRefused{ConsoleLink::Credential::Password}),
+             QString("The password holds a \" or a control character, which the console's Login command cannot "
+                     "carry; nothing was sent."));
+}
+
+// The progress bar's words: the phase, and what the user counts in it.
+void TestConsoleWords::progress_words_data()
+{
+    using Phase = ConsoleProgress::Phase;
+    QTest::addColumn<ConsoleProgress>("progress");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no count") << ConsoleProgress{} << QString();
+    QTest::newRow("a Take") << ConsoleProgress{Phase::Exporting, 1, 2, 1, 2} << "Exporting presets: 1 of 2";
+    QTest::newRow("reading") << ConsoleProgress{Phase::Reading, 1200, 4500, 1200, 17999}
+                             << "Reading 4,500 fixtures: 1,200";
+    QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 3100, 8999, 7600, 17999}
+                             << "Setting offsets: 3,100 of 8,999";
+    QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17} << "Taking back offsets: 0 of 12";
+    QTest::newRow("reading back") << ConsoleProgress{Phase::ReadingBack, 800, 4500, 14299, 17999}
+                                  << "Reading back: 800 of 4,500";
+}
+
+void TestConsoleWords::progress_words()
+{
+    QFETCH(ConsoleProgress, progress);
+    QFETCH(QString, words);
+    QCOMPARE(session_texts::progress(progress), words);
+}
+
+// Why onPC's exports were not taken, as the log says it.
+void TestConsoleWords::exports_not_taken_words_data()
+{
+    using Kind = ExportWait::Result::Kind;
+    QTest::addColumn<ExportWait::Result>("result");
+    QTest::addColumn<QString>("words");
+    const auto result = [](Kind kind, QString folder, QString other, QString file, int seconds, QString reason,
+                           NotWhole not_whole) {
+        ExportWait::Result made;
+        made.kind = kind;
+        made.folder = std::move(folder);
+        made.other_folder = std::move(other);
+        made.file = std::move(file);
+        made.seconds = seconds;
+        made.reason = std::move(reason);
+        made.not_whole = std::move(not_whole);
+        return made;
+    };
+    QTest::newRow("a folder that cannot be looked into")
+        << result(Kind::CannotLookInto, "C:\\grandma", {}, "wyg.xml", 10, "Not a directory", {})
+        << "Cannot look into C:\\grandma: Not a directory.";
+    QTest::newRow("two versions of onPC")
+        << result(Kind::TwoVersions, "C:\\gma2_V_3.9.60", "C:\\gma2_V_3.9.61", "corrected.xml", 10, {}, {})
+        << "onPC wrote wyg.xml into C:\\gma2_V_3.9.60 but corrected.xml into C:\\gma2_V_3.9.61: keep one version of "
+           "onPC running and take the presets again.";
+    QTest::newRow("not whole at a line")
+        << result(Kind::NotWhole, "C:\\ie", {}, "corrected.xml", 10, {}, {12, "Premature end of document."})
+        << "The corrected.xml from onPC in C:\\ie was not a whole XML document within 10 s (line 12: Premature end of "
+           "document.): take the presets again.";
+    QTest::newRow("not readable at all")
+        << result(Kind::NotWhole, "C:\\ie", {}, "wyg.xml", 10, {}, {0, "Permission denied"})
+        << "The wyg.xml from onPC in C:\\ie was not a whole XML document within 10 s (it could not be read: "
+           "Permission denied): take the presets again.";
+    QTest::newRow("no export") << result(Kind::NoExport, "C:\\gma2_V_*\\importexport", {}, "wyg.xml", 10, {}, {})
+                               << "No wyg.xml from onPC appeared in C:\\gma2_V_*\\importexport within 10 s: select "
+                                  "the internal drive in onPC and take the presets again.";
+}
+
+void TestConsoleWords::exports_not_taken_words()
+{
+    QFETCH(ExportWait::Result, result);
+    QFETCH(QString, words);
+    QCOMPARE(session_texts::line(session_event::ExportsNotTaken{result}), words);
+}
+
+// A host such as fe80::1%2 and a folder such as "Show %1" go into texts
+// whole: no later placeholder reads a % in them.
+void TestConsoleWords::user_text_keeps_its_percent_signs()
+{
+    ConsoleLink::Ending silent;
+    silent.kind = ConsoleLink::Ending::Kind::Silent;
+    silent.seconds = 10;
+    QCOMPARE(send_texts::ending(silent, "[fe80::1%2]:30000", "0 of 1 offsets set."),
+             QString("The console at [fe80::1%2]:30000 did not answer within 10 s: 0 of 1 offsets set."));
+    QCOMPARE(run_texts::load_reason({"D:/Show %1 %2/wyg.xml", LoadFailure::Kind::Truncated, 3, 7, {}, {}}),
+             QString("D:/Show %1 %2/wyg.xml, line 3, column 7: Premature end of document."));
+}
+
+QTEST_APPLESS_MAIN(TestConsoleWords)
+#include "tst_console_words.moc"
