@@ -402,16 +402,42 @@ private:
     };
 
     // Numbers the elements in document order and keeps the Preset, Values,
-    // container and position PresetValue elements; none where the tree is
-    // refused.
-    static std::optional<Refusal> walk(const pugi::xml_document& tree, LineStarts& lines, PresetDocument& document)
-    {
-        QString& texts = document.texts_;
-        // Texts before this belong to position values or to PresetValues not
-        // yet closed; after it lie the ids of the element started last,
-        // dropped when the next element starts unless a position value took
-        // them.
-        qsizetype kept = 0;
+    // container and position PresetValue elements, as pugixml's walker
+    // visits them: depth first and without recursion, for a file may nest
+    // elements a hundred thousand deep. An element ends where the next
+    // element at its depth or above begins, or where the walk ends.
+    class ElementWalk : public pugi::xml_tree_walker {
+    public:
+        ElementWalk(LineStarts& lines, PresetDocument& document)
+            : lines_(lines), document_(document), texts_(document.texts_)
+        {
+        }
+
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() != pugi::node_element)
+                return true;
+            close_to(depth());
+            refused_ = start(node);
+            return !refused_;
+        }
+
+        // Closes what is still open and settles the document; the refusal
+        // instead, where the tree was refused.
+        std::optional<Refusal> finish()
+        {
+            if (refused_)
+                return refused_;
+            close_to(0);
+            texts_.truncate(kept_);
+            texts_.squeeze();
+            document_.root_end_ = next_number_;
+            if (!values_in_order_)
+                sort_position_values(document_);
+            return std::nullopt;
+        }
+
+    private:
         // An element not yet closed: its number, its kind when it is one the
         // reader searches for, where a Preset, Values or container element
         // was recorded, and what a PresetValue carries itself.
@@ -422,114 +448,115 @@ private:
             std::uint32_t line = 0;
             PresetDocument::Text value;
         };
-        std::vector<Open> open;
-        ConsoleNamespace namespaces;
-        // The element started last: when a PresetValue ends, that element
-        // was the last one of its walk (an end always follows a start).
-        LastElement last;
-        int next_number = 0;
-        bool values_in_order = true;
 
-        const auto start = [&](const pugi::xml_node& node) {
-            texts.truncate(kept);
-            namespaces.enter(node);
+        void close_to(int depth)
+        {
+            while (int(open_.size()) > depth)
+                end();
+        }
+
+        std::optional<Refusal> start(const pugi::xml_node& node)
+        {
+            texts_.truncate(kept_);
+            namespaces_.enter(node);
             const ElementAttributes attributes(node);
             if (attributes.given_twice)
-                return std::optional<Refusal>(Refusal{FailureKind::AttributeTwice, offset_of(node)});
-            const std::optional<std::string_view> console_name = namespaces.console_name(node);
+                return Refusal{FailureKind::AttributeTwice, offset_of(node)};
+            const std::optional<std::string_view> console_name = namespaces_.console_name(node);
             Open element;
-            element.number = next_number++;
+            element.number = next_number_++;
             element.kind = console_name ? kind_of(*console_name) : std::nullopt;
             if (element.kind == Kind::PresetValue) {
-                element.line = std::uint32_t(lines.line_of(offset_of(node)));
-                if (attributes.value) {
-                    element.value = append_text(texts, attributes.value);
-                    kept = texts.size();
-                }
+                element.line = std::uint32_t(lines_.line_of(offset_of(node)));
+                element.value = kept_text(attributes.value);
             } else if (element.kind) {
-                auto& list = document.by_kind_[std::size_t(*element.kind)];
-                element.slot = list.size();
-                list.push_back({element.number, 0});
-                // A Preset's name heads its listing in the report.
-                if (*element.kind == Kind::Preset) {
-                    PresetDocument::Text name;
-                    if (attributes.name) {
-                        name = append_text(texts, attributes.name);
-                        kept = texts.size();
-                    }
-                    document.preset_names_.push_back(name);
-                }
+                record(element, attributes);
             }
-            last = LastElement(console_name, attributes, texts);
-            open.push_back(element);
-            return std::optional<Refusal>();
-        };
-        const auto end = [&] {
-            const Open& element = open.back();
-            if (element.kind == Kind::PresetValue) {
-                if (last.pan) {
-                    auto& list = document.by_kind_[std::size_t(Kind::PresetValue)];
-                    // A PresetValue inside another ends first but comes later in document order.
-                    if (!list.empty() && list.back().number > element.number)
-                        values_in_order = false;
-                    list.push_back({element.number, next_number});
-                    document.position_values_.push_back(
-                        {element.line, *last.pan, last.storage, last.kind, last.id, last.head, element.value});
-                    kept = texts.size();
-                } else if (element.value.at != PresetDocument::Text::absent
-                           && qsizetype(element.value.at) + element.value.size == kept) {
-                    // A value of another attribute, such as a colour, is not kept.
-                    kept = element.value.at;
-                }
-            } else if (element.kind) {
-                document.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number;
-            }
-            open.pop_back();
-            namespaces.leave();
-        };
+            last_ = LastElement(console_name, attributes, texts_);
+            open_.push_back(element);
+            return std::nullopt;
+        }
 
+        // A Preset, Values or container element, where its subtree begins;
+        // a Preset's name heads its listing in the report.
+        void record(Open& element, const ElementAttributes& attributes)
+        {
+            auto& list = document_.by_kind_[std::size_t(*element.kind)];
+            element.slot = list.size();
+            list.push_back({element.number, 0});
+            if (*element.kind == Kind::Preset)
+                document_.preset_names_.push_back(kept_text(attributes.name));
+        }
+
+        // `text` appended to the document's texts and kept there; absent
+        // where the element has none.
+        PresetDocument::Text kept_text(const char* text)
+        {
+            if (!text)
+                return {};
+            const PresetDocument::Text appended = append_text(texts_, text);
+            kept_ = texts_.size();
+            return appended;
+        }
+
+        void end()
+        {
+            const Open& element = open_.back();
+            if (element.kind == Kind::PresetValue)
+                end_value(element);
+            else if (element.kind)
+                document_.by_kind_[std::size_t(*element.kind)][element.slot].subtree_end = next_number_;
+            open_.pop_back();
+            namespaces_.leave();
+        }
+
+        // A PresetValue ends: the element started last was the last one of
+        // its walk (an end always follows a start), and says whether it is
+        // a position value and whose.
+        void end_value(const Open& element)
+        {
+            if (last_.pan) {
+                auto& list = document_.by_kind_[std::size_t(Kind::PresetValue)];
+                // A PresetValue inside another ends first but comes later in document order.
+                if (!list.empty() && list.back().number > element.number)
+                    values_in_order_ = false;
+                list.push_back({element.number, next_number_});
+                document_.position_values_.push_back(
+                    {element.line, *last_.pan, last_.storage, last_.kind, last_.id, last_.head, element.value});
+                kept_ = texts_.size();
+            } else if (element.value.at != PresetDocument::Text::absent
+                       && qsizetype(element.value.at) + element.value.size == kept_) {
+                // A value of another attribute, such as a colour, is not kept.
+                kept_ = element.value.at;
+            }
+        }
+
+        LineStarts& lines_;
+        PresetDocument& document_;
+        QString& texts_;
+        // Texts before this belong to position values or to PresetValues not
+        // yet closed; after it lie the ids of the element started last,
+        // dropped when the next element starts unless a position value took
+        // them.
+        qsizetype kept_ = 0;
+        std::vector<Open> open_;
+        ConsoleNamespace namespaces_;
+        LastElement last_;
+        int next_number_ = 0;
+        bool values_in_order_ = true;
+        std::optional<Refusal> refused_;
+    };
+
+    // The elements of `tree` into `document`; none where the tree is refused.
+    static std::optional<Refusal> walk(pugi::xml_document& tree, LineStarts& lines, PresetDocument& document)
+    {
         // Room for as many position values as the tree has PresetValues:
         // grown one by one, the list would be copied while the tree is
         // still held. (The room beyond those kept is never touched.)
         reserve_position_values(tree, document);
-
-        // Depth first without recursion: a file may nest elements a hundred
-        // thousand deep.
-        const pugi::xml_node root = tree.document_element();
-        pugi::xml_node node = root;
-        while (node) {
-            if (const std::optional<Refusal> refused = start(node))
-                return refused;
-            pugi::xml_node child = node.first_child();
-            while (child && child.type() != pugi::node_element)
-                child = child.next_sibling();
-            if (child) {
-                node = child;
-                continue;
-            }
-            // Close this element and every ancestor that has no element after it.
-            for (;;) {
-                end();
-                if (node == root) {
-                    node = pugi::xml_node();
-                    break;
-                }
-                pugi::xml_node sibling = node.next_sibling();
-                while (sibling && sibling.type() != pugi::node_element)
-                    sibling = sibling.next_sibling();
-                if (sibling) {
-                    node = sibling;
-                    break;
-                }
-                node = node.parent();
-            }
-        }
-        texts.truncate(kept);
-        texts.squeeze();
-        document.root_end_ = next_number;
-        if (!values_in_order)
-            sort_position_values(document);
-        return std::nullopt;
+        ElementWalk walk(lines, document);
+        tree.traverse(walk);
+        return walk.finish();
     }
 
     // Every PresetValue element of the tree, in any namespace.

@@ -143,6 +143,84 @@ std::optional<ReadStop> refusal(const PresetDocument& document, const ChainCensu
 
 } // namespace
 
+namespace {
+
+// One preset's values as the walk reads them, until it reaches the next
+// preset.
+class PresetGathering {
+public:
+    // Sized from the census where the export holds one preset, as a large
+    // show's lists would otherwise hold room to grow for up to as many again.
+    explicit PresetGathering(const ChainCensus& census)
+    {
+        if (census.presets != 1)
+            return;
+        pan_seen_.reserve(census.selective_pans);
+        pan_values_.reserve(census.selective_pans);
+        tilt_seen_.reserve(census.selective_values - census.selective_pans);
+        tilt_values_.reserve(census.selective_values - census.selective_pans);
+    }
+
+    // Takes `entry`'s value; the stop instead, where it cannot be used.
+    std::optional<ReadStop> add(const PresetDocument& document, const PresetDocument::PositionValue& entry)
+    {
+        const auto stop_here = [&](ReadStop::Kind kind) {
+            ReadStop stop = stop_in(document, kind);
+            stop.line = entry.line;
+            stop.pan = entry.pan;
+            return stop;
+        };
+        // Ids that are no console numbers were refused before the listing.
+        const std::optional<FixtureAddress> fixture = document.address(entry);
+        if (!fixture)
+            return stop_here(ReadStop::Kind::NoId);
+        const std::optional<QStringView> value = document.text(entry.value);
+        if (!value) {
+            ReadStop stop = stop_here(ReadStop::Kind::NoValue);
+            stop.fixture = fixture;
+            return stop;
+        }
+        const ValueReading reading = to_position_value(*value);
+        if (!reading.number) {
+            ReadStop stop = stop_here(reading.beyond_range ? ReadStop::Kind::BeyondRange : ReadStop::Kind::NotANumber);
+            stop.fixture = fixture;
+            stop.text = value->toString();
+            return stop;
+        }
+        QVector<FixtureAddress>& seen = entry.pan ? pan_seen_ : tilt_seen_;
+        listing_.add(entry.pan, int(seen.size()), *value);
+        seen.append(*fixture);
+        (entry.pan ? pan_values_ : tilt_values_).append(*reading.number);
+        return std::nullopt;
+    }
+
+    // The preset's tables, under its `name`; the gathering is empty again.
+    PresetTables close(std::optional<QStringView> name)
+    {
+        // The tables share the fixtures seen until they drop a fixture seen again.
+        PositionTable pan(pan_seen_, std::move(pan_values_));
+        PositionTable tilt(tilt_seen_, std::move(tilt_values_));
+        listing_.finish(pan, pan_seen_, tilt, tilt_seen_);
+        PresetTables tables{std::move(pan), std::move(tilt), std::move(listing_),
+                            name ? std::optional<QString>(name->toString()) : std::nullopt};
+        pan_seen_ = {};
+        pan_values_ = {};
+        tilt_seen_ = {};
+        tilt_values_ = {};
+        listing_ = {};
+        return tables;
+    }
+
+private:
+    QVector<FixtureAddress> pan_seen_;
+    QVector<double> pan_values_;
+    QVector<FixtureAddress> tilt_seen_;
+    QVector<double> tilt_values_;
+    PresetListing listing_;
+};
+
+} // namespace
+
 PresetPositions read_positions(const PresetDocument& document)
 {
     PresetPositions positions;
@@ -153,74 +231,19 @@ PresetPositions read_positions(const PresetDocument& document)
     if (positions.stop)
         return positions;
 
-    // One preset's values as they are read; sized from the census where the
-    // export holds one preset, as a large show's lists would otherwise hold
-    // room to grow for up to as many again.
-    QVector<FixtureAddress> pan_seen;
-    QVector<double> pan_values;
-    QVector<FixtureAddress> tilt_seen;
-    QVector<double> tilt_values;
-    PresetListing listing;
-    if (census.presets == 1) {
-        pan_seen.reserve(census.selective_pans);
-        pan_values.reserve(census.selective_pans);
-        tilt_seen.reserve(census.selective_values - census.selective_pans);
-        tilt_values.reserve(census.selective_values - census.selective_pans);
-    }
+    PresetGathering gathering(census);
     positions.presets.reserve(census.presets);
     const PresetDocument::Element* current = nullptr;
-    const auto close_preset = [&] {
-        const std::optional<QStringView> name = document.preset_name(current);
-        // The tables share the fixtures seen until they drop a fixture seen again.
-        PositionTable pan(pan_seen, std::move(pan_values));
-        PositionTable tilt(tilt_seen, std::move(tilt_values));
-        listing.finish(pan, pan_seen, tilt, tilt_seen);
-        positions.presets << PresetTables{std::move(pan), std::move(tilt), std::move(listing),
-                                          name ? std::optional<QString>(name->toString()) : std::nullopt};
-        pan_seen = {};
-        pan_values = {};
-        tilt_seen = {};
-        tilt_values = {};
-        listing = {};
-    };
     follow_chains(document, max_search_steps,
                   [&](const PresetDocument::Element* preset, const PresetDocument::PositionValue& entry) {
                       if (preset != current && current)
-                          close_preset();
+                          positions.presets << gathering.close(document.preset_name(current));
                       current = preset;
-                      const auto stop_here = [&](ReadStop::Kind kind) -> ReadStop& {
-                          positions.stop = stop_in(document, kind);
-                          positions.stop->line = entry.line;
-                          positions.stop->pan = entry.pan;
-                          return *positions.stop;
-                      };
-                      // Ids that are no console numbers were refused before the listing.
-                      const std::optional<FixtureAddress> fixture = document.address(entry);
-                      if (!fixture) {
-                          stop_here(ReadStop::Kind::NoId);
-                          return false;
-                      }
-                      const std::optional<QStringView> value = document.text(entry.value);
-                      if (!value) {
-                          stop_here(ReadStop::Kind::NoValue).fixture = fixture;
-                          return false;
-                      }
-                      const ValueReading reading = to_position_value(*value);
-                      if (!reading.number) {
-                          ReadStop& stop = stop_here(reading.beyond_range ? ReadStop::Kind::BeyondRange
-                                                                          : ReadStop::Kind::NotANumber);
-                          stop.fixture = fixture;
-                          stop.text = value->toString();
-                          return false;
-                      }
-                      QVector<FixtureAddress>& seen = entry.pan ? pan_seen : tilt_seen;
-                      listing.add(entry.pan, int(seen.size()), *value);
-                      seen.append(*fixture);
-                      (entry.pan ? pan_values : tilt_values).append(*reading.number);
-                      return true;
+                      positions.stop = gathering.add(document, entry);
+                      return !positions.stop;
                   });
     if (current)
-        close_preset();
+        positions.presets << gathering.close(document.preset_name(current));
     return positions;
 }
 

@@ -211,27 +211,17 @@ QStringList mispaired(const OffsetJudgement& judged)
 // where each fixture's lines stand as the report view will count them, and
 // the line of its first finding. The offset lines are made from the
 // fixtures when they are shown.
-void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunEnd end, RunOutcome& shown)
+// The findings' lines in the report's order, from `first_line` on; each
+// fixture's first one is noted in `shown`. A flip refuses the run: its lines
+// stand alone, pair by pair, each in PAN order. Otherwise each fixture with
+// PAN gives its pan checks in PAN order, the tilt checks follow in TILT
+// order, and last the fixtures that one offset cannot fit, as they first
+// appear.
+QStringList finding_lines(const OffsetJudgement& judged, RunEnd end, int first_line, RunOutcome& shown)
 {
-    const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
-    const QVector<FixtureRecord>& fixtures = judged.fixtures;
-    shown.lines.resize(fixtures.size());
-    shown.first_findings.resize(fixtures.size());
-    // After "Offset PAN for:", the pan lines, an empty line and "Offset TILT for:".
-    const int pan_lines_at = int(report.line_count()) + 1;
-    const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
-    for (int i = 0; i < judged.pan_off.size(); ++i)
-        shown.lines[i].pan = pan_lines_at + i;
-    for (int i = 0; i < judged.tilt_off.size(); ++i)
-        shown.lines[judged.by_tilt.at(i)].tilt = tilt_lines_at + i;
-
-    // A flip refuses the run: its lines stand alone, pair by pair, each in
-    // PAN order. Otherwise each fixture with PAN gives its pan checks in
-    // PAN order, the tilt checks follow in TILT order, and last the
-    // fixtures that one offset cannot fit, as they first appear.
     using Kind = Finding::Kind;
+    const QVector<FixtureRecord>& fixtures = judged.fixtures;
     QStringList lines;
-    int first_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
     const auto add = [&](int index, const Finding& found) {
         lines << finding(fixtures.at(index), found, judged.presets);
         if (shown.lines.at(index).finding < 0) {
@@ -247,11 +237,11 @@ void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunE
         };
     };
     const auto any = [](const Finding&) { return true; };
-    if (refused && end != RunEnd::Mispaired) {
+    if (end == RunEnd::Flipped) {
         for (int preset = 0; preset < judged.presets; ++preset)
             for (int i = 0; i < judged.pan_off.size(); ++i)
                 each_of(Kind::Flip, [preset](const Finding& found) { return found.preset == preset; })(i);
-    } else if (!refused) {
+    } else if (end != RunEnd::Mispaired) {
         for (int i = 0; i < judged.pan_off.size(); ++i)
             for (const Finding& found : fixtures.at(i).findings)
                 if (found.kind == Kind::WholeTurns || found.kind == Kind::HalfTurn || found.kind == Kind::LargePan)
@@ -261,9 +251,15 @@ void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunE
         for (int i = 0; i < fixtures.size(); ++i)
             each_of(Kind::Unfit, any)(i);
     }
+    return lines;
+}
 
+// "Offset PAN for:" and its lines, an empty line, "Offset TILT for:" and its
+// lines, made from the fixtures when they are shown.
+void append_offset_lines(const OffsetJudgement& judged, RunReport& report)
+{
     // The fixtures are noted: the lines made of them share them from here.
-    const QVector<FixtureRecord> noted = fixtures;
+    const QVector<FixtureRecord> noted = judged.fixtures;
     report << offset_pan_for;
     report.append_made(judged.pan_off.size(),
                        [noted](qsizetype i) { return offset_line(noted.at(i).fixture, noted.at(i).pan_offset); });
@@ -272,6 +268,24 @@ void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunE
         const FixtureRecord& fixture = noted.at(by_tilt.at(i));
         return offset_line(fixture.fixture, fixture.tilt_offset);
     });
+}
+
+void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunEnd end, RunOutcome& shown)
+{
+    const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
+    shown.lines.resize(judged.fixtures.size());
+    shown.first_findings.resize(judged.fixtures.size());
+    // After "Offset PAN for:", the pan lines, an empty line and "Offset TILT for:".
+    const int pan_lines_at = int(report.line_count()) + 1;
+    const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
+    for (int i = 0; i < judged.pan_off.size(); ++i)
+        shown.lines[i].pan = pan_lines_at + i;
+    for (int i = 0; i < judged.tilt_off.size(); ++i)
+        shown.lines[judged.by_tilt.at(i)].tilt = tilt_lines_at + i;
+    const int first_finding_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
+    const QStringList lines = finding_lines(judged, end, first_finding_line, shown);
+
+    append_offset_lines(judged, report);
     if (end == RunEnd::Mispaired)
         report << QString() << mispaired(judged);
     else if (refused)
