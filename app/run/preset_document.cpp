@@ -418,7 +418,7 @@ private:
             if (node.type() != pugi::node_element)
                 return true;
             close_to(depth());
-            refused_ = start(node);
+            refused_ = open_element(node);
             return !refused_;
         }
 
@@ -452,10 +452,10 @@ private:
         void close_to(int depth)
         {
             while (int(open_.size()) > depth)
-                end();
+                close_element();
         }
 
-        std::optional<Refusal> start(const pugi::xml_node& node)
+        std::optional<Refusal> open_element(const pugi::xml_node& node)
         {
             texts_.truncate(kept_);
             namespaces_.enter(node);
@@ -499,7 +499,7 @@ private:
             return appended;
         }
 
-        void end()
+        void close_element()
         {
             const Open& element = open_.back();
             if (element.kind == Kind::PresetValue)
