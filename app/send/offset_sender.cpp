@@ -330,7 +330,7 @@ bool OffsetSender::keep_way_back(const OpenSend& open)
 {
     if (way_back_path_.isEmpty())
         return true;
-    const std::optional<QString> why = write_way_back(way_back_path_, open);
+    const std::optional<WayBackFailure> why = write_way_back(way_back_path_, open);
     if (why)
         emit reported(send_event::WayBackNotWritten{way_back_path_, *why});
     return !why;

@@ -9,6 +9,7 @@
 #include "fixture_address.h"
 #include "offset_listing.h"
 #include "offset_macro.h"
+#include "way_back_file.h"
 
 #include <QString>
 
@@ -50,10 +51,10 @@ struct RestoreNotWritten {
 struct RestoreWritten {
     QString folder; // native form
 };
-// The way-back file could not be written: `reason`, the system's words.
+// The way-back file at `path` could not be written.
 struct WayBackNotWritten {
     QString path;
-    QString reason;
+    WayBackFailure failure;
 };
 // Read back after the Assigns, the console shows another value than sent.
 struct ShownOtherwise {

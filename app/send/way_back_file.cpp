@@ -95,14 +95,19 @@ std::optional<OpenOffset> offset_of(const QJsonValue& value)
     return OpenOffset{MacroLine{*fixture, pan, *offset}, *first};
 }
 
+WayBackFailure not_written(const QString& reason)
+{
+    return {WayBackFailure::Kind::NotWritten, {}, reason};
+}
+
 } // namespace
 
-std::optional<QString> write_way_back(const QString& path, const OpenSend& open)
+std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open)
 {
     if (open.empty()) {
         QFile file(path);
         if (file.exists() && !file.remove())
-            return file.errorString();
+            return not_written(file.errorString());
         return std::nullopt;
     }
     QJsonArray offsets;
@@ -119,26 +124,27 @@ std::optional<QString> write_way_back(const QString& path, const OpenSend& open)
     // The settings' folder is made only once there is a way back to keep.
     const QFileInfo place(path);
     if (!QDir().mkpath(place.absolutePath()))
-        return QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(place.absolutePath()));
+        return WayBackFailure{WayBackFailure::Kind::FolderNotMade, QDir::toNativeSeparators(place.absolutePath()), {}};
     const QString partial = path + QStringLiteral(".part");
     {
         QFile file(partial);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return file.errorString();
+            return not_written(file.errorString());
         const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
             file.close();
             QFile::remove(partial);
-            return why;
+            return not_written(why);
         }
     }
     std::optional<QString> why = platform::sync_file_to_device(partial);
     if (!why)
         why = platform::replace_file_durably(partial, path);
-    if (why)
-        QFile::remove(partial);
-    return why;
+    if (!why)
+        return std::nullopt;
+    QFile::remove(partial);
+    return not_written(*why);
 }
 
 WayBackRead read_way_back(const QString& path)

@@ -37,10 +37,20 @@ struct WayBackRead {
     QString detail;
 };
 
+// Why a way back could not be written.
+struct WayBackFailure {
+    enum class Kind : unsigned char {
+        FolderNotMade, // the settings' `folder` could not be made
+        NotWritten,    // the file could not be written, removed or put in place: `reason`, the system's words
+    };
+    Kind kind = Kind::NotWritten;
+    QString folder; // native form
+    QString reason;
+};
+
 // Writes `open` to `path`: under a name of its own first, synced to the
 // device, then put in place in one step, so that the file is the old one or
-// the new one whole. An empty open send removes the file. None, or the
-// system's reason why not.
-std::optional<QString> write_way_back(const QString& path, const OpenSend& open);
+// the new one whole. An empty open send removes the file. None, or why not.
+std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open);
 
 WayBackRead read_way_back(const QString& path);

@@ -37,8 +37,10 @@ struct ExportSearch {
 // earlier export is never found.
 ExportSearch newest_fresh_export(const QString& onpc_folder, const QString& file, const QDateTime& since);
 
-// Why a file is not (yet) a whole XML document: on `line` the reader found
-// `reason`; line 0 where the file could not be read at all.
+// Why a file is not (yet) a whole XML document: on `line` the XML reader
+// found `reason`, in its own words, as the system's reasons are kept
+// elsewhere; line 0 where the file could not be read at all, and `reason`
+// is the system's.
 struct NotWhole {
     qint64 line = 0;
     QString reason;

@@ -56,8 +56,11 @@ QString said(const send_event::NoMacroFolder&)
 
 QString said(const send_event::WayBackNotWritten& not_written)
 {
-    return QStringLiteral("Cannot keep the way back in %1: %2.")
-        .arg(QDir::toNativeSeparators(not_written.path), not_written.reason);
+    const WayBackFailure& failure = not_written.failure;
+    const QString why = failure.kind == WayBackFailure::Kind::FolderNotMade
+                            ? QStringLiteral("the folder %1 could not be made").arg(failure.folder)
+                            : failure.reason;
+    return QStringLiteral("Cannot keep the way back in %1: %2.").arg(QDir::toNativeSeparators(not_written.path), why);
 }
 
 QString said(const send_event::NothingSentWithoutRestore& nothing)
