@@ -3,6 +3,7 @@
 // the tool says why and ends with exit code 1.
 #include "designer_form.h"
 #include "dialog.h"
+#include "window_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,12 +16,13 @@ int main(int argc, char* argv[])
     enable_display_scaling();
     // The tool is started beside the exports: the one time it asks where.
     const QString tool_folder = QDir::currentPath();
-    const QString failure = form_failure_message(tool_folder);
+    const QString failure =
+        window_texts::form_failure(tool_folder, read_designer_form(designer_form_path(tool_folder)));
     if (!failure.isEmpty()) {
         std::cerr << failure.toLocal8Bit().constData() << std::endl;
         // A user who double-clicked the program has no console to read.
         QApplication application(argc, argv);
-        QMessageBox::critical(nullptr, QStringLiteral("MA2 Fixture Brantel by Telvanor"), failure);
+        QMessageBox::critical(nullptr, window_texts::title, failure);
         return 1;
     }
 

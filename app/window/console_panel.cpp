@@ -87,7 +87,7 @@ void ConsolePanel::make_fields()
     referencePreset = field("referencePreset", settings.value(reference_key).toString());
     correctedPreset = field("correctedPreset", settings.value(corrected_key).toString());
     for (QLineEdit* preset : {referencePreset, correctedPreset}) {
-        preset->setPlaceholderText(QStringLiteral("2.14"));
+        preset->setPlaceholderText(window_texts::preset_example);
         preset->setToolTip(window_texts::preset_tip);
     }
     for (const QString& text : {window_texts::host, window_texts::user, window_texts::password,

@@ -1,6 +1,6 @@
 #include "offset_picture.h"
 
-#include "console_xml/value_text.h"
+#include "window_texts.h"
 
 #include <QBitArray>
 #include <QHelpEvent>
@@ -53,9 +53,10 @@ QRectF plot_area(const QRect& widget, const QFontMetrics& metrics, int widest_la
     const double above_below = metrics.height() + 3;
     // The pan axis's name, one word a line, right of the square: in a narrow
     // picture the square moves left to leave it room.
-    const double name = std::max(metrics.horizontalAdvance(QStringLiteral("offset,")),
-                                 metrics.horizontalAdvance(QStringLiteral("degrees")))
-                        + widest_label / 2.0 + 12;
+    double widest_word = 0;
+    for (const QString& word : window_texts::pan_axis.split(QLatin1Char(' ')))
+        widest_word = std::max<double>(widest_word, metrics.horizontalAdvance(word));
+    const double name = widest_word + widest_label / 2.0 + 12;
     const double right = std::max(beside, name);
     const double side = std::max(1.0, std::min(widget.width() - beside - right, widget.height() - 2 * above_below));
     return {std::min((widget.width() - side) / 2, widget.width() - right - side), (widget.height() - side) / 2, side,
@@ -173,8 +174,7 @@ void OffsetPicture::show_points(QVector<OffsetPoint> points)
 
 QString OffsetPicture::waiting_text()
 {
-    return QStringLiteral("After a run, every fixture's offset appears here as a point: pan offset across, tilt "
-                          "offset up, in degrees. Fixtures the report asks you to check stand out in orange.");
+    return window_texts::picture_waiting();
 }
 
 namespace {
@@ -296,23 +296,19 @@ QVector<OffsetPicture::TipLine> OffsetPicture::tooltip_lines(const QPointF& plac
     constexpr int named_at_most = 5;
     const Near near = points_near(place, named_at_most);
     QVector<TipLine> lines;
-    const auto number = [](double value) { return QString::fromStdString(console_xml::value_text(value)); };
     for (const int index : near.nearest) {
         const OffsetPoint& point = points_.at(index);
-        lines << TipLine{QStringLiteral("%1: pan offset %2, tilt offset %3")
-                             .arg(point.fixture.console_name(), number(point.pan), number(point.tilt)),
-                         false};
+        lines << TipLine{window_texts::dot_offsets(point.fixture, point.pan, point.tilt), false};
         // The fit above, each preset's own offsets beneath it.
         for (int k = 0; k < point.presets.size(); ++k)
-            lines << TipLine{QStringLiteral("preset %1 of %2: pan offset %3, tilt offset %4")
-                                 .arg(QString::number(k + 1), QString::number(point.presets.size()),
-                                      number(point.presets.at(k).x()), number(point.presets.at(k).y())),
+            lines << TipLine{window_texts::dot_preset_offsets(k + 1, int(point.presets.size()), point.presets.at(k).x(),
+                                                              point.presets.at(k).y()),
                              true};
         if (!point.check.isEmpty())
             lines << TipLine{point.check, true};
     }
     if (near.count > named_at_most)
-        lines << TipLine{QStringLiteral("and %1 more").arg(near.count - named_at_most), false};
+        lines << TipLine{window_texts::dots_not_named(near.count - named_at_most), false};
     return lines;
 }
 
@@ -435,9 +431,8 @@ void OffsetPicture::draw_grid(QPainter& painter, const Layout& at) const
     // two lines where one does not fit.
     painter.setPen(QColor(60, 60, 60));
     painter.drawText(QRectF(area.left(), area.top() - metrics.height() - 2, area.width(), metrics.height()),
-                     Qt::AlignLeft, QStringLiteral("tilt offset, degrees"));
-    painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                     QStringLiteral("pan offset, degrees"));
+                     Qt::AlignLeft, window_texts::tilt_axis);
+    painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, window_texts::pan_axis);
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(area);
 }
@@ -521,7 +516,5 @@ void OffsetPicture::draw_flagged(QPainter& painter, const Layout& at, const QVec
     // "more" only beside fixtures named in the picture.
     if (named.unnamed > 0)
         painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         (named.unnamed < names.size() ? QStringLiteral("%1 more flagged, named in the report")
-                                                       : QStringLiteral("%1 flagged, named in the report"))
-                             .arg(named.unnamed));
+                         window_texts::flagged_not_named(named.unnamed, named.unnamed < names.size()));
 }

@@ -1,5 +1,7 @@
 #include "report_view.h"
 
+#include "window_texts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -219,9 +221,9 @@ void ReportView::keyPressEvent(QKeyEvent* event)
 void ReportView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu;
-    QAction* copy_action = menu.addAction(QStringLiteral("Copy"), [this] { copy(); });
+    QAction* copy_action = menu.addAction(window_texts::copy, [this] { copy(); });
     copy_action->setEnabled(has_selection());
-    menu.addAction(QStringLiteral("Select All"), [this] { selectAll(); });
+    menu.addAction(window_texts::select_all, [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
 

@@ -5,6 +5,7 @@
 #include "event_wait.h"
 #include "own_settings.h"
 #include "stick.h"
+#include "window_texts.h"
 
 #include "report_view.h"
 #include <QPushButton>
@@ -29,7 +30,6 @@ private slots:
     void report_is_selected_and_copied();
     void designer_form_data();
     void designer_form();
-    void start_up_message_names_file_folder_and_reason();
     void shipped_form_is_usable();
 
 private:
@@ -174,53 +174,52 @@ void TestDialog::report_is_selected_and_copied()
 
 void TestDialog::designer_form_data()
 {
+    using Problem = DesignerForm::Problem;
     QTest::addColumn<QByteArray>("form");
     QTest::addColumn<QString>("top_level_class");
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("why"); // as the start-up message gives it
     QTest::newRow("main window") << QByteArray("<ui version=\"4.0\"><class>X</class><widget class=\"QMainWindow\" "
                                                "name=\"MainWindow\"><widget class=\"QWidget\"/></widget></ui>")
-                                 << "QMainWindow"
-                                 << "";
-    QTest::newRow("a dialog") << QByteArray("<ui><widget class=\"QDialog\"/></ui>") << "QDialog"
-                              << "";
-    QTest::newRow("missing") << QByteArray() << ""
-                             << "it does not exist";
-    QTest::newRow("not XML") << QByteArray("QMainWindow") << ""
+                                 << "QMainWindow" << int(Problem::None) << "";
+    QTest::newRow("a dialog") << QByteArray("<ui><widget class=\"QDialog\"/></ui>") << "QDialog" << int(Problem::None)
+                              << "its top-level widget is a QDialog, and this window needs a QMainWindow";
+    QTest::newRow("missing") << QByteArray() << "" << int(Problem::Missing) << "it does not exist";
+    QTest::newRow("not XML") << QByteArray("QMainWindow") << "" << int(Problem::NotXml)
                              << "it is not a Qt Designer form (line 1, column 1: Start tag expected.)";
     QTest::newRow("another root") << QByteArray("<MA><widget class=\"QMainWindow\"/></MA>") << ""
+                                  << int(Problem::OtherRoot)
                                   << "it is not a Qt Designer form (its root element is <MA>, not <ui>)";
-    QTest::newRow("no widget") << QByteArray("<ui><class>MainWindow</class></ui>") << ""
+    QTest::newRow("no widget") << QByteArray("<ui><class>MainWindow</class></ui>") << "" << int(Problem::NoWidget)
                                << "it is not a Qt Designer form (it has no top-level widget)";
-    QTest::newRow("truncated") << QByteArray("<ui><widget class=\"QMainWindow\">") << ""
+    QTest::newRow("truncated") << QByteArray("<ui><widget class=\"QMainWindow\">") << "" << int(Problem::NotXml)
                                << "it is not a Qt Designer form (line 1, column 32: Premature end of document.)";
 }
 
+// What the form holds, and the start-up message that names the file, the
+// folder and the reason.
 void TestDialog::designer_form()
 {
     QFETCH(QByteArray, form);
     QFETCH(QString, top_level_class);
-    QFETCH(QString, failure);
+    QFETCH(int, problem);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     if (!form.isNull())
         QVERIFY(stick::write_file(dir.filePath("dialog.ui"), form));
-    const DesignerForm read = read_designer_form(dir.filePath("dialog.ui"));
+    const DesignerForm read = read_designer_form(designer_form_path(dir.path()));
     QCOMPARE(read.top_level_class, top_level_class);
-    QCOMPARE(read.failure, failure);
-}
-
-void TestDialog::start_up_message_names_file_folder_and_reason()
-{
-    QTemporaryDir dir;
-    QVERIFY(stick::write_file(dir.filePath("dialog.ui"), "<ui><widget class=\"QDialog\"/></ui>"));
-    QCOMPARE(form_failure_message(dir.path()),
-             "Cannot start: the form dialog.ui in the working directory " + QDir::toNativeSeparators(dir.path())
-                 + " cannot be used: its top-level widget is a QDialog, and this window needs a QMainWindow. "
-                   "Put the dialog.ui that comes with the tool beside wyg.xml and corrected.xml.");
+    QCOMPARE(int(read.problem), problem);
+    QCOMPARE(window_texts::form_failure(dir.path(), read),
+             why.isEmpty() ? QString()
+                           : "Cannot start: the form dialog.ui in the working directory "
+                                 + QDir::toNativeSeparators(dir.path()) + " cannot be used: " + why
+                                 + ". Put the dialog.ui that comes with the tool beside wyg.xml and corrected.xml.");
 }
 
 void TestDialog::shipped_form_is_usable()
 {
-    QCOMPARE(form_failure_message(QStringLiteral(SHIPPED_FORM_FOLDER)), QString());
+    QVERIFY(read_designer_form(designer_form_path(QStringLiteral(SHIPPED_FORM_FOLDER))).usable());
 }
 
 QTEST_MAIN(TestDialog)
