@@ -87,7 +87,6 @@ void TestOffsetControl::button_run_offers_what_it_completed()
 // the working directory stays where it was.
 void TestOffsetControl::take_runs_what_onpc_wrote()
 {
-    OwnWinePrefix prefix;
     OnpcFolder onpc;
     FakeConsole console;
     console.presets = {{"2.1", stick::preset_export({{"1", "PAN", "1"}})},
@@ -113,7 +112,6 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     stick::Stick stick;
     QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}}),
                               stick::preset_export({{"101", "PAN", "12.5"}})));
-    OwnWinePrefix prefix;
     OnpcFolder onpc;
     FakeConsole console; // knows no preset: both Exports are refused
     console.export_folder = onpc.importexport();
