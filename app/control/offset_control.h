@@ -5,7 +5,6 @@
 // reports and decides nothing.
 #pragma once
 
-#include "console_progress.h"
 #include "console_session.h"
 #include "run_texts.h"
 
