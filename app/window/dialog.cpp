@@ -205,7 +205,11 @@ void MyDialog::lay_out(QSize window)
         const int picture_height =
             std::max(picture_least_height, panel_bottom - panel_height - picture_panel_gap - margin);
         const int height = std::max(panel_bottom, margin + picture_height + picture_panel_gap + panel_height);
-        offsetPicture->setGeometry(QRect(0, margin, width, picture_height));
+        // The picture is never wider than the column shows: where the panel's
+        // rows need more width than there is, the panel alone scrolls
+        // sideways, and no scroll bar covers the picture's edge.
+        const int picture_width = std::min(width, std::max(1, room - column_right_margin));
+        offsetPicture->setGeometry(QRect(0, margin, picture_width, picture_height));
         consolePanel->setGeometry(QRect(0, height - panel_height, width, panel_height));
         rightColumn->widget()->resize(width, height);
         return height;

@@ -263,11 +263,13 @@ void TestDisplayScaling::window_fits_the_screen()
         QCoreApplication::processEvents();
         // Whole, its frame and its scroll bars too: nothing of it under the
         // status bar or beyond its column's edge. Where the right column
-        // scrolls (a window smaller than designed, larger text), its controls
-        // need only be within reach. (A control's children's places are not its own to
-        // paint: the region has holes, its bounds are whole.)
+        // scrolls (a window smaller than designed, larger text), the panel's
+        // controls need only be within reach; the picture is always seen
+        // whole, never under the column's scroll bar. (A control's
+        // children's places are not its own to paint: the region has holes,
+        // its bounds are whole.)
         const QRect seen = control->visibleRegion().boundingRect();
-        const bool scrolls = window.rightColumn->widget()->isAncestorOf(control)
+        const bool scrolls = panel->isAncestorOf(control)
                              && (window.rightColumn->verticalScrollBar()->isVisible()
                                  || window.rightColumn->horizontalScrollBar()->isVisible());
         const bool whole = scrolls ? seen.width() >= 10 && seen.height() >= 10 : seen == control->rect();
