@@ -2,7 +2,6 @@
 // found by their names in any layout, values taken under them, and nothing
 // but a plain number taken as an offset.
 #include "offset_listing.h"
-#include "send_texts.h"
 
 #include <QtTest>
 
@@ -22,7 +21,8 @@ void TestOffsetListing::listings_read_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<double>("pan");
     QTest::addColumn<double>("tilt");
-    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("words"); // the console's, where it gave no offsets
+    QTest::addColumn<bool>("tilt_column");
     const int read = int(ListedOffsets::Outcome::Read);
     const int not_read = int(ListedOffsets::Outcome::NotRead);
     const int no_columns = int(ListedOffsets::Outcome::NoColumns);
@@ -30,38 +30,38 @@ void TestOffsetListing::listings_read_data()
     QTest::newRow("names without blanks, an empty first name")
         << QStringList{"            FixID  Name         PanOffset  TiltOffset  Swap",
                        "SubFixture  101    Spot 1 left  -12.50     3.00        Off"}
-        << read << -12.5 << 3.0 << QString();
+        << read << -12.5 << 3.0 << QString() << true;
     QTest::newRow("names with blanks and dots, another order")
         << QStringList{"Type        Tilt Offset  Pan. Offset  Fixture Type",
                        "SubFixture  +0.25        .5           LED"}
-        << read << 0.5 << 0.25 << QString();
+        << read << 0.5 << 0.25 << QString() << true;
     QTest::newRow("offsets as the last columns")
         << QStringList{"Type        TILTOFFSET  panoffset", "SubFixture  1.00        -2"} << read << -2.0 << 1.0
-        << QString();
+        << QString() << true;
     QTest::newRow("no such fixture") << QStringList{"WARNING, NO OBJECTS FOUND FOR LIST"} << not_read << 0.0 << 0.0
-                                     << "WARNING, NO OBJECTS FOUND FOR LIST";
+                                     << "WARNING, NO OBJECTS FOUND FOR LIST" << true;
     QTest::newRow("an error, numbered") << QStringList{"Error : List Fixture 9.1", "Error #14: OBJECT DOES NOT EXIST"}
-                                        << not_read << 0.0 << 0.0 << "Error #14: OBJECT DOES NOT EXIST";
-    QTest::newRow("nothing") << QStringList{} << nothing << 0.0 << 0.0 << "the console listed nothing";
+                                        << not_read << 0.0 << 0.0 << "Error #14: OBJECT DOES NOT EXIST" << true;
+    QTest::newRow("nothing") << QStringList{} << nothing << 0.0 << 0.0 << QString() << true;
     QTest::newRow("a command in place of a number")
         << QStringList{"Type        PanOffset          TiltOffset", "SubFixture  1; Delete Show 1   0.00"} << not_read
-        << 0.0 << 0.0 << "SubFixture  1; Delete Show 1   0.00";
+        << 0.0 << 0.0 << "SubFixture  1; Delete Show 1   0.00" << true;
     QTest::newRow("an exponent") << QStringList{"Type        PanOffset  TiltOffset", "SubFixture  1e3        0.00"}
-                                 << not_read << 0.0 << 0.0 << "SubFixture  1e3        0.00";
+                                 << not_read << 0.0 << 0.0 << "SubFixture  1e3        0.00" << true;
     const QString beyond(400, '9');
     QTest::newRow("a number beyond any double")
         << QStringList{"Type        PanOffset" + QString(392, ' ') + "  TiltOffset", "SubFixture  " + beyond + "  0.00"}
-        << not_read << 0.0 << 0.0 << "SubFixture  " + beyond + "  0.00";
+        << not_read << 0.0 << 0.0 << "SubFixture  " + beyond + "  0.00" << true;
     QTest::newRow("two dots") << QStringList{"Type        PanOffset  TiltOffset", "SubFixture  1.2.3      0.00"}
-                              << not_read << 0.0 << 0.0 << "SubFixture  1.2.3      0.00";
+                              << not_read << 0.0 << 0.0 << "SubFixture  1.2.3      0.00" << true;
     QTest::newRow("a row shorter than its header")
         << QStringList{"Type        PanOffset  TiltOffset", "SubFixture  1.00"} << not_read << 0.0 << 0.0
-        << "SubFixture  1.00";
+        << "SubFixture  1.00" << true;
     QTest::newRow("no tilt offset column") << QStringList{"Type        PanOffset  Swap", "SubFixture  1.00       Off"}
-                                           << no_columns << 0.0 << 0.0 << "its listing has no TiltOffset column";
+                                           << no_columns << 0.0 << 0.0 << QString() << false;
     QTest::newRow("a single blank is no column break")
         << QStringList{"Type        Pan Offset  Tilt Offset Swap", "SubFixture  1.00        2.00        Off"}
-        << no_columns << 0.0 << 0.0 << "its listing has no TiltOffset column";
+        << no_columns << 0.0 << 0.0 << QString() << false;
 }
 
 void TestOffsetListing::listings_read()
@@ -70,14 +70,16 @@ void TestOffsetListing::listings_read()
     QFETCH(int, outcome);
     QFETCH(double, pan);
     QFETCH(double, tilt);
-    QFETCH(QString, why);
+    QFETCH(QString, words);
+    QFETCH(bool, tilt_column);
     const ListedOffsets listed = read_listed_offsets(answer);
     QCOMPARE(int(listed.outcome), outcome);
     QCOMPARE(listed.pan, pan);
     QCOMPARE(listed.tilt, tilt);
-    // What the log says of it, in the console's words where it has some.
-    if (listed.outcome != ListedOffsets::Outcome::Read)
-        QCOMPARE(send_texts::why_not_read(listed), why);
+    // Why not read, in the console's own words where it has some.
+    QCOMPARE(listed.console_words, words);
+    QCOMPARE(listed.tilt_column, tilt_column);
+    QVERIFY(listed.pan_column);
 }
 
 void TestOffsetListing::commands_data()

@@ -17,6 +17,8 @@ private slots:
     void endings_data();
     void endings();
     void credential_refusals();
+    void why_offsets_not_read_data();
+    void why_offsets_not_read();
     void progress_words_data();
     void progress_words();
     void exports_not_taken_words_data();
@@ -99,6 +101,43 @@ void TestConsoleWords::endings()
     if (!ending.whole() && ending.kind != ConsoleLink::Ending::Kind::Stopped)
         QCOMPARE(session_texts::line(session_event::ExportsEnded{ending, "127.0.0.1:30000", 1}),
                  send_texts::ending(ending, "127.0.0.1:30000", "1 of 2 presets exported."));
+}
+
+// Why a fixture's offsets were not read: the console's own words where it
+// gave some, else what its listing lacked.
+void TestConsoleWords::why_offsets_not_read_data()
+{
+    using Outcome = ListedOffsets::Outcome;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("console_words");
+    QTest::addColumn<bool>("pan_column");
+    QTest::addColumn<bool>("tilt_column");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("the console's words") << int(Outcome::NotRead) << "Error #14: OBJECT DOES NOT EXIST" << true << true
+                                         << "Error #14: OBJECT DOES NOT EXIST";
+    QTest::newRow("nothing listed") << int(Outcome::NothingListed) << QString() << true << true
+                                    << "the console listed nothing";
+    QTest::newRow("no tilt column") << int(Outcome::NoColumns) << QString() << true << false
+                                    << "its listing has no TiltOffset column";
+    QTest::newRow("no pan column") << int(Outcome::NoColumns) << QString() << false << true
+                                   << "its listing has no PanOffset column";
+    QTest::newRow("neither") << int(Outcome::NoColumns) << QString() << false << false
+                             << "its listing has no PanOffset and TiltOffset column";
+}
+
+void TestConsoleWords::why_offsets_not_read()
+{
+    QFETCH(int, outcome);
+    QFETCH(QString, console_words);
+    QFETCH(bool, pan_column);
+    QFETCH(bool, tilt_column);
+    QFETCH(QString, why);
+    ListedOffsets listed;
+    listed.outcome = ListedOffsets::Outcome(outcome);
+    listed.console_words = console_words;
+    listed.pan_column = pan_column;
+    listed.tilt_column = tilt_column;
+    QCOMPARE(send_texts::why_not_read(listed), why);
 }
 
 // The password is never shown, not even in the refusal.
