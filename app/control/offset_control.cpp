@@ -1,8 +1,5 @@
 #include "offset_control.h"
 
-#include "offset_run.h"
-#include "session_texts.h"
-
 #include <QMetaObject>
 
 #include <utility>
@@ -11,11 +8,8 @@ OffsetControl::OffsetControl(QString tool_folder, QObject* parent)
     : QObject(parent), tool_folder_(std::move(tool_folder))
 {
     session_.ask = [this](const SessionQuestion& question) { return asked(question); };
-    connect(&session_, &ConsoleSession::reported, this,
-            [this](const SessionEvent& event) { emit logged(session_texts::line(event)); });
-    connect(&session_, &ConsoleSession::progressed, this, [this](const ConsoleProgress& progress) {
-        emit progressed({session_texts::progress(progress), progress.lines_answered, progress.lines_planned});
-    });
+    connect(&session_, &ConsoleSession::reported, this, &OffsetControl::reported);
+    connect(&session_, &ConsoleSession::progressed, this, &OffsetControl::progressed);
     connect(&session_, &ConsoleSession::ended, this, [this] {
         emit session_ended();
         if (closing_)
@@ -24,9 +18,7 @@ OffsetControl::OffsetControl(QString tool_folder, QObject* parent)
     });
     // Presets taken from onPC are run as the files beside the tool are.
     connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) { run_taken(folder); });
-    connect(&session_, &ConsoleSession::presets_not_taken, this, [this](const QVector<SessionEvent>& why) {
-        emit take_failed(session_texts::lines(why), run_texts::not_completed);
-    });
+    connect(&session_, &ConsoleSession::presets_not_taken, this, &OffsetControl::take_failed);
 }
 
 void OffsetControl::keep_way_back_in(const QString& settings_folder)
@@ -34,30 +26,25 @@ void OffsetControl::keep_way_back_in(const QString& settings_folder)
     session_.keep_way_back_in(settings_folder);
 }
 
-bool OffsetControl::asked(const SessionQuestion& question) const
-{
-    return ask && ask(session_texts::question_title(question), session_texts::question_text(question));
-}
-
 void OffsetControl::run()
 {
-    emit run_started(run_texts::processing);
+    emit run_started();
     emit ran(run_exports(tool_folder_, true));
 }
 
 void OffsetControl::run_taken(const QString& folder)
 {
-    emit run_started(run_texts::processing);
+    emit run_started();
     emit ran(run_exports(folder, false));
 }
 
-RunOutcome OffsetControl::run_exports(const QString& folder, bool from_the_stick)
+RunRecord OffsetControl::run_exports(const QString& folder, bool from_the_stick)
 {
     RunRecord record = run_offsets(folder);
     if (from_the_stick)
         enter_macro_folder(record);
     session_.offer(record);
-    return run_texts::rendered(std::move(record));
+    return record;
 }
 
 bool OffsetControl::send(const ConsoleSession::Typed& typed)
@@ -83,10 +70,9 @@ void OffsetControl::stop()
 ConsoleControls OffsetControl::controls(const QString& typed_host) const
 {
     const bool busy = session_.running();
-    const ConsoleSession::SendWait send_wait = session_.send_wait(typed_host);
     ConsoleControls controls;
-    controls.send = send_wait == ConsoleSession::SendWait::Ready;
-    controls.send_waits = session_texts::send_waits(send_wait, session_.open_host_text());
+    controls.send_wait = session_.send_wait(typed_host);
+    controls.open_host = session_.open_host_text();
     controls.take_back = session_.can_take_back();
     controls.take_presets = !busy;
     controls.stop = busy;

@@ -1,34 +1,32 @@
 // The controller below the window: it owns the offset run, the console
-// session and the Take, and turns what they return into what the window
-// shows. The button's run, a Take's run, the offer to send and the way back
-// found at start all begin and end here; the window asks it, shows what it
-// reports and decides nothing.
+// session and the Take. The button's run, a Take's run, the offer to send,
+// the way back found at start and closing during a send all begin and end
+// here. It reports records, events, questions and kinds; the window words
+// them through app/words/, shows them and decides nothing.
 #pragma once
 
+#include "console_progress.h"
 #include "console_session.h"
-#include "run_texts.h"
+#include "offset_run.h"
+#include "session_event.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 #include <functional>
 
-// What the console panel's controls can do now, and why Send waits.
+// What the console panel's controls can do now, and why Send waits (in the
+// words of the open send's console, where that is why).
 struct ConsoleControls {
-    bool send = false;
-    QString send_waits; // Send's tooltip; empty when it can go
+    ConsoleSession::SendWait send_wait = ConsoleSession::SendWait::NoRun;
+    QString open_host;
     bool take_back = false;
     bool take_presets = true;
     bool stop = false;
     bool fields = true; // the fields may be edited: no session runs
-};
 
-// The progress bar: its words (empty for no count) and how full it is.
-struct ShownProgress {
-    QString text;
-    int answered = 0;
-    int planned = 0;
+    bool send() const { return send_wait == ConsoleSession::SendWait::Ready; }
 };
 
 class OffsetControl : public QObject {
@@ -38,13 +36,13 @@ public:
     // the button runs on.
     explicit OffsetControl(QString tool_folder, QObject* parent = nullptr);
 
-    // The window's question box, titled `title`; Yes gives true. Without it
-    // every question is No.
-    std::function<bool(const QString& title, const QString& text)> ask;
+    // The window's question box; Yes gives true. Without it every question
+    // is No.
+    std::function<bool(const SessionQuestion& question)> ask;
 
     // Keeps what sends leave open in `settings_folder` across a restart,
-    // and takes up what an earlier start of the tool left open there; the
-    // log says what it found.
+    // and takes up what an earlier start of the tool left open there,
+    // reporting what it found.
     void keep_way_back_in(const QString& settings_folder);
 
     // The button: runs the exports beside the tool, wherever a run or a
@@ -54,7 +52,7 @@ public:
     // the button runs the files beside the tool.
     void run_taken(const QString& folder);
     // The console panel's buttons. Each returns true once its session has
-    // started, and otherwise logs why not.
+    // started, and otherwise reports why not.
     bool send(const ConsoleSession::Typed& typed);
     bool take_back(const ConsoleSession::Typed& typed);
     bool take_presets(const ConsoleSession::Typed& typed, const QString& reference, const QString& corrected);
@@ -72,21 +70,21 @@ public:
     void set_reply_timeout_ms(int ms) { session_.set_reply_timeout_ms(ms); }
 
 signals:
-    // A run begins: the report is cleared and the button shows `button_text`.
-    void run_started(const QString& button_text);
-    void ran(const RunOutcome& outcome);
-    // A Take brought no exports: `report` stands in place of the last run,
-    // and nothing is offered to send.
-    void take_failed(const QStringList& report, const QString& button_text);
-    void logged(const QString& line);
-    void progressed(const ShownProgress& progress);
+    // A run begins: the report is cleared, the button shows it is busy.
+    void run_started();
+    void ran(const RunRecord& record);
+    // A Take brought no exports, for what `why` says: it stands in place of
+    // the last run, and nothing is offered to send.
+    void take_failed(const QVector<SessionEvent>& why);
+    void reported(const SessionEvent& event);
+    void progressed(const ConsoleProgress& progress);
     void session_ended();
     // The window was closed during a send, which has now ended.
     void close_now();
 
 private:
-    RunOutcome run_exports(const QString& folder, bool from_the_stick);
-    bool asked(const SessionQuestion& question) const;
+    RunRecord run_exports(const QString& folder, bool from_the_stick);
+    bool asked(const SessionQuestion& question) const { return ask && ask(question); }
 
     QString tool_folder_;
     ConsoleSession session_;

@@ -29,12 +29,6 @@ bool stopped_at(RunRecord& record, const QString& filename, const ReadStop& stop
     return false;
 }
 
-bool ended(RunRecord& record, RunEnd end)
-{
-    record.end = end;
-    return false;
-}
-
 // Each preset's listing and name go into the record; the tables stay.
 void keep_listings(PresetPositions& positions, QVector<PresetListing>& listings, QVector<std::optional<QString>>& names)
 {
@@ -69,8 +63,10 @@ bool read_exports(const QDir& folder, RunRecord& record, PresetPositions& wyg, P
     // corrected export that holds none is refused for that below.
     record.corrected_presets = cor.presets_held;
     if (record.corrected_presets > 0 && record.reference_presets != record.corrected_presets
-        && std::max(record.reference_presets, record.corrected_presets) > 1)
-        return ended(record, RunEnd::PresetsDiffer);
+        && std::max(record.reference_presets, record.corrected_presets) > 1) {
+        record.end = RunEnd::PresetsDiffer;
+        return false;
+    }
     if (wyg.stop)
         return stopped_at(record, reference_file, *wyg.stop);
     record.corrected_read = true;

@@ -2,6 +2,7 @@
 
 #include "field_flow.h"
 #include "report_view.h"
+#include "session_texts.h"
 #include "window_texts.h"
 
 #include <QBoxLayout>
@@ -139,8 +140,9 @@ void ConsolePanel::follow_control()
     QObject::connect(takeBackButton, &QPushButton::clicked, this, [this] { take_back(); });
     QObject::connect(takePresetsButton, &QPushButton::clicked, this, [this] { take_presets(); });
     QObject::connect(stopButton, &QPushButton::clicked, this, [this] { stop(); });
-    QObject::connect(&control_, &OffsetControl::logged, this, [this](const QString& line) { append_log(line); });
-    QObject::connect(&control_, &OffsetControl::progressed, this, [this](const ShownProgress& progress) {
+    QObject::connect(&control_, &OffsetControl::reported, this,
+                     [this](const SessionEvent& event) { append_log(session_texts::line(event)); });
+    QObject::connect(&control_, &OffsetControl::progressed, this, [this](const ConsoleProgress& progress) {
         progress_ = progress;
         progress_shown_ = false;
         if (!view_timer_.isActive())
@@ -298,11 +300,11 @@ void ConsolePanel::show_view()
     view_timer_.stop();
     if (!progress_shown_) {
         // A session that ended having sent nothing shows no count.
-        const bool counted = !progress_.text.isEmpty();
-        consoleProgress->setTextVisible(counted);
-        consoleProgress->setFormat(progress_.text);
-        consoleProgress->setRange(0, std::max(1, progress_.planned));
-        consoleProgress->setValue(counted ? progress_.answered : 0);
+        const QString text = session_texts::progress(progress_);
+        consoleProgress->setTextVisible(!text.isEmpty());
+        consoleProgress->setFormat(text);
+        consoleProgress->setRange(0, std::max(1, progress_.lines_planned));
+        consoleProgress->setValue(text.isEmpty() ? 0 : progress_.lines_answered);
         progress_shown_ = true;
     }
     if (!log_shown_) {
@@ -320,8 +322,8 @@ void ConsolePanel::show_now()
 void ConsolePanel::update_controls()
 {
     const ConsoleControls can = control_.controls(consoleHost->text());
-    sendButton->setEnabled(can.send);
-    sendButton->setToolTip(can.send_waits);
+    sendButton->setEnabled(can.send());
+    sendButton->setToolTip(session_texts::send_waits(can.send_wait, can.open_host));
     takeBackButton->setEnabled(can.take_back);
     takePresetsButton->setEnabled(can.take_presets);
     stopButton->setEnabled(can.stop);

@@ -86,7 +86,7 @@ private:
     OffsetControl& control_;
     QStringList log_;
     bool log_shown_ = true;
-    ShownProgress progress_;
+    ConsoleProgress progress_;
     bool progress_shown_ = true;
     int range_width_ = 0; // a preset field showing "2.21 Thru 2.23" whole
     QTimer view_timer_;

@@ -5,6 +5,7 @@
 #include "offset_picture.h"
 #include "report_view.h"
 #include "run_texts.h"
+#include "session_texts.h"
 #include "window_texts.h"
 
 #include <QApplication>
@@ -147,27 +148,29 @@ void MyDialog::make_right_column()
     };
 
     consolePanel = new ConsolePanel(*control, column);
-    control->ask = [this](const QString& title, const QString& question) {
-        return consolePanel->ask && consolePanel->ask(title, question);
+    control->ask = [this](const SessionQuestion& question) {
+        return consolePanel->ask
+               && consolePanel->ask(session_texts::question_title(question), session_texts::question_text(question));
     };
 }
 
 void MyDialog::follow_control()
 {
-    QObject::connect(control, &OffsetControl::run_started, pushButton, [this](const QString& button_text) {
+    QObject::connect(control, &OffsetControl::run_started, pushButton, [this] {
         textBrowser->clear();
-        pushButton->setText(button_text);
+        pushButton->setText(run_texts::processing);
         pushButton->setEnabled(false);
     });
     QObject::connect(control, &OffsetControl::ran, pushButton,
-                     [this](const RunOutcome& outcome) { show_outcome(outcome); });
-    QObject::connect(control, &OffsetControl::take_failed, pushButton,
-                     [this](const QStringList& report, const QString& button_text) {
-                         textBrowser->show_report(report);
-                         offsetPicture->show_points({});
-                         pushButton->setText(button_text);
-                         pushButton->setEnabled(true);
-                     });
+                     [this](const RunRecord& record) { show_outcome(run_texts::rendered(record)); });
+    // A Take that brought nothing stands in place of the last run, with
+    // what its log said of why.
+    QObject::connect(control, &OffsetControl::take_failed, pushButton, [this](const QVector<SessionEvent>& why) {
+        textBrowser->show_report(session_texts::lines(why));
+        offsetPicture->show_points({});
+        pushButton->setText(run_texts::not_completed);
+        pushButton->setEnabled(true);
+    });
 }
 
 void MyDialog::lay_out(QSize window)

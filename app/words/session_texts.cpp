@@ -128,7 +128,7 @@ QString said(const event::ExportsStopped& stopped)
 
 QString said(const event::NothingRun& nothing)
 {
-    return QStringLiteral("Nothing run: %1 of 2 presets exported.").arg(nothing.exported);
+    return QStringLiteral("Nothing run: ") + presets_tally(nothing.exported);
 }
 
 QString said(const event::ExportsEnded& ended)

@@ -17,27 +17,23 @@ namespace {
 struct Watched {
     explicit Watched(const QString& tool_folder) : control(tool_folder)
     {
-        QObject::connect(&control, &OffsetControl::ran, &control,
-                         [this](const RunOutcome& outcome) { runs << outcome; });
+        QObject::connect(&control, &OffsetControl::ran, &control, [this](const RunRecord& record) { runs << record; });
         QObject::connect(&control, &OffsetControl::take_failed, &control,
-                         [this](const QStringList& report, const QString& button) {
-                             failed_take = report;
-                             failed_button = button;
-                         });
-        QObject::connect(&control, &OffsetControl::logged, &control, [this](const QString& line) { log << line; });
+                         [this](const QVector<SessionEvent>& why) { failed_take = why; });
+        QObject::connect(&control, &OffsetControl::reported, &control,
+                         [this](const SessionEvent& event) { events << event; });
         QObject::connect(&control, &OffsetControl::session_ended, &control, [this] { ++ended; });
         QObject::connect(&control, &OffsetControl::close_now, &control, [this] { closed = true; });
-        control.ask = [this](const QString& title, const QString&) {
-            titles << title;
+        control.ask = [this](const SessionQuestion& question) {
+            asked << question;
             return true;
         };
     }
     OffsetControl control;
-    QVector<RunOutcome> runs;
-    QStringList failed_take;
-    QString failed_button;
-    QStringList log;
-    QStringList titles;
+    QVector<RunRecord> runs;
+    QVector<SessionEvent> failed_take;
+    QVector<SessionEvent> events;
+    QVector<SessionQuestion> asked;
     int ended = 0;
     bool closed = false;
 };
@@ -65,22 +61,19 @@ void TestOffsetControl::button_run_offers_what_it_completed()
     QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}}),
                               stick::preset_export({{"101", "PAN", "12.5"}})));
     Watched watched(stick.show());
-    QVERIFY(!watched.control.controls("127.0.0.1").send);
+    QCOMPARE(watched.control.controls("127.0.0.1").send_wait, ConsoleSession::SendWait::NoRun);
     watched.control.run();
     QCOMPARE(watched.runs.size(), 1);
-    QCOMPARE(watched.runs.first().record.end, RunEnd::Completed);
-    QVERIFY(!watched.runs.first().button_enabled);
+    QCOMPARE(watched.runs.first().end, RunEnd::Completed);
     const ConsoleControls ready = watched.control.controls("127.0.0.1");
-    QVERIFY(ready.send);
-    QVERIFY(ready.send_waits.isEmpty());
+    QVERIFY(ready.send());
     QVERIFY(ready.fields && ready.take_presets && !ready.stop && !ready.take_back);
 
     // The same folder without its corrected export: nothing to send.
     QVERIFY(QFile::remove(stick.show() + "/corrected.xml"));
     watched.control.run();
-    QCOMPARE(watched.runs.last().record.end, RunEnd::LoadFailed);
-    QVERIFY(watched.runs.last().button_enabled);
-    QVERIFY(!watched.control.controls("127.0.0.1").send);
+    QCOMPARE(watched.runs.last().end, RunEnd::LoadFailed);
+    QCOMPARE(watched.control.controls("127.0.0.1").send_wait, ConsoleSession::SendWait::RunNotCompleted);
 }
 
 // The Take's run is the run of onPC's folder: it offers those offsets, and
@@ -97,14 +90,15 @@ void TestOffsetControl::take_runs_what_onpc_wrote()
     QVERIFY(watched.control.take_presets(at(console), "2.1", "2.7"));
     QVERIFY(watched.control.controls(at(console).host).stop);
     WAIT_COMPARE(watched.runs.size(), 1);
-    const RunRecord& record = watched.runs.first().record;
+    const RunRecord& record = watched.runs.first();
     QCOMPARE(record.end, RunEnd::Completed);
     QCOMPARE(record.judged.fixtures.size(), 1);
     QCOMPARE(record.judged.fixtures.first().pan_offset, 1.0);
     QCOMPARE(QDir::currentPath(), before);
-    QVERIFY(watched.control.controls(at(console).host).send);
-    QCOMPARE(watched.log.last(),
-             "Presets 2.1 and 2.7 taken from onPC into " + QDir::toNativeSeparators(onpc.importexport()) + ".");
+    QVERIFY(watched.control.controls(at(console).host).send());
+    const auto* taken = std::get_if<session_event::PresetsTaken>(&watched.events.last());
+    QVERIFY(taken);
+    QCOMPARE(taken->folder, QDir::toNativeSeparators(onpc.importexport()));
 }
 
 void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
@@ -117,16 +111,14 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     console.export_folder = onpc.importexport();
     Watched watched(stick.show());
     watched.control.run();
-    QVERIFY(watched.control.controls(at(console).host).send);
+    QVERIFY(watched.control.controls(at(console).host).send());
     QVERIFY(watched.control.take_presets(at(console), "2.1", "2.2"));
     WAIT_VERIFY(!watched.failed_take.isEmpty());
-    QCOMPARE(watched.failed_take.last(), QString("Nothing run: 0 of 2 presets exported."));
-    QCOMPARE(watched.failed_button, run_texts::not_completed);
+    const auto* nothing = std::get_if<session_event::NothingRun>(&watched.failed_take.last());
+    QVERIFY(nothing);
+    QCOMPARE(nothing->exported, 0);
     QCOMPARE(watched.runs.size(), 1);
-    const ConsoleControls after = watched.control.controls(at(console).host);
-    QVERIFY(!after.send);
-    QCOMPARE(after.send_waits,
-             QString("The last Take presets did not complete: there is no run of those presets to send."));
+    QCOMPARE(watched.control.controls(at(console).host).send_wait, ConsoleSession::SendWait::TakeNotCompleted);
 }
 
 // Yes to closing during a send stops it; the window may close once the
@@ -154,12 +146,19 @@ void TestOffsetControl::close_during_a_send_waits_for_its_end()
     };
     QVERIFY(watched.control.send(at(console)));
     WAIT_VERIFY(watched.closed);
-    QCOMPARE(watched.titles, QStringList({"Send offsets", "Close"}));
+    QCOMPARE(watched.asked.size(), 2);
+    QVERIFY(std::holds_alternative<session_question::Send>(watched.asked.first()));
+    QVERIFY(std::holds_alternative<session_question::CloseDuringSend>(watched.asked.last()));
     QCOMPARE(watched.ended, 1);
     QVERIFY(watched.control.may_close());
     // The Assign in flight was never answered: it may have been set.
-    QCOMPARE(watched.log.last(),
-             "The console at " + at(console).host + " did not answer within 1 s: 0 of 2 offsets set.");
+    const auto* sent = std::get_if<SendEvent>(&watched.events.last());
+    QVERIFY(sent);
+    const auto* ended = std::get_if<send_event::Ended>(sent);
+    QVERIFY(ended);
+    QCOMPARE(ended->ending.kind, ConsoleLink::Ending::Kind::Silent);
+    QCOMPARE(ended->tally.set, 0);
+    QCOMPARE(ended->tally.of, 2);
     QVERIFY(watched.control.controls(at(console).host).take_back);
 }
 
