@@ -1,9 +1,9 @@
 // Start-up: the window's base class comes from the form "dialog.ui" that users
 // keep in the working directory beside their exports; without a usable form
 // the tool says why and ends with exit code 1.
-#include "designer_form.h"
-#include "dialog.h"
-#include "window_texts.h"
+#include "form/designer_form.h"
+#include "window/dialog.h"
+#include "words/window_texts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,17 +11,17 @@
 // the medians of several sessions and their ratios.
 //
 // Usage: bench_console_link [lines] [sessions]   (default 4000 7)
-#include "console_link.h"
-#include "console_panel.h"
-#include "dialog.h"
-#include "fake_console.h"
-#include "large_export.h"
-#include "offset_listing.h"
-#include "offset_sender.h"
-#include "own_settings.h"
-#include "report_view.h"
-#include "send_texts.h"
-#include "stick.h"
+#include "link/console_link.h"
+#include "link/tests/fake_console.h"
+#include "run/tests/large_export.h"
+#include "run/tests/stick.h"
+#include "send/offset_listing.h"
+#include "send/offset_sender.h"
+#include "tests/own_settings.h"
+#include "window/console_panel.h"
+#include "window/dialog.h"
+#include "window/report_view.h"
+#include "words/send_texts.h"
 
 #include <QTemporaryDir>
 

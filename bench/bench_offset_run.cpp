@@ -6,22 +6,22 @@
 // press and a paint on the picture of the run.
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
-#include "console_panel.h"
-#include "dialog.h"
-#include "export_wait.h"
-#include "large_export.h"
+#include "control/offset_control.h"
 #include "median_seconds.h"
-#include "offset_control.h"
-#include "offset_macro.h"
-#include "offset_picture.h"
-#include "offset_run.h"
-#include "onpc.h"
-#include "own_settings.h"
-#include "peak_memory.h"
-#include "preset_reader.h"
-#include "report_view.h"
-#include "run_texts.h"
-#include "session_texts.h"
+#include "run/offset_macro.h"
+#include "run/offset_run.h"
+#include "run/preset_reader.h"
+#include "run/tests/large_export.h"
+#include "take/export_wait.h"
+#include "take/tests/onpc.h"
+#include "tests/own_settings.h"
+#include "tests/peak_memory.h"
+#include "window/console_panel.h"
+#include "window/dialog.h"
+#include "window/offset_picture.h"
+#include "window/report_view.h"
+#include "words/run_texts.h"
+#include "words/session_texts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,12 +7,12 @@
 // the time per page.
 //
 // Usage: bench_report_view [fixtures...]   (default 10000 100000)
-#include "large_export.h"
 #include "median_seconds.h"
-#include "offset_run.h"
-#include "own_settings.h"
-#include "report_view.h"
-#include "run_texts.h"
+#include "run/offset_run.h"
+#include "run/tests/large_export.h"
+#include "tests/own_settings.h"
+#include "window/report_view.h"
+#include "words/run_texts.h"
 
 #include <QApplication>
 #include <QDir>

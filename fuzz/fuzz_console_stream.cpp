@@ -1,7 +1,7 @@
 // Arbitrary bytes from a console's telnet remote, cut into pieces where the
 // first byte says: reading never fails, the telnet answers do not depend on
 // the cuts, and no line holds a control character or an escape code.
-#include "console_stream.h"
+#include "link/console_stream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // the send reads what the link hands it: the offsets taken from it are finite, shown as plain
 // numbers, and written back in a number text that carries nothing but a
 // number onto the console's command line.
-#include "console_stream.h"
 #include "console_xml/value_text.h"
-#include "offset_listing.h"
+#include "link/console_stream.h"
+#include "send/offset_listing.h"
 
 #include <cmath>
 #include <cstdint>

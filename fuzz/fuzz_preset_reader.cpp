@@ -1,8 +1,8 @@
 // Arbitrary bytes as a preset export: loading either fails with a reason or
 // yields a document that read_positions can always finish with.
-#include "position_value.h"
-#include "preset_reader.h"
-#include "run_texts.h"
+#include "run/position_value.h"
+#include "run/preset_reader.h"
+#include "words/run_texts.h"
 
 #include <QSet>
 

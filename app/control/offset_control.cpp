@@ -1,4 +1,4 @@
-#include "offset_control.h"
+#include "control/offset_control.h"
 
 #include <QMetaObject>
 

@@ -5,10 +5,10 @@
 // them through app/words/, shows them and decides nothing.
 #pragma once
 
-#include "console_progress.h"
-#include "console_session.h"
-#include "offset_run.h"
-#include "session_event.h"
+#include "run/offset_run.h"
+#include "send/console_progress.h"
+#include "session/console_session.h"
+#include "session/session_event.h"
 
 #include <QObject>
 #include <QString>

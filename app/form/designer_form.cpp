@@ -1,4 +1,4 @@
-#include "designer_form.h"
+#include "form/designer_form.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "console_host.h"
+#include "link/console_host.h"
 
 #include <QHostAddress>
 

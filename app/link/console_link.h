@@ -8,8 +8,8 @@
 // blocks.
 #pragma once
 
-#include "console_host.h"
-#include "console_stream.h"
+#include "link/console_host.h"
+#include "link/console_stream.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "console_stream.h"
+#include "link/console_stream.h"
 
 #include <QString>
 

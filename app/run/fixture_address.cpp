@@ -1,4 +1,4 @@
-#include "fixture_address.h"
+#include "run/fixture_address.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "fixture_mismatch.h"
+#include "run/fixture_mismatch.h"
 
 namespace {
 

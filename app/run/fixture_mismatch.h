@@ -3,8 +3,8 @@
 // the user need not compare thousands of listed lines by eye.
 #pragma once
 
-#include "fixture_address.h"
-#include "preset_reader.h"
+#include "run/fixture_address.h"
+#include "run/preset_reader.h"
 
 #include <QVector>
 

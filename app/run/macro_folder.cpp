@@ -1,4 +1,4 @@
-#include "macro_folder.h"
+#include "run/macro_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

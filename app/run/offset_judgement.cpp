@@ -1,4 +1,4 @@
-#include "offset_judgement.h"
+#include "run/offset_judgement.h"
 
 #include "console_xml/value_text.h"
 

@@ -8,7 +8,7 @@
 // that the user sees them before the macro reaches the rig.
 #pragma once
 
-#include "position_table.h"
+#include "run/position_table.h"
 
 #include <QVarLengthArray>
 #include <QVector>

@@ -1,12 +1,12 @@
-#include "offset_macro.h"
+#include "run/offset_macro.h"
 
-#include "brantel_version.h"
 #include "console_xml/document_frame.h"
 #include "console_xml/ma2_macro.h"
 #include "console_xml/value_text.h"
-#include "file_path.h"
-#include "macro_folder.h"
-#include "platform.h"
+#include "run/brantel_version.h"
+#include "run/file_path.h"
+#include "run/macro_folder.h"
+#include "run/platform.h"
 
 #include <QDir>
 #include <QStringBuilder>

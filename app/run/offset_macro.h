@@ -2,7 +2,7 @@
 // and gives the same command lines to whoever sends them to the console.
 #pragma once
 
-#include "position_table.h"
+#include "run/position_table.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "offset_run.h"
+#include "run/offset_run.h"
 
 #include <QDir>
 #include <QFileInfo>

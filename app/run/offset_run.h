@@ -1,12 +1,12 @@
 // The offset run: one click from two preset exports to the offset macro.
 #pragma once
 
-#include "fixture_mismatch.h"
-#include "offset_judgement.h"
-#include "offset_macro.h"
-#include "position_table.h"
-#include "preset_document.h"
-#include "preset_reader.h"
+#include "run/fixture_mismatch.h"
+#include "run/offset_judgement.h"
+#include "run/offset_macro.h"
+#include "run/position_table.h"
+#include "run/preset_document.h"
+#include "run/preset_reader.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "run/platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // export.
 #pragma once
 
-#include "fixture_address.h"
+#include "run/fixture_address.h"
 
 #include <QVector>
 

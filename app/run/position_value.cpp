@@ -1,4 +1,4 @@
-#include "position_value.h"
+#include "run/position_value.h"
 
 #include <algorithm>
 #include <cctype>

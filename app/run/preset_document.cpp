@@ -1,4 +1,4 @@
-#include "preset_document.h"
+#include "run/preset_document.h"
 
 #include "console_xml/document_frame.h"
 

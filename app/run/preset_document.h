@@ -2,7 +2,7 @@
 // and the search along its Preset > Values > ... > PresetValue chains.
 #pragma once
 
-#include "fixture_address.h"
+#include "run/fixture_address.h"
 
 #include <QByteArray>
 #include <QString>

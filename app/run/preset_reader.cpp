@@ -1,6 +1,6 @@
-#include "preset_reader.h"
+#include "run/preset_reader.h"
 
-#include "position_value.h"
+#include "run/position_value.h"
 
 #include <QStringBuilder>
 

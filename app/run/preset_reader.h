@@ -1,8 +1,8 @@
 // Reads the PAN and TILT values of a console position preset export.
 #pragma once
 
-#include "position_table.h"
-#include "preset_document.h"
+#include "run/position_table.h"
+#include "run/preset_document.h"
 
 #include <QString>
 #include <QStringList>

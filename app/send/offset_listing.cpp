@@ -1,4 +1,4 @@
-#include "offset_listing.h"
+#include "send/offset_listing.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "offset_sender.h"
+#include "send/offset_sender.h"
 
-#include "way_back_file.h"
+#include "send/way_back_file.h"
 
 #include <algorithm>
 

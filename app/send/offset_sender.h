@@ -20,13 +20,13 @@
 // parsed and writes itself.
 #pragma once
 
-#include "console_link.h"
-#include "console_progress.h"
-#include "offset_listing.h"
-#include "offset_macro.h"
-#include "open_send.h"
-#include "send_event.h"
-#include "send_plan.h"
+#include "link/console_link.h"
+#include "run/offset_macro.h"
+#include "send/console_progress.h"
+#include "send/offset_listing.h"
+#include "send/open_send.h"
+#include "send/send_event.h"
+#include "send/send_plan.h"
 
 #include <QObject>
 #include <QVector>

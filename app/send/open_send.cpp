@@ -1,4 +1,4 @@
-#include "open_send.h"
+#include "send/open_send.h"
 
 #include <algorithm>
 

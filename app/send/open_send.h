@@ -6,8 +6,8 @@
 // restart.
 #pragma once
 
-#include "console_host.h"
-#include "send_plan.h"
+#include "link/console_host.h"
+#include "send/send_plan.h"
 
 #include <QString>
 #include <QVector>

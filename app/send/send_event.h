@@ -5,11 +5,11 @@
 // console's own words travel as data, never as part of a sentence.
 #pragma once
 
-#include "console_link.h"
-#include "fixture_address.h"
-#include "offset_listing.h"
-#include "offset_macro.h"
-#include "way_back_file.h"
+#include "link/console_link.h"
+#include "run/fixture_address.h"
+#include "run/offset_macro.h"
+#include "send/offset_listing.h"
+#include "send/way_back_file.h"
 
 #include <QString>
 

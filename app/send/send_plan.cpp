@@ -1,4 +1,4 @@
-#include "send_plan.h"
+#include "send/send_plan.h"
 
 #include "console_xml/value_text.h"
 

@@ -5,8 +5,8 @@
 // same console left open: no socket, no file.
 #pragma once
 
-#include "offset_listing.h"
-#include "offset_macro.h"
+#include "run/offset_macro.h"
+#include "send/offset_listing.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,7 +1,7 @@
-#include "way_back_file.h"
+#include "send/way_back_file.h"
 
-#include "console_link.h"
-#include "platform.h"
+#include "link/console_link.h"
+#include "run/platform.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 // reaches a command line unchecked.
 #pragma once
 
-#include "open_send.h"
+#include "send/open_send.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "console_session.h"
+#include "session/console_session.h"
 
-#include "offset_run.h"
-#include "onpc_folder.h"
-#include "way_back_file.h"
+#include "run/offset_run.h"
+#include "send/way_back_file.h"
+#include "take/onpc_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,12 +10,12 @@
 // password is never kept: each session logs in with the one typed now.
 #pragma once
 
-#include "console_link.h"
-#include "export_wait.h"
-#include "offset_macro.h"
-#include "offset_sender.h"
-#include "preset_number.h"
-#include "session_event.h"
+#include "link/console_link.h"
+#include "run/offset_macro.h"
+#include "send/offset_sender.h"
+#include "session/session_event.h"
+#include "take/export_wait.h"
+#include "take/preset_number.h"
 
 #include <QDateTime>
 #include <QObject>

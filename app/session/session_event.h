@@ -5,11 +5,11 @@
 // made from these above the session.
 #pragma once
 
-#include "console_link.h"
-#include "export_wait.h"
-#include "preset_number.h"
-#include "send_event.h"
-#include "way_back_file.h"
+#include "link/console_link.h"
+#include "send/send_event.h"
+#include "send/way_back_file.h"
+#include "take/export_wait.h"
+#include "take/preset_number.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "export_wait.h"
+#include "take/export_wait.h"
 
-#include "onpc_exports.h"
+#include "take/onpc_exports.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "onpc_exports.h"
+#include "take/onpc_exports.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "onpc_exports.h"
+#include "take/onpc_exports.h"
 
-#include "file_path.h"
+#include "run/file_path.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "onpc_folder.h"
+#include "take/onpc_folder.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "preset_number.h"
+#include "take/preset_number.h"
 
 #include <QRegularExpression>
 

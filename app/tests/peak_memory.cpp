@@ -1,4 +1,4 @@
-#include "peak_memory.h"
+#include "tests/peak_memory.h"
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN

@@ -1,9 +1,9 @@
-#include "console_panel.h"
+#include "window/console_panel.h"
 
-#include "field_flow.h"
-#include "report_view.h"
-#include "session_texts.h"
-#include "window_texts.h"
+#include "window/field_flow.h"
+#include "window/report_view.h"
+#include "words/session_texts.h"
+#include "words/window_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>

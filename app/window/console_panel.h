@@ -5,7 +5,7 @@
 // shows what it reports; the controller and its session decide.
 #pragma once
 
-#include "offset_control.h"
+#include "control/offset_control.h"
 
 #include <QGroupBox>
 #include <QStringList>

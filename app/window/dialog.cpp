@@ -1,12 +1,12 @@
-#include "dialog.h"
+#include "window/dialog.h"
 
-#include "console_panel.h"
-#include "offset_control.h"
-#include "offset_picture.h"
-#include "report_view.h"
-#include "run_texts.h"
-#include "session_texts.h"
-#include "window_texts.h"
+#include "control/offset_control.h"
+#include "window/console_panel.h"
+#include "window/offset_picture.h"
+#include "window/report_view.h"
+#include "words/run_texts.h"
+#include "words/session_texts.h"
+#include "words/window_texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

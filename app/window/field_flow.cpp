@@ -1,4 +1,4 @@
-#include "field_flow.h"
+#include "window/field_flow.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "offset_picture.h"
+#include "window/offset_picture.h"
 
-#include "window_texts.h"
+#include "words/window_texts.h"
 
 #include <QBitArray>
 #include <QHelpEvent>

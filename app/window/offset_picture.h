@@ -2,7 +2,7 @@
 // corrections around the middle, and whatever lies far from it at a glance.
 #pragma once
 
-#include "run_texts.h"
+#include "words/run_texts.h"
 
 #include <QRectF>
 #include <QVector>

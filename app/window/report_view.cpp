@@ -1,6 +1,6 @@
-#include "report_view.h"
+#include "window/report_view.h"
 
-#include "window_texts.h"
+#include "words/window_texts.h"
 
 #include <QApplication>
 #include <QClipboard>

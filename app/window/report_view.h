@@ -2,7 +2,7 @@
 // copies, one report line per line, long lines wrapped at the view's width.
 #pragma once
 
-#include "run_report.h"
+#include "words/run_report.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "run_report.h"
+#include "words/run_report.h"
 
 #include <algorithm>
 

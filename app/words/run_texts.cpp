@@ -1,4 +1,4 @@
-#include "run_texts.h"
+#include "words/run_texts.h"
 
 #include "console_xml/value_text.h"
 

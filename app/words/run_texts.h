@@ -4,8 +4,8 @@
 // say what it decided.
 #pragma once
 
-#include "offset_run.h"
-#include "run_report.h"
+#include "run/offset_run.h"
+#include "words/run_report.h"
 
 #include <QString>
 #include <QStringList>

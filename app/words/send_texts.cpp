@@ -1,6 +1,6 @@
-#include "send_texts.h"
+#include "words/send_texts.h"
 
-#include "run_texts.h"
+#include "words/run_texts.h"
 
 #include <QDir>
 

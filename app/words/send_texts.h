@@ -5,9 +5,9 @@
 // only say it.
 #pragma once
 
-#include "console_link.h"
-#include "offset_listing.h"
-#include "send_event.h"
+#include "link/console_link.h"
+#include "send/offset_listing.h"
+#include "send/send_event.h"
 
 #include <QString>
 

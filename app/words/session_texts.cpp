@@ -1,6 +1,6 @@
-#include "session_texts.h"
+#include "words/session_texts.h"
 
-#include "send_texts.h"
+#include "words/send_texts.h"
 
 #include <QDir>
 #include <QLocale>

@@ -3,9 +3,9 @@
 // session decides and reports; these words only say what it reported.
 #pragma once
 
-#include "console_progress.h"
-#include "console_session.h"
-#include "session_event.h"
+#include "send/console_progress.h"
+#include "session/console_session.h"
+#include "session/session_event.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "window_texts.h"
+#include "words/window_texts.h"
 
 #include "console_xml/value_text.h"
 

@@ -4,8 +4,8 @@
 // made from its form.
 #pragma once
 
-#include "designer_form.h"
-#include "fixture_address.h"
+#include "form/designer_form.h"
+#include "run/fixture_address.h"
 
 #include <QString>
 

@@ -2,12 +2,12 @@
 // what they completed, a Take that brings nothing withdraws the offer, and
 // the window closes during a send only once the send has stopped; against a
 // fake console on loopback and onPC's folder in a prefix of the test's own.
-#include "event_wait.h"
-#include "fake_console.h"
-#include "offset_control.h"
-#include "onpc.h"
-#include "stick.h"
+#include "control/offset_control.h"
+#include "link/tests/fake_console.h"
+#include "run/tests/stick.h"
+#include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_wait.h"
 
 #include <QtTest>
 

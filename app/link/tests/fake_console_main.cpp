@@ -21,7 +21,7 @@
 //   of its answer). FAKE_CONSOLE_RESTORE names the restore macro that must
 //   be on the disk before any Assign: an Assign that comes first is logged
 //   as "ASSIGN BEFORE <file>".
-#include "fake_console.h"
+#include "link/tests/fake_console.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The host field: what the user types, and where the link connects.
-#include "console_host.h"
+#include "link/console_host.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // answers in the shapes of the real one, cut into random pieces, and
 // misbehaves in every way a peer can: each session's ending as a value,
 // with the lines it confirmed and the console's own words.
-#include "console_link.h"
-#include "event_wait.h"
-#include "fake_console.h"
+#include "link/console_link.h"
+#include "link/tests/fake_console.h"
+#include "tests/event_wait.h"
 
 #include <QtTest>
 

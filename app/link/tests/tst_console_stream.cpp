@@ -1,5 +1,5 @@
 // The console's bytes as lines and prompts, however the network cuts them.
-#include "console_stream.h"
+#include "link/console_stream.h"
 
 #include <QtTest>
 

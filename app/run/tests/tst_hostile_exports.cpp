@@ -2,10 +2,10 @@
 // correct figures or ends with a report line and the button ready for another
 // try: it never crashes, hangs, leaks a local file into the report or the
 // macro, or leaves a macro behind when it did not complete.
-#include "offset_run.h"
-#include "run_texts.h"
-#include "stick.h"
+#include "run/offset_run.h"
+#include "run/tests/stick.h"
 #include "test_support.h"
+#include "words/run_texts.h"
 
 #include <QtTest>
 

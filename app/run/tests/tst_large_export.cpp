@@ -1,11 +1,11 @@
 // A 200 MB export is read whole, with memory that stays a small multiple of
 // the file's size; a run of 100,000 fixtures reports every line.
-#include "large_export.h"
-#include "offset_run.h"
-#include "peak_memory.h"
-#include "preset_reader.h"
-#include "run_texts.h"
-#include "stick.h"
+#include "run/offset_run.h"
+#include "run/preset_reader.h"
+#include "run/tests/large_export.h"
+#include "run/tests/stick.h"
+#include "tests/peak_memory.h"
+#include "words/run_texts.h"
 
 #include <QtTest>
 

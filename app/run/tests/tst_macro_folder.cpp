@@ -1,7 +1,7 @@
 // Where the offset macro goes: an onPC version folder's macros, the
 // drive-letter rule on Windows paths, and the search for the stick's gma2
 // folder where there are no drive letters.
-#include "macro_folder.h"
+#include "run/macro_folder.h"
 
 #include <QtTest>
 

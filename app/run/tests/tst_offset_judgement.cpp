@@ -1,7 +1,7 @@
 // The judgement as values: pairs of presets in, each fixture's offsets and
 // the kinds of what was found out, with no file, report or macro between.
 // The report's wording of the same cases is the offset run's test.
-#include "offset_judgement.h"
+#include "run/offset_judgement.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The whole offset run on a stick in a temporary folder, as the window drives
 // it: report lines, button state, the macro's bytes and the working directory.
-#include "offset_macro.h"
-#include "offset_run.h"
-#include "platform.h"
-#include "run_texts.h"
-#include "stick.h"
+#include "run/offset_macro.h"
+#include "run/offset_run.h"
+#include "run/platform.h"
+#include "run/tests/stick.h"
 #include "test_support.h"
+#include "words/run_texts.h"
 
 #include <QtTest>
 

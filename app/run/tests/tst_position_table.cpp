@@ -1,4 +1,4 @@
-#include "position_table.h"
+#include "run/position_table.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // fixture and attribute, the exports refused before anything is listed, and
 // the conversion of the Value text.
 #include "console_xml/value_text.h"
-#include "position_value.h"
-#include "preset_reader.h"
-#include "run_texts.h"
-#include "stick.h"
+#include "run/position_value.h"
+#include "run/preset_reader.h"
+#include "run/tests/stick.h"
+#include "words/run_texts.h"
 
 #include <QtTest>
 

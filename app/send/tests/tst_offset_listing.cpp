@@ -1,7 +1,7 @@
 // The console's listing of a fixture read as a table: the offset columns
 // found by their names in any layout, values taken under them, and nothing
 // but a plain number taken as an offset.
-#include "offset_listing.h"
+#include "send/offset_listing.h"
 
 #include <QtTest>
 

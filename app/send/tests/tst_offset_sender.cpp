@@ -2,13 +2,13 @@
 // keeps each fixture's offsets, lists them in the console's table form and
 // changes them on Assign: what the console holds at the end, the lines it
 // heard, the log, the restore macro, and take back.
-#include "event_wait.h"
-#include "fake_console.h"
-#include "macro_texts.h"
-#include "offset_sender.h"
-#include "send_texts.h"
+#include "link/tests/fake_console.h"
+#include "send/offset_sender.h"
+#include "send/way_back_file.h"
 #include "test_support.h"
-#include "way_back_file.h"
+#include "tests/event_wait.h"
+#include "tests/macro_texts.h"
+#include "words/send_texts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,8 +2,8 @@
 // the session's offsets ended, and the mode go in; the open send comes out.
 // And the way-back file that keeps it across a restart: written, read back,
 // damaged, of another version.
-#include "open_send.h"
-#include "way_back_file.h"
+#include "send/open_send.h"
+#include "send/way_back_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

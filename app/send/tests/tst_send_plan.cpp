@@ -1,7 +1,7 @@
 // The send's plan as a table: the run's lines, what the console listed and
 // what earlier sends left open go in; the sums, the Assign and List lines and
 // the restore macro's lines come out. No socket, no file.
-#include "send_plan.h"
+#include "send/send_plan.h"
 
 #include <QtTest>
 

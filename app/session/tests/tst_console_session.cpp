@@ -3,16 +3,16 @@
 // there, asked first, and only while something is left to take back; a
 // second console waits until the first is taken back; Take presets checks
 // what was typed before anything connects.
-#include "console_session.h"
-#include "event_wait.h"
-#include "fake_console.h"
-#include "macro_texts.h"
-#include "offset_run.h"
-#include "onpc.h"
-#include "run_texts.h"
-#include "session_texts.h"
-#include "stick.h"
+#include "link/tests/fake_console.h"
+#include "run/offset_run.h"
+#include "run/tests/stick.h"
+#include "session/console_session.h"
+#include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_wait.h"
+#include "tests/macro_texts.h"
+#include "words/run_texts.h"
+#include "words/session_texts.h"
 
 #include <QtTest>
 

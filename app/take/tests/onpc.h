@@ -4,7 +4,7 @@
 // the test's version folder is made and removed again.
 #pragma once
 
-#include "onpc_folder.h"
+#include "take/onpc_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Taking presets from onPC on this computer: the preset numbers that may
 // reach the command line, where onPC's exports are, which of them is fresh,
 // and when a file that onPC still writes is whole.
-#include "event_wait.h"
-#include "export_wait.h"
-#include "onpc.h"
-#include "onpc_exports.h"
-#include "preset_number.h"
-#include "stick.h"
+#include "run/tests/stick.h"
+#include "take/export_wait.h"
+#include "take/onpc_exports.h"
+#include "take/preset_number.h"
+#include "take/tests/onpc.h"
+#include "tests/event_wait.h"
 
 #include <QtTest>
 

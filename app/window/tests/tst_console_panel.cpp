@@ -1,19 +1,19 @@
 // The console panel in the window: what it offers after each run, the
 // question before anything is sent, the lines the console gets (those of the
 // macro file), the log, take back, stop, and what it remembers.
-#include "console_panel.h"
-#include "dialog.h"
-#include "event_wait.h"
-#include "fake_console.h"
-#include "large_export.h"
-#include "macro_texts.h"
-#include "offset_control.h"
-#include "offset_picture.h"
-#include "onpc.h"
-#include "own_settings.h"
-#include "report_view.h"
-#include "stick.h"
+#include "control/offset_control.h"
+#include "link/tests/fake_console.h"
+#include "run/tests/large_export.h"
+#include "run/tests/stick.h"
+#include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_wait.h"
+#include "tests/macro_texts.h"
+#include "tests/own_settings.h"
+#include "window/console_panel.h"
+#include "window/dialog.h"
+#include "window/offset_picture.h"
+#include "window/report_view.h"
 
 #include <QApplication>
 #include <QLineEdit>

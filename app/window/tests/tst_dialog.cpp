@@ -1,13 +1,13 @@
 // The window as a user meets it: widgets, texts and geometry, one run per
 // click, the report as plain text, and the form check at start-up.
-#include "designer_form.h"
-#include "dialog.h"
-#include "event_wait.h"
-#include "own_settings.h"
-#include "stick.h"
-#include "window_texts.h"
+#include "form/designer_form.h"
+#include "run/tests/stick.h"
+#include "tests/event_wait.h"
+#include "tests/own_settings.h"
+#include "window/dialog.h"
+#include "words/window_texts.h"
 
-#include "report_view.h"
+#include "window/report_view.h"
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>

@@ -4,13 +4,13 @@
 // 200 % (QT_FONT_DPI 96 to 192), and larger text at 100 % (fonts at 144 dpi,
 // the display unscaled); the Windows stage runs this under Wine on the
 // windows platform at 96, 144 and 192 dpi.
-#include "console_panel.h"
-#include "dialog.h"
-#include "event_wait.h"
-#include "offset_picture.h"
-#include "own_settings.h"
-#include "report_view.h"
-#include "stick.h"
+#include "run/tests/stick.h"
+#include "tests/event_wait.h"
+#include "tests/own_settings.h"
+#include "window/console_panel.h"
+#include "window/dialog.h"
+#include "window/offset_picture.h"
+#include "window/report_view.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The picture of offsets: its axes for any set of points, what it holds after
 // each kind of run, and that it paints anything a run can return.
-#include "dialog.h"
-#include "event_wait.h"
-#include "offset_picture.h"
-#include "own_settings.h"
-#include "report_view.h"
-#include "stick.h"
+#include "run/tests/stick.h"
+#include "tests/event_wait.h"
+#include "tests/own_settings.h"
+#include "window/dialog.h"
+#include "window/offset_picture.h"
+#include "window/report_view.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The console log's words, made from the link's endings, the session's
 // events and the progress: the texts that the link's, the send's and the
 // session's own tests no longer word.
-#include "run_texts.h"
-#include "send_texts.h"
-#include "session_texts.h"
+#include "words/run_texts.h"
+#include "words/send_texts.h"
+#include "words/session_texts.h"
 
 #include <QtTest>
 
