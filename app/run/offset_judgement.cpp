@@ -164,20 +164,21 @@ std::optional<Finding> worst_fit(const FixtureRecord& record)
 {
     if (record.pairs.size() < 2)
         return std::nullopt;
-    Finding worst{Finding::Kind::Unfit, 0, 0, 0, 0, 0, int(record.pairs.size())};
+    double worst = 0;
+    int worst_preset = 0;
     bool any = false;
     for (const PairOffsets& pair : record.pairs) {
         const double sine = pan_reach(pair);
         const double across = pair.pan_place >= 0 ? sine * short_way(pair.moved_pan - record.pan_offset) : 0.0;
         const double up = pair.tilt_place >= 0 ? pair.tilt_offset - record.tilt_offset : 0.0;
         const double off = std::sqrt(across * across + up * up);
-        if (!any || off > worst.offset) {
-            worst.offset = off;
-            worst.preset = pair.preset;
+        if (!any || off > worst) {
+            worst = off;
+            worst_preset = pair.preset;
             any = true;
         }
     }
-    return worst;
+    return Finding::unfit(worst, worst_preset, int(record.pairs.size()));
 }
 
 } // namespace
@@ -262,12 +263,11 @@ bool judge_pan(FixtureRecord& record, QVector<double>& differences)
         pair.moved_pan = differences.isEmpty() ? pan.reduced : near(pan.reduced, differences.first());
         differences << pair.moved_pan;
         if (pair.tilt_place >= 0 && flipped(pan.offset, pair.reference_tilt, pair.corrected_tilt)) {
-            record.findings << Finding{Kind::Flip,          pan.offset,  0, pair.reference_tilt,
-                                       pair.corrected_tilt, pair.preset, 0};
+            record.findings << Finding::flip(pan.offset, pair.reference_tilt, pair.corrected_tilt, pair.preset);
             flip = true;
         }
         if (pan.turned)
-            turns << Finding{Kind::WholeTurns, pan.offset, difference, 0, 0, pair.preset, 0};
+            turns << Finding::whole_turns(pan.offset, difference, pair.preset);
     }
     if (record.pan_place < 0)
         return flip;
@@ -275,9 +275,9 @@ bool judge_pan(FixtureRecord& record, QVector<double>& differences)
     record.findings << turns;
     if (std::isfinite(record.pan_offset)) {
         if (std::fabs(record.pan_offset) >= half_turn)
-            record.findings << Finding{Kind::HalfTurn, record.pan_offset, 0, 0, 0, 0, 0};
+            record.findings << Finding::half_turn(record.pan_offset);
         else if (std::fabs(record.pan_offset) > focus_correction)
-            record.findings << Finding{Kind::LargePan, record.pan_offset, 0, 0, 0, 0, 0};
+            record.findings << Finding::large_pan(record.pan_offset);
     }
     return flip;
 }
@@ -299,7 +299,7 @@ void judge_tilt(FixtureRecord& record)
         }
     record.tilt_offset = rounded(*sum / k);
     if (std::isfinite(record.tilt_offset) && std::fabs(record.tilt_offset) > focus_correction)
-        record.findings << Finding{Kind::LargeTilt, record.tilt_offset, 0, 0, 0, 0, 0};
+        record.findings << Finding::large_tilt(record.tilt_offset);
 }
 
 // Over several pairs: how far one offset leaves the fixture's beam in the
@@ -317,6 +317,68 @@ void judge_fit(FixtureRecord& record, OffsetJudgement& judged)
 }
 
 } // namespace
+
+Finding Finding::flip(double offset, double reference_tilt, double corrected_tilt, int preset)
+{
+    Finding found;
+    found.kind = Kind::Flip;
+    found.offset = offset;
+    found.reference_tilt = reference_tilt;
+    found.corrected_tilt = corrected_tilt;
+    found.preset = preset;
+    return found;
+}
+
+Finding Finding::whole_turns(double offset, double moved, int preset)
+{
+    Finding found;
+    found.kind = Kind::WholeTurns;
+    found.offset = offset;
+    found.moved = moved;
+    found.preset = preset;
+    return found;
+}
+
+Finding Finding::half_turn(double offset)
+{
+    Finding found;
+    found.kind = Kind::HalfTurn;
+    found.offset = offset;
+    return found;
+}
+
+Finding Finding::large_pan(double offset)
+{
+    Finding found;
+    found.kind = Kind::LargePan;
+    found.offset = offset;
+    return found;
+}
+
+Finding Finding::large_tilt(double offset)
+{
+    Finding found;
+    found.kind = Kind::LargeTilt;
+    found.offset = offset;
+    return found;
+}
+
+Finding Finding::unfit(double offset, int preset, int presets)
+{
+    Finding found;
+    found.kind = Kind::Unfit;
+    found.offset = offset;
+    found.preset = preset;
+    found.presets = presets;
+    return found;
+}
+
+bool OffsetJudgement::flagged(const FixtureRecord& fixture) const
+{
+    if (flipped)
+        return fixture.has(Finding::Kind::Flip);
+    return !mispaired() && fixture.checked();
+}
 
 OffsetJudgement judge_offsets(const QVector<PresetPair>& pairs)
 {

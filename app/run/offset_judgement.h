@@ -34,6 +34,14 @@ struct Finding {
     double corrected_tilt = 0;
     int preset = 0;
     int presets = 0;
+
+    // Each kind with the fields it names, and no others.
+    static Finding flip(double offset, double reference_tilt, double corrected_tilt, int preset);
+    static Finding whole_turns(double offset, double moved, int preset);
+    static Finding half_turn(double offset);
+    static Finding large_pan(double offset);
+    static Finding large_tilt(double offset);
+    static Finding unfit(double offset, int preset, int presets);
 };
 
 // The same preset exported twice: the i-th position preset of wyg.xml and
@@ -115,6 +123,11 @@ struct OffsetJudgement {
     // Most fixtures held by several pairs are far off their fit: the
     // presets were paired in the wrong order, and no macro must be written.
     bool mispaired() const { return held_by_several >= 2 && 2 * missed_by_far > held_by_several; }
+    // Whether what was found of `fixture` stands out to the user: its flip
+    // where a flip refused the run, else its checks; nothing where the
+    // presets were paired wrongly, for that names the presets, not a
+    // fixture.
+    bool flagged(const FixtureRecord& fixture) const;
 };
 
 // Corrected minus reference for every fixture of each attribute, rounded to

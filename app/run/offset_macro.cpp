@@ -180,6 +180,11 @@ QString restore_command(const MacroLine& line, double value)
     return assignment(line) % (value == 0 ? QStringLiteral("0") : command_value_text(value));
 }
 
+QString restore_macro_file()
+{
+    return restore_macro.file;
+}
+
 std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands)
 {
     // A stick pulled since the run leaves no folder to write into.

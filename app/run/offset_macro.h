@@ -87,3 +87,6 @@ MacroWrite write_offset_macro(const QString& exports_folder, const PositionTable
 // so that the console can be set back from the stick should the tool or the
 // connection be lost mid-send. None, or why it was not written.
 std::optional<MacroFailure> write_restore_macro(const QString& macro_folder, const QStringList& commands);
+// "Brantel_restore.xml": the restore macro's file, as the user finds it in
+// the macro folder.
+QString restore_macro_file();

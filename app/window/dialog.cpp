@@ -61,10 +61,10 @@ QVector<OffsetPoint> points_of(const RunOutcome& outcome)
         if (judged.presets > 1)
             for (const PairOffsets& pair : fixture.pairs)
                 presets << QPointF(pair.pan_offset, pair.tilt_offset);
+        const bool flagged = judged.flagged(fixture);
         const QString& check = outcome.first_findings.at(i);
         points << OffsetPoint{
-            fixture.fixture, fixture.pan_offset, fixture.tilt_offset, !check.isEmpty(), check, outcome.lines.at(i),
-            presets};
+            fixture.fixture, fixture.pan_offset, fixture.tilt_offset, flagged, check, outcome.lines.at(i), presets};
     }
     return points;
 }

@@ -19,13 +19,22 @@ RunReport& RunReport::operator<<(const QStringList& entries)
     return *this;
 }
 
-void RunReport::append_made(qsizetype count, Make make)
+qsizetype RunReport::append(const QStringList& entries)
 {
+    const qsizetype first_line = lines_;
+    *this << entries;
+    return first_line;
+}
+
+qsizetype RunReport::append_made(qsizetype count, Make make)
+{
+    const qsizetype first_line = lines_;
     if (count == 0)
-        return;
+        return first_line;
     parts_.push_back({size_, {}, count, std::move(make)});
     size_ += count;
     lines_ += count;
+    return first_line;
 }
 
 QString RunReport::at(qsizetype entry) const

@@ -23,8 +23,12 @@ public:
 
     RunReport& operator<<(const QString& entry);
     RunReport& operator<<(const QStringList& entries);
-    // `count` entries, the i-th of them made by `make(i)`.
-    void append_made(qsizetype count, Make make);
+    // Appends `entries`, and gives the line of the first of them as the
+    // report view counts lines, from 0: where the view shows that part.
+    qsizetype append(const QStringList& entries);
+    // `count` entries, the i-th of them made by `make(i)`; the line of the
+    // first, as append gives it.
+    qsizetype append_made(qsizetype count, Make make);
 
     qsizetype size() const { return size_; }
     bool isEmpty() const { return size_ == 0; }

@@ -207,17 +207,13 @@ QStringList mispaired(const OffsetJudgement& judged)
                            "corrects: focus those presets again instead.")};
 }
 
-// The offsets, the flips or checks, in the report's order; notes in `shown`
-// where each fixture's lines stand as the report view will count them, and
-// the line of its first finding. The offset lines are made from the
-// fixtures when they are shown.
-// The findings' lines in the report's order, from `first_line` on; each
-// fixture's first one is noted in `shown`. A flip refuses the run: its lines
-// stand alone, pair by pair, each in PAN order. Otherwise each fixture with
-// PAN gives its pan checks in PAN order, the tilt checks follow in TILT
-// order, and last the fixtures that one offset cannot fit, as they first
-// appear.
-QStringList finding_lines(const OffsetJudgement& judged, RunEnd end, int first_line, RunOutcome& shown)
+// The findings' lines in the report's order; each fixture's first one is
+// noted in `shown`, its line counted within these lines. A flip refuses the
+// run: its lines stand alone, pair by pair, each in PAN order. Otherwise
+// each fixture with PAN gives its pan checks in PAN order, the tilt checks
+// follow in TILT order, and last the fixtures that one offset cannot fit, as
+// they first appear.
+QStringList finding_lines(const OffsetJudgement& judged, RunEnd end, RunOutcome& shown)
 {
     using Kind = Finding::Kind;
     const QVector<FixtureRecord>& fixtures = judged.fixtures;
@@ -225,7 +221,7 @@ QStringList finding_lines(const OffsetJudgement& judged, RunEnd end, int first_l
     const auto add = [&](int index, const Finding& found) {
         lines << finding(fixtures.at(index), found, judged.presets);
         if (shown.lines.at(index).finding < 0) {
-            shown.lines[index].finding = first_line + int(lines.size()) - 1;
+            shown.lines[index].finding = int(lines.size()) - 1;
             shown.first_findings[index] = lines.last();
         }
     };
@@ -255,43 +251,52 @@ QStringList finding_lines(const OffsetJudgement& judged, RunEnd end, int first_l
 }
 
 // "Offset PAN for:" and its lines, an empty line, "Offset TILT for:" and its
-// lines, made from the fixtures when they are shown.
-void append_offset_lines(const OffsetJudgement& judged, RunReport& report)
+// lines, made from the fixtures when they are shown; notes in `shown` where
+// each fixture's offset lines stand.
+void append_offset_lines(const OffsetJudgement& judged, RunReport& report, RunOutcome& shown)
 {
     // The fixtures are noted: the lines made of them share them from here.
     const QVector<FixtureRecord> noted = judged.fixtures;
     report << offset_pan_for;
-    report.append_made(judged.pan_off.size(),
-                       [noted](qsizetype i) { return offset_line(noted.at(i).fixture, noted.at(i).pan_offset); });
-    report << QString() << offset_tilt_for;
-    report.append_made(judged.tilt_off.size(), [noted, by_tilt = judged.by_tilt](qsizetype i) {
-        const FixtureRecord& fixture = noted.at(by_tilt.at(i));
-        return offset_line(fixture.fixture, fixture.tilt_offset);
+    const qsizetype pan_lines_at = report.append_made(judged.pan_off.size(), [noted](qsizetype i) {
+        return offset_line(noted.at(i).fixture, noted.at(i).pan_offset);
     });
+    report << QString() << offset_tilt_for;
+    const qsizetype tilt_lines_at =
+        report.append_made(judged.tilt_off.size(), [noted, by_tilt = judged.by_tilt](qsizetype i) {
+            const FixtureRecord& fixture = noted.at(by_tilt.at(i));
+            return offset_line(fixture.fixture, fixture.tilt_offset);
+        });
+    for (int i = 0; i < judged.pan_off.size(); ++i)
+        shown.lines[i].pan = int(pan_lines_at) + i;
+    for (int i = 0; i < judged.tilt_off.size(); ++i)
+        shown.lines[judged.by_tilt.at(i)].tilt = int(tilt_lines_at) + i;
 }
 
 void offsets_and_findings(const OffsetJudgement& judged, RunReport& report, RunEnd end, RunOutcome& shown)
 {
-    const bool refused = end == RunEnd::Flipped || end == RunEnd::Mispaired;
     shown.lines.resize(judged.fixtures.size());
     shown.first_findings.resize(judged.fixtures.size());
-    // After "Offset PAN for:", the pan lines, an empty line and "Offset TILT for:".
-    const int pan_lines_at = int(report.line_count()) + 1;
-    const int tilt_lines_at = pan_lines_at + judged.pan_off.size() + 2;
-    for (int i = 0; i < judged.pan_off.size(); ++i)
-        shown.lines[i].pan = pan_lines_at + i;
-    for (int i = 0; i < judged.tilt_off.size(); ++i)
-        shown.lines[judged.by_tilt.at(i)].tilt = tilt_lines_at + i;
-    const int first_finding_line = tilt_lines_at + judged.tilt_off.size() + (refused ? 1 : 2);
-    const QStringList lines = finding_lines(judged, end, first_finding_line, shown);
-
-    append_offset_lines(judged, report);
-    if (end == RunEnd::Mispaired)
+    append_offset_lines(judged, report, shown);
+    if (end == RunEnd::Mispaired) {
         report << QString() << mispaired(judged);
-    else if (refused)
-        report << QString() << lines << flip_advice();
-    else if (!lines.isEmpty())
-        report << QString() << check_before_running << lines;
+        return;
+    }
+    const QStringList lines = finding_lines(judged, end, shown);
+    qsizetype first_finding_line = 0;
+    if (end == RunEnd::Flipped) {
+        report << QString();
+        first_finding_line = report.append(lines);
+        report << flip_advice();
+    } else if (!lines.isEmpty()) {
+        report << QString() << check_before_running;
+        first_finding_line = report.append(lines);
+    }
+    // The findings' lines were counted among themselves: now the report
+    // says where they stand.
+    for (FixtureLines& fixture : shown.lines)
+        if (fixture.finding >= 0)
+            fixture.finding += int(first_finding_line);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "words/send_texts.h"
 
+#include "run/offset_macro.h"
 #include "words/run_texts.h"
 
 #include <QDir>
@@ -40,8 +41,8 @@ QString said(const send_event::AlreadyHaveOffsets& already)
 
 QString said(const send_event::RestoreWritten& written)
 {
-    return QStringLiteral("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in %1.")
-        .arg(written.folder);
+    return QStringLiteral("Before this send: %1 sets these fixtures' offsets back, in %2.")
+        .arg(restore_macro_file(), written.folder);
 }
 
 QString said(const send_event::RestoreNotWritten& not_written)

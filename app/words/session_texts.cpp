@@ -1,5 +1,6 @@
 #include "words/session_texts.h"
 
+#include "run/offset_macro.h"
 #include "words/send_texts.h"
 
 #include <QDir>
@@ -37,8 +38,8 @@ QString said(const event::WayBackDamaged& damaged)
         break;
     }
     return QStringLiteral("The way back in %1 cannot be read: %2. It is left as it is, and nothing of it is taken "
-                          "back; until it is removed, Brantel_restore.xml is a send's only way back.")
-        .arg(QDir::toNativeSeparators(damaged.path), why);
+                          "back; until it is removed, %3 is a send's only way back.")
+        .arg(QDir::toNativeSeparators(damaged.path), why, restore_macro_file());
 }
 
 QString said(const event::WayBackReopened& reopened)
@@ -206,16 +207,17 @@ QString asked(const question::Replace& replace)
 
 QString asked(const question::CloseDuringSend& close)
 {
-    return QStringLiteral("A send to %1 is under way: %2 of %3 offsets set. Stop it and close? Brantel_restore.xml "
-                          "in %4 sets them back from the console.")
-        .arg(close.host, QString::number(close.set), QString::number(close.offsets), close.restore_folder);
+    return QStringLiteral("A send to %1 is under way: %2 of %3 offsets set. Stop it and close? %4 in %5 "
+                          "sets them back from the console.")
+        .arg(close.host, QString::number(close.set), QString::number(close.offsets), restore_macro_file(),
+             close.restore_folder);
 }
 
 QString asked(const question::CloseOpen& close)
 {
-    return QStringLiteral("The offsets sent to %1 are not taken back. Close anyway? Brantel_restore.xml in %2 sets "
-                          "them back from the console.")
-        .arg(close.host, close.restore_folder);
+    return QStringLiteral("The offsets sent to %1 are not taken back. Close anyway? %2 in %3 sets them "
+                          "back from the console.")
+        .arg(close.host, restore_macro_file(), close.restore_folder);
 }
 
 } // namespace
