@@ -5,6 +5,7 @@
 #include "run/offset_macro.h"
 #include "run/offset_run.h"
 #include "run/platform.h"
+#include "run/tests/large_export.h"
 #include "run/tests/stick.h"
 #include "test_support.h"
 #include "words/run_texts.h"
@@ -112,6 +113,7 @@ private slots:
     void show_folder_with_a_non_ascii_name();
     void macro_that_cannot_be_saved_data();
     void macro_that_cannot_be_saved();
+    void run_of_a_hundred_thousand_fixtures();
 
 private:
     // The exports put on the stick, and the run of them as the window shows it.
@@ -780,6 +782,8 @@ void TestReportAndMacros::offsets_judged()
                      .arg(flagged ? "!" : "", fixture.fixture.console_name(),
                           QString::number(fixture.pan_offset, 'g', 12), QString::number(fixture.tilt_offset, 'g', 12));
         QCOMPARE(outcome.first_findings.at(i).isEmpty(), !flagged);
+        // The window flags a point from the record: the report agrees.
+        QCOMPARE(outcome.record.judged.flagged(fixture), flagged);
         if (flagged) {
             QCOMPARE(report_lines.at(lines.finding), outcome.first_findings.at(i));
             QVERIFY2(report_lines.at(lines.finding).startsWith(fixture.fixture.console_name()),
@@ -1381,6 +1385,35 @@ void TestReportAndMacros::macro_that_cannot_be_saved()
         QCOMPARE(read_bytes(stick.macro_file()), QByteArray("an older macro"));
     QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
     QCOMPARE(read_bytes(stick.show() + "/corrected.xml"), corrected);
+}
+
+// A run of 100,000 fixtures reports every line.
+void TestReportAndMacros::run_of_a_hundred_thousand_fixtures()
+{
+    const Stick& stick = *stick_;
+    constexpr int fixtures = 100'000;
+    QVERIFY(large_export::write(stick.show() + "/wyg.xml", fixtures, 0));
+    QVERIFY(large_export::write(stick.show() + "/corrected.xml", fixtures, 0.25));
+
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
+
+    QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+    const QStringList report = outcome.report.entries();
+    // Heading, the two listings, the offsets, the ending: nothing dropped.
+    QCOMPARE(report.size(), 3 + 2 * fixtures + 3 + 2 * fixtures + 4 + fixtures + 2 + fixtures + 5 + 7);
+    QCOMPARE(report.at(3), "Fix Id= 1 PAN= " + QString::fromLatin1(large_export::pan(1, 0)));
+    QCOMPARE(report.at(3 + 2 * fixtures + 3 + 2 * fixtures - 1),
+             "Fix Id= 100000 TILT= " + QString::fromLatin1(large_export::tilt(fixtures, 0.25)));
+    const auto tilt_offsets = report.indexOf("Offset TILT for:");
+    QCOMPARE(tilt_offsets, 3 + 4 * fixtures + 3 + 4 + fixtures + 1);
+    QCOMPARE(report.at(tilt_offsets - 2), QString("Fix ID: 100000 = 0.25"));
+    QCOMPARE(report.at(tilt_offsets + fixtures), QString("Fix ID: 100000 = -0.25"));
+    QCOMPARE(report.mid(report.size() - 12, 6), completed_ending(stick).mid(0, 6));
+    QCOMPARE(report.last(), long_separator);
+    QCOMPARE(outcome.record.judged.fixtures.size(), fixtures);
+    // Where the report shows each fixture's offsets, as the report counts them.
+    QCOMPARE(outcome.lines.last().pan, tilt_offsets - 2);
+    QCOMPARE(outcome.lines.last().tilt, tilt_offsets + fixtures);
 }
 
 QTEST_GUILESS_MAIN(TestReportAndMacros)

@@ -1,11 +1,11 @@
 // Whatever file lands in the working directory, the run either completes with
-// correct figures or ends with a report line and the button ready for another
-// try: it never crashes, hangs, leaks a local file into the report or the
-// macro, or leaves a macro behind when it did not complete.
+// correct figures or ends with its reason and ready for another try: it
+// never crashes, hangs, leaks a local file into its record (the report is
+// made of the record) or the macro, or leaves a macro behind when it did not
+// complete.
 #include "run/offset_run.h"
 #include "run/tests/stick.h"
 #include "test_support.h"
-#include "words/run_texts.h"
 
 #include <QtTest>
 
@@ -25,10 +25,35 @@ QByteArray with_doctype(const QByteArray& doctype, const QByteArray& fixture_id)
     return document.replace("<MA ", doctype + "\n<MA ");
 }
 
+// Every text of a record that a report could show: what was listed, the
+// presets' names, the stop's and the failure's texts.
+QStringList texts_of(const RunRecord& record)
+{
+    QStringList texts{
+        record.failed_file, record.load_failure.file, record.load_failure.reason, record.load_failure.encoding,
+        record.folder,      record.macro.folder};
+    if (record.stop)
+        texts << record.stop->file << record.stop->text;
+    for (const QVector<PresetListing>* listings : {&record.reference_listing, &record.corrected_listing})
+        for (const PresetListing& listing : *listings)
+            for (qsizetype i = 0; i < listing.size(); ++i)
+                texts << listing.fixture(i).number() << listing.value(i).toString();
+    for (const QVector<std::optional<QString>>* names : {&record.reference_names, &record.corrected_names})
+        for (const std::optional<QString>& name : *names)
+            texts << name.value_or(QString());
+    return texts;
+}
+
 QByteArray utf16_with_bom(const QByteArray& utf8)
 {
     const QString text = QString::fromUtf8(utf8.mid(3)).replace("utf-8", "UTF-16");
     return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// How a run ended, for a failure's message.
+QString stop_kind(const RunRecord& record)
+{
+    return QString("ended %1, stop %2").arg(int(record.end)).arg(record.stop ? int(record.stop->kind) : -1);
 }
 
 } // namespace
@@ -123,32 +148,29 @@ void TestHostileExports::hostile_export()
     corrected.replace("Value=\"1\"", "Value=\"1.5\"").replace("Value=\"0.5", "Value=\"1.0");
     QVERIFY(stick.put_exports(wyg, corrected));
 
-    QElapsedTimer clock;
-    clock.start();
-    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
-    const QString report = outcome.report.entries().join('\n');
+    const RunRecord record = run_offsets(stick.show());
 
-    QVERIFY(!report.contains(QString::fromLatin1(secret)));
+    QVERIFY(!texts_of(record).join('\n').contains(QString::fromLatin1(secret)));
     QVERIFY(!read_bytes(stick.macro_file()).contains(secret));
     switch (ending) {
     case Ending::Completed:
-        QCOMPARE(outcome.button_text, QString("Processing Completed. You can close the app"));
+        QCOMPARE(record.end, RunEnd::Completed);
         QVERIFY(QFile::exists(stick.macro_file()));
         break;
     case Ending::LoadFailure:
-        QCOMPARE(outcome.report.entries().value(1), QString("GOD DAMN! SOMETHING GONE WRONG!"));
-        QVERIFY2(outcome.report.entries().value(3).startsWith("Reason: wyg.xml"),
-                 qPrintable(outcome.report.entries().value(3)));
+        QCOMPARE(record.end, RunEnd::LoadFailed);
+        QCOMPARE(record.load_failure.file, QString("wyg.xml"));
         QVERIFY(!QFile::exists(stick.macro_file()));
         break;
     case Ending::BadEntry:
-        QVERIFY2(outcome.report.entries().last().startsWith("wyg.xml"), qPrintable(outcome.report.entries().last()));
+        QVERIFY2(record.end == RunEnd::Refused || record.end == RunEnd::BadValue, qPrintable(stop_kind(record)));
+        QVERIFY(record.stop);
+        QCOMPARE(record.stop->file, QString("wyg.xml"));
         QVERIFY(!QFile::exists(stick.macro_file()));
         break;
     }
     if (ending != Ending::Completed) {
-        QCOMPARE(outcome.button_text, QString("Processing not completed. Restart the process"));
-        QVERIFY(outcome.button_enabled);
+        QVERIFY(record.can_run_again());
         QCOMPARE(QDir::currentPath(), stick.show());
     }
     QCOMPARE(read_bytes(stick.show() + "/wyg.xml"), wyg);
@@ -161,10 +183,10 @@ void TestHostileExports::truncated_at_every_point()
     QVERIFY(stick.put("corrected.xml", whole));
     for (int cut = 0; cut < whole.size(); ++cut) {
         QVERIFY(stick.put("wyg.xml", whole.left(cut)));
-        const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
-        QVERIFY2(outcome.report.entries().value(1) == "GOD DAMN! SOMETHING GONE WRONG!",
-                 qPrintable(QString::number(cut)));
-        QVERIFY(outcome.button_enabled);
+        const RunRecord record = run_offsets(stick.show());
+        QVERIFY2(record.end == RunEnd::LoadFailed, qPrintable(QString::number(cut)));
+        QCOMPARE(record.failed_file, QString("wyg.xml"));
+        QVERIFY(record.can_run_again());
     }
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
@@ -187,12 +209,14 @@ void TestHostileExports::foreign_ids_are_named_as_text()
     Stick stick;
     QVERIFY(stick.put_exports(preset_export({{xml_id, "PAN", "1"}}), preset_export({{xml_id, "PAN", "2"}})));
 
-    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
+    const RunRecord record = run_offsets(stick.show());
 
-    QCOMPARE(outcome.report.entries().last(),
-             "wyg.xml names fixture \"" + shown
-                 + "\", which is not a number the console writes; export the preset from "
-                   "the console again.");
+    QCOMPARE(record.end, RunEnd::Refused);
+    QVERIFY(record.stop);
+    QCOMPARE(record.stop->kind, ReadStop::Kind::ForeignId);
+    QCOMPARE(record.stop->file, QString("wyg.xml"));
+    QCOMPARE(record.stop->id_kind, ReadStop::IdKind::Fixture);
+    QCOMPARE(record.stop->text, shown);
     QVERIFY(!QFile::exists(stick.macro_file()));
 }
 

@@ -1,12 +1,12 @@
 // Finding PAN and TILT values in an export: the Preset > Values > Channels >
 // PresetValue chain, the rule that the last element of a PresetValue names
 // fixture and attribute, the exports refused before anything is listed, and
-// the conversion of the Value text.
+// the conversion of the Value text; as values, the report's words of them
+// being the words' test's.
 #include "console_xml/value_text.h"
 #include "run/position_value.h"
 #include "run/preset_reader.h"
 #include "run/tests/stick.h"
-#include "words/run_texts.h"
 
 #include <QtTest>
 
@@ -15,6 +15,9 @@
 using stick::console_document;
 
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(ReadStop::Kind)
+Q_DECLARE_METATYPE(std::optional<ReadStop::Kind>)
+Q_DECLARE_METATYPE(LoadFailure::Kind)
 
 namespace {
 
@@ -42,9 +45,6 @@ QStringList table_text(const PositionTable& table)
     return entries;
 }
 
-const QString no_positions =
-    "export.xml holds no PAN or TILT values; export the position preset, once as wyg and once as corrected.";
-
 // A Global preset's value, as the console writes it: per fixture type.
 QByteArray per_type(const QByteArray& attribute, const QByteArray& value)
 {
@@ -60,13 +60,25 @@ QByteArray for_all(const QByteArray& attribute, const QByteArray& value)
     return "<PresetValue Value=\"" + value + "\"><Attribute name=\"" + attribute + "\" /></PresetValue>";
 }
 
-// What reading an export gave, with its stop and load failure as the
-// report words them.
+// "111.2 PAN 12.5": what an export lists, entry by entry, the value as
+// exported.
+QStringList listing_text(const PresetListing& listing)
+{
+    QStringList entries;
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        const FixtureAddress& address = listing.fixture(i);
+        entries << (address.kind() == FixtureAddress::Kind::Channel ? "C" : "") + address.number()
+                       + (listing.pan(i) ? " PAN " : " TILT ") + listing.value(i).toString();
+    }
+    return entries;
+}
+
+// What reading an export gave: what its presets list, and why it could not
+// be loaded.
 struct Read {
-    QStringList report;
+    QStringList listed;
     PresetPositions positions;
-    std::optional<QString> stop;
-    QString failure;
+    std::optional<LoadFailure> failure;
 };
 
 Read read(const QByteArray& document)
@@ -75,18 +87,14 @@ Read read(const QByteArray& document)
     const QString path = dir.filePath("export.xml");
     stick::write_file(path, document);
     Read result;
-    const PresetLoad load = load_preset_file(path, path);
+    const PresetLoad load = load_preset_file(path, "export.xml");
     if (!load.document) {
-        result.failure = run_texts::load_reason(load.failure);
+        result.failure = load.failure;
         return result;
     }
     result.positions = read_positions(*load.document);
     for (const PresetTables& preset : result.positions.presets)
-        for (qsizetype i = 0; i < preset.listing.size(); ++i)
-            result.report << run_texts::listing_line(preset.listing.fixture(i), preset.listing.pan(i),
-                                                     preset.listing.value(i));
-    if (result.positions.stop)
-        result.stop = run_texts::read_stop(*result.positions.stop);
+        result.listed << listing_text(preset.listing);
     return result;
 }
 
@@ -118,11 +126,10 @@ void TestPresetReader::finds_positions_data()
 
     QTest::newRow("console export") << stick::preset_export(
         {{"1", "PAN", "12.964128"}, {"1", "TILT", "46.847065"}, {"1", "FOCUS", "50"}, {"2", "PAN", "-0.00085999462"}})
-                                    << QStringList{"Fix Id= 1 PAN= 12.964128", "Fix Id= 1 TILT= 46.847065",
-                                                   "Fix Id= 2 PAN= -0.00085999462"}
+                                    << QStringList{"1 PAN 12.964128", "1 TILT 46.847065", "2 PAN -0.00085999462"}
                                     << QStringList{"1=12.964128", "2=-0.00085999462"} << QStringList{"1=46.847065"};
     QTest::newRow("value listed as written, stored as number")
-        << in_chain(pv("101", "PAN", "12.50")) << QStringList{"Fix Id= 101 PAN= 12.50"} << QStringList{"101=12.5"}
+        << in_chain(pv("101", "PAN", "12.50")) << QStringList{"101 PAN 12.50"} << QStringList{"101=12.5"}
         << QStringList{};
     QTest::newRow("only the exact upper-case words")
         << in_chain(pv("1", "Pan", "1") + pv("1", "tilt", "1") + pv("1", "PAN ", "1")) << QStringList{} << QStringList{}
@@ -134,24 +141,23 @@ void TestPresetReader::finds_positions_data()
         << in_chain("<PresetValue Value=\"1\" fixture_id=\"1\" attribute_name=\"PAN\"><Note/></PresetValue>")
         << QStringList{} << QStringList{} << QStringList{};
     QTest::newRow("without children its own attributes count")
-        << in_chain("<PresetValue Value=\"5\" fixture_id=\"3\" attribute_name=\"TILT\"/>")
-        << QStringList{"Fix Id= 3 TILT= 5"} << QStringList{} << QStringList{"3=5.0"};
+        << in_chain("<PresetValue Value=\"5\" fixture_id=\"3\" attribute_name=\"TILT\"/>") << QStringList{"3 TILT 5"}
+        << QStringList{} << QStringList{"3=5.0"};
     QTest::newRow("the last descendant decides, nothing is inherited")
         << in_chain("<PresetValue Value=\"1\"><Channel fixture_id=\"1\" attribute_name=\"PAN\"><Sub "
                     "attribute_name=\"TILT\" fixture_id=\"9\"/></Channel><Tail attribute_name=\"PAN\" "
                     "fixture_id=\"4\"/></PresetValue>")
-        << QStringList{"Fix Id= 4 PAN= 1"} << QStringList{"4=1.0"} << QStringList{};
+        << QStringList{"4 PAN 1"} << QStringList{"4=1.0"} << QStringList{};
     QTest::newRow("a fixture given twice keeps its first place")
         << in_chain(pv("1", "PAN", "10") + pv("2", "PAN", "5") + pv("1", "PAN", "20"))
-        << QStringList{"Fix Id= 1 PAN= 10", "Fix Id= 2 PAN= 5", "Fix Id= 1 PAN= 20"} << QStringList{"1=20.0", "2=5.0"}
-        << QStringList{};
+        << QStringList{"1 PAN 10", "2 PAN 5", "1 PAN 20"} << QStringList{"1=20.0", "2=5.0"} << QStringList{};
     QTest::newRow("ids are text") << in_chain(pv("0101", "PAN", "1") + pv("101", "PAN", "2"))
-                                  << QStringList{"Fix Id= 0101 PAN= 1", "Fix Id= 101 PAN= 2"}
-                                  << QStringList{"0101=1.0", "101=2.0"} << QStringList{};
+                                  << QStringList{"0101 PAN 1", "101 PAN 2"} << QStringList{"0101=1.0", "101=2.0"}
+                                  << QStringList{};
     QTest::newRow("below means at any depth")
         << console_document("<Show><Preset><Wrap><Values><Group><Channels><Deep>" + pv("7", "TILT", "2")
                             + "</Deep></Channels></Group></Values></Wrap></Preset></Show>")
-        << QStringList{"Fix Id= 7 TILT= 2"} << QStringList{} << QStringList{"7=2.0"};
+        << QStringList{"7 TILT 2"} << QStringList{} << QStringList{"7=2.0"};
     QTest::newRow("outside the chain is ignored")
         << console_document("<Preset><Values>" + pv("1", "PAN", "1") + "</Values><Channels>" + pv("2", "PAN", "1")
                             + "</Channels></Preset><Values><Channels>" + pv("3", "PAN", "1") + "</Channels></Values>")
@@ -170,42 +176,41 @@ void TestPresetReader::finds_positions_data()
         << QByteArray("<m:MA xmlns:m=\"http://schemas.malighting.de/grandma2/xml/MA\"><m:Preset><m:Values>"
                       "<m:Channels><m:PresetValue Value=\"3\"><m:Channel fixture_id=\"1\" attribute_name=\"PAN\"/>"
                       "</m:PresetValue></m:Channels></m:Values></m:Preset></m:MA>")
-        << QStringList{"Fix Id= 1 PAN= 3"} << QStringList{"1=3.0"} << QStringList{};
+        << QStringList{"1 PAN 3"} << QStringList{"1=3.0"} << QStringList{};
     QTest::newRow("a nested Values visits its values twice")
         << console_document("<Preset><Values><Values><Channels>" + pv("1", "PAN", "1") + pv("1", "TILT", "2")
                             + "</Channels></Values></Values></Preset>")
-        << QStringList{"Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2", "Fix Id= 1 PAN= 1", "Fix Id= 1 TILT= 2"}
-        << QStringList{"1=1.0"} << QStringList{"1=2.0"};
+        << QStringList{"1 PAN 1", "1 TILT 2", "1 PAN 1", "1 TILT 2"} << QStringList{"1=1.0"} << QStringList{"1=2.0"};
     QTest::newRow("everything of the first Values comes first")
         << console_document("<Preset><Values><Channels>" + pv("2", "PAN", "1") + "</Channels></Values>"
                             + "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values></Preset>")
-        << QStringList{"Fix Id= 2 PAN= 1", "Fix Id= 1 PAN= 1"} << QStringList{"2=1.0", "1=1.0"} << QStringList{};
+        << QStringList{"2 PAN 1", "1 PAN 1"} << QStringList{"2=1.0", "1=1.0"} << QStringList{};
     QTest::newRow("heads numbered from 2 beside a main head without subfixture_id")
         << in_chain(pv("111", "PAN", "1") + pv("111\" subfixture_id=\"2", "PAN", "2")
                     + pv("111\" subfixture_id=\"3", "PAN", "3") + pv("111\" subfixture_id=\"2", "TILT", "4"))
-        << QStringList{"Fix Id= 111 PAN= 1", "Fix Id= 111.2 PAN= 2", "Fix Id= 111.3 PAN= 3", "Fix Id= 111.2 TILT= 4"}
+        << QStringList{"111 PAN 1", "111.2 PAN 2", "111.3 PAN 3", "111.2 TILT 4"}
         << QStringList{"111=1.0", "111.2=2.0", "111.3=3.0"} << QStringList{"111.2=4.0"};
     QTest::newRow("a channel-only fixture beside one with both ids")
         << in_chain("<PresetValue Value=\"5\"><Channel channel_id=\"31\" attribute_name=\"PAN\" /></PresetValue>"
                     "<PresetValue Value=\"6\"><Channel channel_id=\"31\" subfixture_id=\"2\" "
                     "attribute_name=\"PAN\" /></PresetValue>"
                     + pv("31\" channel_id=\"12", "PAN", "7"))
-        << QStringList{"Chan Id= 31 PAN= 5", "Chan Id= 31.2 PAN= 6", "Fix Id= 31 PAN= 7"}
-        << QStringList{"C31=5.0", "C31.2=6.0", "31=7.0"} << QStringList{};
+        << QStringList{"C31 PAN 5", "C31.2 PAN 6", "31 PAN 7"} << QStringList{"C31=5.0", "C31.2=6.0", "31=7.0"}
+        << QStringList{};
     QTest::newRow("a PresetValue inside another: both values, the inner one later")
         << in_chain("<PresetValue Value=\"1\"><PresetValue Value=\"2\"><Channel fixture_id=\"3\" "
                     "attribute_name=\"PAN\" /></PresetValue></PresetValue>")
-        << QStringList{"Fix Id= 3 PAN= 1", "Fix Id= 3 PAN= 2"} << QStringList{"3=2.0"} << QStringList{};
+        << QStringList{"3 PAN 1", "3 PAN 2"} << QStringList{"3=2.0"} << QStringList{};
     QTest::newRow("a colour inside a position leaves the position's texts whole")
         << in_chain("<PresetValue Value=\"-1.5\"><PresetValue Value=\"99\"><Channel fixture_id=\"8\" "
                     "attribute_name=\"COLORRGB1\" /></PresetValue><Channel fixture_id=\"4\" subfixture_id=\"2\" "
                     "attribute_name=\"TILT\" /></PresetValue>"
                     + pv("5", "PAN", "7"))
-        << QStringList{"Fix Id= 4.2 TILT= -1.5", "Fix Id= 5 PAN= 7"} << QStringList{"5=7.0"} << QStringList{"4.2=-1.5"};
+        << QStringList{"4.2 TILT -1.5", "5 PAN 7"} << QStringList{"5=7.0"} << QStringList{"4.2=-1.5"};
     QTest::newRow("the last element's ids decide, a head included")
         << in_chain("<PresetValue Value=\"1\" subfixture_id=\"2\" fixture_id=\"9\"><Channel channel_id=\"5\" "
                     "attribute_name=\"TILT\" /></PresetValue>")
-        << QStringList{"Chan Id= 5 TILT= 1"} << QStringList{} << QStringList{"C5=1.0"};
+        << QStringList{"C5 TILT 1"} << QStringList{} << QStringList{"C5=1.0"};
 }
 
 void TestPresetReader::finds_positions()
@@ -215,13 +220,17 @@ void TestPresetReader::finds_positions()
     QFETCH(QStringList, pan);
     QFETCH(QStringList, tilt);
     const Read result = read(document);
-    QCOMPARE(result.failure, QString());
+    QVERIFY(!result.failure);
     // Where nothing is found, the export is refused as one without positions.
-    if (listed.isEmpty())
-        QVERIFY2(result.stop.value_or(QString()).endsWith(no_positions), qPrintable(result.stop.value_or(QString())));
-    else
-        QVERIFY(!result.stop);
-    QCOMPARE(result.report, listed);
+    const std::optional<ReadStop>& stop = result.positions.stop;
+    if (listed.isEmpty()) {
+        QVERIFY(stop);
+        QCOMPARE(stop->kind, ReadStop::Kind::NoPositions);
+        QCOMPARE(stop->file, QString("export.xml"));
+    } else {
+        QVERIFY(!stop);
+    }
+    QCOMPARE(result.listed, listed);
     QCOMPARE(table_text(result.positions.presets.value(0).pan), pan);
     QCOMPARE(table_text(result.positions.presets.value(0).tilt), tilt);
 }
@@ -245,12 +254,13 @@ void TestPresetReader::encodings()
 {
     QFETCH(QByteArray, document);
     const Read result = read(document);
-    QCOMPARE(result.failure, QString());
+    QVERIFY(!result.failure);
     // The id is no number, and the refusal names it as decoded.
-    QVERIFY2(
-        result.stop.value_or(QString()).endsWith(" names fixture \"B\u00fchne\", which is not a number the console "
-                                                 "writes; export the preset from the console again."),
-        qPrintable(result.stop.value_or(QString())));
+    const std::optional<ReadStop>& stop = result.positions.stop;
+    QVERIFY(stop);
+    QCOMPARE(stop->kind, ReadStop::Kind::ForeignId);
+    QCOMPARE(stop->id_kind, ReadStop::IdKind::Fixture);
+    QCOMPARE(stop->text, QString("B\u00fchne"));
 }
 
 void TestPresetReader::value_conversion_data()
@@ -312,7 +322,11 @@ void TestPresetReader::prefixed_value_attribute_is_not_value()
 {
     const Read result = read(in_chain("<PresetValue xmlns:x=\"urn:x\" x:Value=\"1\"><Channel fixture_id=\"1\" "
                                       "attribute_name=\"PAN\"/></PresetValue>"));
-    QVERIFY(result.stop.value_or(QString()).endsWith("the PAN value of fixture 1 has no Value."));
+    const std::optional<ReadStop>& stop = result.positions.stop;
+    QVERIFY(stop);
+    QCOMPARE(stop->kind, ReadStop::Kind::NoValue);
+    QVERIFY(stop->pan);
+    QCOMPARE(stop->fixture->console_name(), QString("Fixture 1"));
 }
 
 void TestPresetReader::refusals_data()
@@ -320,24 +334,23 @@ void TestPresetReader::refusals_data()
     const QByteArray positions = "<Values><Channels>" + pv("1", "PAN", "1") + "</Channels></Values>";
     const QByteArray dimmer = "<Values><Channels>" + pv("1", "DIM", "1") + "</Channels></Values>";
     const QByteArray global = "<Values><ChannelTypes>" + per_type("PAN", "12.5") + "</ChannelTypes></Values>";
-    const QString shared = "export.xml holds positions stored per fixture type or for all fixtures (a Global or "
-                           "Universal preset), not per fixture; store them as a Selective preset and export that.";
+    using Refusal = std::optional<ReadStop::Kind>;
+    const Refusal none;
+    const Refusal shared = ReadStop::Kind::SharedPositions;
+    const Refusal no_positions = ReadStop::Kind::NoPositions;
     QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<int>("presets"); // the position presets it holds
     QTest::newRow("two presets with positions")
-        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>") << QString() << 2;
+        << console_document("<Preset>" + positions + "</Preset><Preset>" + positions + "</Preset>") << none << 2;
     QTest::newRow("a Preset inside the Preset")
-        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>") << QString() << 2;
+        << console_document("<Preset><Preset>" + positions + "</Preset></Preset>") << none << 2;
     QTest::newRow("presets without positions do not count")
-        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << QString()
-        << 1;
+        << console_document("<Preset>" + dimmer + "</Preset><Preset>" + positions + "</Preset><Preset/>") << none << 1;
     QTest::newRow("nested too deeply is refused first")
         << console_document(QByteArray("<Preset><Values><Channels>").repeated(3000) + pv("1", "PAN", "1")
                             + QByteArray("</Channels></Values></Preset>").repeated(3000))
-        << "export.xml: its Preset, Values and Channels elements are nested so deeply that reading them would take "
-           "more than 3000000 steps; a console export nests none of them."
-        << 0;
+        << Refusal(ReadStop::Kind::NestedTooDeeply) << 0;
     QTest::newRow("Global: per fixture type") << console_document("<Preset>" + global + "</Preset>") << shared << 1;
     QTest::newRow("Universal: for all fixtures")
         << console_document("<Preset><Values><Attributes>" + for_all("TILT", "-3") + "</Attributes></Values></Preset>")
@@ -351,7 +364,7 @@ void TestPresetReader::refusals_data()
     QTest::newRow("a Global dimmer beside Selective positions") << console_document(
         "<Preset><Values><Channels>" + pv("1", "PAN", "1") + "</Channels><ChannelTypes>" + per_type("DIM", "100")
         + "</ChannelTypes><Attributes>" + for_all("DIM", "100") + "</Attributes></Values></Preset>")
-                                                                << QString() << 1;
+                                                                << none << 1;
     QTest::newRow("the attribute belongs to ChannelType, the name to Attribute")
         << console_document("<Preset><Values><ChannelTypes><PresetValue Value=\"1\"><ChannelType name=\"PAN\"/>"
                             "</PresetValue></ChannelTypes><Attributes><PresetValue Value=\"1\"><Attribute "
@@ -370,43 +383,55 @@ void TestPresetReader::refusals_data()
 void TestPresetReader::refusals()
 {
     QFETCH(QByteArray, document);
-    QFETCH(QString, refusal);
-    const Read result = read(document);
-    QCOMPARE(result.failure, QString());
-    // The file's name as the run gives it; this test names its file export.xml.
-    QVERIFY2(result.stop.value_or(QString()).endsWith(refusal), qPrintable(result.stop.value_or(QString())));
-    QCOMPARE(!result.stop, refusal.isEmpty());
-    QCOMPARE(result.positions.stop && result.positions.stop->refused(), !refusal.isEmpty());
+    QFETCH(std::optional<ReadStop::Kind>, refusal);
     QFETCH(int, presets);
+    const Read result = read(document);
+    QVERIFY(!result.failure);
+    const std::optional<ReadStop>& stop = result.positions.stop;
+    QCOMPARE(stop ? std::optional<ReadStop::Kind>(stop->kind) : std::nullopt, refusal);
+    if (stop) {
+        QVERIFY(stop->refused());
+        QCOMPARE(stop->file, QString("export.xml"));
+        // The steps the walk took before it gave up.
+        if (stop->kind == ReadStop::Kind::NestedTooDeeply)
+            QCOMPARE(stop->count, 3'000'000);
+    }
     QCOMPARE(result.positions.presets_held, presets);
-    QCOMPARE(result.report.isEmpty(), !refusal.isEmpty());
+    // A refused export is refused before anything of it is listed.
+    QCOMPARE(result.listed.isEmpty(), refusal.has_value());
 }
 
 void TestPresetReader::load_failures_data()
 {
+    using Kind = LoadFailure::Kind;
     QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << QByteArray("") << ", line 1, column 1: No document element found.";
-    QTest::newRow("not XML") << QByteArray("PAN=1.0") << ", line 1, column 7: No document element found.";
-    QTest::newRow("tags mismatch") << QByteArray("<MA>\n<Preset></MA>")
-                                   << ", line 2, column 11: Start-end tags mismatch.";
-    QTest::newRow("two roots") << QByteArray("<MA/><MA/>") << ", line 1, column 7: Extra content at end of document.";
-    QTest::newRow("cut inside a tag") << QByteArray("<MA>\n<Preset name=\"Sta")
-                                      << ", line 2, column 18: Premature end of document.";
-    QTest::newRow("an attribute given twice") << QByteArray("<MA>\n <PresetValue Value=\"1\" Value=\"2\"/></MA>")
-                                              << ", line 2, column 3: Attribute redefined.";
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column"); // in characters from 1
+    QTest::newRow("empty") << QByteArray("") << Kind::NoElement << 1 << 1;
+    QTest::newRow("not XML") << QByteArray("PAN=1.0") << Kind::NoElement << 1 << 7;
+    QTest::newRow("tags mismatch") << QByteArray("<MA>\n<Preset></MA>") << Kind::TagMismatch << 2 << 11;
+    QTest::newRow("two roots") << QByteArray("<MA/><MA/>") << Kind::ExtraContent << 1 << 7;
+    QTest::newRow("cut inside a tag") << QByteArray("<MA>\n<Preset name=\"Sta") << Kind::Truncated << 2 << 18;
+    QTest::newRow("an attribute given twice")
+        << QByteArray("<MA>\n <PresetValue Value=\"1\" Value=\"2\"/></MA>") << Kind::AttributeTwice << 2 << 3;
     QTest::newRow("a line break in an attribute before the fault")
-        << QByteArray("<MA a=\"1\n2\">\n<Preset></MA>") << ", line 3, column 11: Start-end tags mismatch.";
-    QTest::newRow("after a BOM") << QByteArray("\xef\xbb\xbf<MA></Preset>")
-                                 << ", line 1, column 7: Start-end tags mismatch.";
+        << QByteArray("<MA a=\"1\n2\">\n<Preset></MA>") << Kind::TagMismatch << 3 << 11;
+    QTest::newRow("after a BOM") << QByteArray("\xef\xbb\xbf<MA></Preset>") << Kind::TagMismatch << 1 << 7;
 }
 
 void TestPresetReader::load_failures()
 {
     QFETCH(QByteArray, document);
-    QFETCH(QString, reason);
+    QFETCH(LoadFailure::Kind, kind);
+    QFETCH(int, line);
+    QFETCH(int, column);
     const Read result = read(document);
-    QVERIFY2(result.failure.endsWith("export.xml" + reason), qPrintable(result.failure));
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->file, QString("export.xml"));
+    QCOMPARE(result.failure->kind, kind);
+    QCOMPARE(result.failure->line, line);
+    QCOMPARE(result.failure->column, column);
 }
 
 QTEST_GUILESS_MAIN(TestPresetReader)
