@@ -18,7 +18,10 @@ OffsetControl::OffsetControl(QString tool_folder, QObject* parent)
     });
     // Presets taken from onPC are run as the files beside the tool are.
     connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) { run_taken(folder); });
-    connect(&session_, &ConsoleSession::presets_not_taken, this, &OffsetControl::take_failed);
+    connect(&session_, &ConsoleSession::presets_not_taken, this, [this](const QVector<SessionEvent>& why) {
+        button_ = Button::TakesAgain;
+        emit take_failed(why);
+    });
 }
 
 void OffsetControl::keep_way_back_in(const QString& settings_folder)
@@ -28,12 +31,16 @@ void OffsetControl::keep_way_back_in(const QString& settings_folder)
 
 void OffsetControl::run()
 {
+    button_ = Button::RunsBesideTheTool;
     emit run_started();
     emit ran(run_exports(tool_folder_, true));
 }
 
 void OffsetControl::run_taken(const QString& folder)
 {
+    // Users restart a Take with the button that says to restart; the files
+    // beside the tool are not what they took.
+    button_ = Button::TakesAgain;
     emit run_started();
     emit ran(run_exports(folder, false));
 }

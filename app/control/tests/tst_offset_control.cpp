@@ -112,13 +112,21 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     Watched watched(stick.show());
     watched.control.run();
     QVERIFY(watched.control.controls(at(console).host).send());
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
     QVERIFY(watched.control.take_presets(at(console), "2.1", "2.2"));
+    // While the Take runs, the button still runs beside the tool.
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
     WAIT_VERIFY(!watched.failed_take.isEmpty());
     const auto* nothing = std::get_if<session_event::NothingRun>(&watched.failed_take.last());
     QVERIFY(nothing);
     QCOMPARE(nothing->exported, 0);
     QCOMPARE(watched.runs.size(), 1);
     QCOMPARE(watched.control.controls(at(console).host).send_wait, ConsoleSession::SendWait::TakeNotCompleted);
+    // The button that says to restart restarts the Take, until it runs the
+    // files beside the tool again.
+    QCOMPARE(watched.control.button(), OffsetControl::Button::TakesAgain);
+    watched.control.run();
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
 }
 
 // Yes to closing during a send stops it; the window may close once the
