@@ -48,8 +48,8 @@ public:
     // whole: each group of fields in a row of its own.
     int least_width() const;
     // Take presets, with the fields as they are: its button's click, and the
-    // window's button restarting a Take.
-    void take_presets();
+    // window's button restarting a Take. True once the Take has started.
+    bool take_presets();
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;

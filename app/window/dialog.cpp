@@ -242,7 +242,9 @@ void MyDialog::on_click()
 {
     switch (control->button()) {
     case OffsetControl::Button::TakesAgain:
-        consolePanel->take_presets();
+        // Disabled while the Take runs, until its run or its failure shows:
+        // pressed again meanwhile, it could do nothing.
+        pushButton->setEnabled(!consolePanel->take_presets());
         return;
     case OffsetControl::Button::RunsBesideTheTool:
         break;

@@ -680,7 +680,9 @@ void TestConsolePanel::take_endings()
                      "fields as they are now"));
     window.pushButton->click();
     QVERIFY(!panel->takePresetsButton->isEnabled());
+    QVERIFY(!window.pushButton->isEnabled());
     WAIT_VERIFY(panel->takePresetsButton->isEnabled());
+    QVERIFY(window.pushButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines(), log + log);
     QCOMPARE(window.textBrowser->lines(), log);
     QVERIFY(!QFile::exists(stick.macro_file()));
