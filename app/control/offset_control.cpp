@@ -56,17 +56,26 @@ RunRecord OffsetControl::run_exports(const QString& folder, bool from_the_stick)
 
 bool OffsetControl::send(const ConsoleSession::Typed& typed)
 {
-    return session_.send(typed);
+    return started(session_.send(typed));
 }
 
 bool OffsetControl::take_back(const ConsoleSession::Typed& typed)
 {
-    return session_.take_back(typed);
+    return started(session_.take_back(typed));
 }
 
 bool OffsetControl::take_presets(const ConsoleSession::Typed& typed, const QString& reference, const QString& corrected)
 {
-    return session_.take_presets(typed, reference, corrected);
+    return started(session_.take_presets(typed, reference, corrected));
+}
+
+bool OffsetControl::started(bool started)
+{
+    // The log's last line is now why nothing started: the bar no longer
+    // shows the count of the session before, as if it were this one's.
+    if (!started && !session_.running())
+        emit progressed(ConsoleProgress{});
+    return started;
 }
 
 void OffsetControl::stop()

@@ -90,6 +90,9 @@ signals:
 
 private:
     RunRecord run_exports(const QString& folder, bool from_the_stick);
+    // Passes on whether a session started; one refused or declined empties
+    // the progress bar.
+    bool started(bool started);
     bool asked(const SessionQuestion& question) const { return ask && ask(question); }
 
     QString tool_folder_;
