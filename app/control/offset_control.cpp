@@ -18,7 +18,10 @@ OffsetControl::OffsetControl(QString tool_folder, QObject* parent)
     });
     // Presets taken from onPC are run as the files beside the tool are.
     connect(&session_, &ConsoleSession::presets_taken, this, [this](const QString& folder) { run_taken(folder); });
-    connect(&session_, &ConsoleSession::presets_not_taken, this, &OffsetControl::take_failed);
+    connect(&session_, &ConsoleSession::presets_not_taken, this, [this](const QVector<SessionEvent>& why) {
+        button_ = Button::TakesAgain;
+        emit take_failed(why);
+    });
 }
 
 void OffsetControl::keep_way_back_in(const QString& settings_folder)
@@ -28,12 +31,16 @@ void OffsetControl::keep_way_back_in(const QString& settings_folder)
 
 void OffsetControl::run()
 {
+    button_ = Button::RunsBesideTheTool;
     emit run_started();
     emit ran(run_exports(tool_folder_, true));
 }
 
 void OffsetControl::run_taken(const QString& folder)
 {
+    // Users restart a Take with the button that says to restart; the files
+    // beside the tool are not what they took.
+    button_ = Button::TakesAgain;
     emit run_started();
     emit ran(run_exports(folder, false));
 }
@@ -49,17 +56,26 @@ RunRecord OffsetControl::run_exports(const QString& folder, bool from_the_stick)
 
 bool OffsetControl::send(const ConsoleSession::Typed& typed)
 {
-    return session_.send(typed);
+    return started(session_.send(typed));
 }
 
 bool OffsetControl::take_back(const ConsoleSession::Typed& typed)
 {
-    return session_.take_back(typed);
+    return started(session_.take_back(typed));
 }
 
 bool OffsetControl::take_presets(const ConsoleSession::Typed& typed, const QString& reference, const QString& corrected)
 {
-    return session_.take_presets(typed, reference, corrected);
+    return started(session_.take_presets(typed, reference, corrected));
+}
+
+bool OffsetControl::started(bool started)
+{
+    // The log's last line is now why nothing started: the bar no longer
+    // shows the count of the session before, as if it were this one's.
+    if (!started && !session_.running())
+        emit progressed(ConsoleProgress{});
+    return started;
 }
 
 void OffsetControl::stop()

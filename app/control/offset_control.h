@@ -45,8 +45,14 @@ public:
     // reporting what it found.
     void keep_way_back_in(const QString& settings_folder);
 
-    // The button: runs the exports beside the tool, wherever a run or a
-    // Take went before.
+    // What the button does when pressed: runs the exports beside the tool;
+    // once a Take has failed, or its run did not complete, it restarts that
+    // Take, with the panel's fields as they are then.
+    enum class Button : unsigned char { RunsBesideTheTool, TakesAgain };
+    Button button() const { return button_; }
+
+    // The button's run: runs the exports beside the tool, wherever a run or
+    // a Take went before.
     void run();
     // A Take's run, once onPC wrote both exports whole into `folder`: run as
     // the button runs the files beside the tool.
@@ -84,9 +90,13 @@ signals:
 
 private:
     RunRecord run_exports(const QString& folder, bool from_the_stick);
+    // Passes on whether a session started; one refused or declined empties
+    // the progress bar.
+    bool started(bool started);
     bool asked(const SessionQuestion& question) const { return ask && ask(question); }
 
     QString tool_folder_;
     ConsoleSession session_;
     bool closing_ = false; // the user closed the window during a send
+    Button button_ = Button::RunsBesideTheTool;
 };

@@ -296,11 +296,13 @@ void ConsoleLink::finish(Ending::Kind kind, bool exit, const QString& words, int
 {
     timer_.stop();
     state_ = State::Idle;
+    const bool password_empty = kind == Ending::Kind::LoginRefused && session_.password.isEmpty();
     session_.password.clear();
     // The line that went out without its answer, where one did.
     const std::optional<int> unanswered = awaiting_ ? std::optional<int>(next_ - 1) : std::nullopt;
     awaiting_ = false;
-    const Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds, unanswered};
+    Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds, unanswered};
+    ending.password_empty = password_empty;
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

@@ -55,6 +55,9 @@ public:
         // The line that went out and whose answer never came: the console
         // may have carried it out. None where every line sent was answered.
         std::optional<int> unanswered;
+        // LoginRefused: the login carried an empty password. The Password
+        // field is empty at every start, so this is the usual refusal.
+        bool password_empty = false;
         bool whole() const { return kind == Kind::Done; }
     };
 

@@ -8,7 +8,7 @@
 
 struct ConsoleProgress {
     enum class Phase : unsigned char {
-        None,        // no count: before a session, or one that ended having sent nothing
+        None,        // no count: before a session, after one refused or cut short, or one that sent nothing
         Exporting,   // a Take: `done` presets exported of `of`
         Reading,     // `done` fixtures' offsets read of `of`
         Setting,     // `done` offsets set of `of`, each as the console answered its Assign

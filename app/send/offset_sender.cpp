@@ -298,10 +298,13 @@ void OffsetSender::session_ended(const ConsoleLink::Ending& ending)
             this, [this, unreadable = *unreadable_] { emit replace_asked(unreadable); }, Qt::QueuedConnection);
         return;
     }
-    if (whole && holding_back_) {
-        emit reported(send_event::NothingSentWithoutRestore{console_.host_text});
+    // The bar ends full where every line was answered; any other ending
+    // empties it, rather than leave the phase it was in as if still there.
+    if (!whole || holding_back_)
         emit progressed(ConsoleProgress{});
-    } else
+    if (whole && holding_back_)
+        emit reported(send_event::NothingSentWithoutRestore{console_.host_text});
+    else
         emit reported(send_event::Ended{ending, console_.host_text, tally(), mode_ == SendMode::TakeBack});
     keep_open();
     console_.password.clear();

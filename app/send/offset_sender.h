@@ -128,7 +128,7 @@ signals:
     // until answer_replace.
     void replace_asked(const ListedOffsets& unreadable);
     // How far the session has come; no phase once a session ends having
-    // sent nothing, so that no count shows.
+    // sent nothing, or without every line answered, so that no count shows.
     void progressed(const ConsoleProgress& progress);
     void ended();
 

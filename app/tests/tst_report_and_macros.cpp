@@ -1122,16 +1122,17 @@ void TestReportAndMacros::bad_entry_ends_the_run_data()
     const QByteArray channel_pan = "<Channel fixture_id=\"7\" attribute_name=\"PAN\" />";
     QTest::newRow("not a number") << "<PresetValue Value=\"abc\">" + channel_pan + "</PresetValue>"
                                   << "corrected.xml, line 4: the PAN value of fixture 7 is \"abc\", which is not a "
-                                     "decimal number.";
+                                     "decimal number; export the preset from the console again.";
     QTest::newRow("infinity") << "<PresetValue Value=\"inf\">" + channel_pan + "</PresetValue>"
                               << "corrected.xml, line 4: the PAN value of fixture 7 is \"inf\", which is not a "
-                                 "decimal number.";
+                                 "decimal number; export the preset from the console again.";
     QTest::newRow("beyond the range of a number")
         << "<PresetValue Value=\"1e400\">" + channel_pan + "</PresetValue>"
-        << "corrected.xml, line 4: the PAN value of fixture 7 is \"1e400\", which is beyond the range of a number.";
+        << "corrected.xml, line 4: the PAN value of fixture 7 is \"1e400\", which is beyond the range of a number; "
+           "export the preset from the console again.";
     QTest::newRow("empty") << "<PresetValue Value=\"\">" + channel_pan + "</PresetValue>"
                            << "corrected.xml, line 4: the PAN value of fixture 7 is \"\", which is not a decimal "
-                              "number.";
+                              "number; export the preset from the console again.";
     QTest::newRow("no Value") << "<PresetValue>" + channel_pan + "</PresetValue>"
                               << "corrected.xml, line 4: the PAN value of fixture 7 has no Value.";
     QTest::newRow("no fixture_id") << QByteArray(

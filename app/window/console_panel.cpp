@@ -274,12 +274,14 @@ void ConsolePanel::take_back()
     update_controls();
 }
 
-void ConsolePanel::take_presets()
+bool ConsolePanel::take_presets()
 {
-    if (control_.take_presets(typed(), referencePreset->text(), correctedPreset->text()))
+    const bool started = control_.take_presets(typed(), referencePreset->text(), correctedPreset->text());
+    if (started)
         remember_fields();
     show_view();
     update_controls();
+    return started;
 }
 
 void ConsolePanel::stop()

@@ -47,6 +47,9 @@ public:
     // The least width that shows every field with its label and the buttons
     // whole: each group of fields in a row of its own.
     int least_width() const;
+    // Take presets, with the fields as they are: its button's click, and the
+    // window's button restarting a Take. True once the Take has started.
+    bool take_presets();
 
     QLineEdit* consoleHost = nullptr;
     QLineEdit* consoleUser = nullptr;
@@ -73,7 +76,6 @@ private:
     int least_height_for(int width) const;
     void send_offsets();
     void take_back();
-    void take_presets();
     void stop();
     ConsoleSession::Typed typed() const;
     void remember_fields() const;

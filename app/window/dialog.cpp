@@ -161,8 +161,10 @@ void MyDialog::follow_control()
         pushButton->setText(run_texts::processing);
         pushButton->setEnabled(false);
     });
-    QObject::connect(control, &OffsetControl::ran, pushButton,
-                     [this](const RunRecord& record) { show_outcome(run_texts::rendered(record)); });
+    QObject::connect(control, &OffsetControl::ran, pushButton, [this](const RunRecord& record) {
+        show_outcome(run_texts::rendered(record));
+        show_what_the_button_does();
+    });
     // A Take that brought nothing stands in place of the last run, with
     // what its log said of why.
     QObject::connect(control, &OffsetControl::take_failed, pushButton, [this](const QVector<SessionEvent>& why) {
@@ -170,7 +172,14 @@ void MyDialog::follow_control()
         offsetPicture->show_points({});
         pushButton->setText(run_texts::not_completed);
         pushButton->setEnabled(true);
+        show_what_the_button_does();
     });
+}
+
+void MyDialog::show_what_the_button_does()
+{
+    const bool takes_again = control->button() == OffsetControl::Button::TakesAgain;
+    pushButton->setToolTip(takes_again ? window_texts::take_again_tip : QString());
 }
 
 void MyDialog::lay_out(QSize window)
@@ -231,6 +240,15 @@ void MyDialog::retranslateUi(QMainWindow* MainWindow)
 
 void MyDialog::on_click()
 {
+    switch (control->button()) {
+    case OffsetControl::Button::TakesAgain:
+        // Disabled while the Take runs, until its run or its failure shows:
+        // pressed again meanwhile, it could do nothing.
+        pushButton->setEnabled(!consolePanel->take_presets());
+        return;
+    case OffsetControl::Button::RunsBesideTheTool:
+        break;
+    }
     control->run();
 }
 

@@ -21,8 +21,8 @@ class ReportView;
 struct RunOutcome;
 
 // Builds the widgets into a main window it is given, in the manner of a
-// Designer form class, with the controller they show; each click asks it
-// for a run.
+// Designer form class, with the controller they show; each click does what
+// the controller says the button does now.
 class MyDialog {
 public:
     void setupUi(QMainWindow* MainWindow);
@@ -71,6 +71,9 @@ private:
     void follow_control();
     // The report, the picture and the button show a run's outcome.
     void show_outcome(const RunOutcome& outcome);
+    // The button's tooltip says what a press does where it is not the run
+    // of the files beside the tool.
+    void show_what_the_button_does();
 };
 
 class MyApp : public MyDialog, public QMainWindow {

@@ -478,8 +478,11 @@ QString read_stop(const ReadStop& stop)
     }
     const QString what = stop.kind == Kind::BeyondRange ? QStringLiteral("which is beyond the range of a number")
                                                         : QStringLiteral("which is not a decimal number");
+    // A console writes every value it exports as a plain decimal number: a
+    // value such as "12,5" was changed after the export, so a new export is
+    // the way on.
     return place
-           + QStringLiteral("the %1 value of %2 is %3, %4.")
+           + QStringLiteral("the %1 value of %2 is %3, %4; export the preset from the console again.")
                  .arg(attribute, described(*stop.fixture), quoted(stop.text), what);
 }
 

@@ -12,6 +12,28 @@ QString sent(const QString& host, const QString& tally)
     return QStringLiteral("Sent to %1: %2").arg(host, tally);
 }
 
+// A console that does not answer at all: what keeps one from answering.
+QString where_to_look()
+{
+    return QStringLiteral(
+        "Check that grandMA2 onPC or the console runs, that its Telnet is set to Login Enabled "
+        "(Setup, Console, Global Settings), and that Host names it with its port (30000 by default).");
+}
+
+QString login_refused(const ConsoleLink::Ending& ending, const QString& host)
+{
+    // The field is empty at every start, since the password is never kept:
+    // the usual refusal after a restart.
+    if (ending.password_empty)
+        return QStringLiteral("The console at %1 refused the login of %2 with the Password field empty (%3): type "
+                              "the password of %2 in Password and try again.")
+            .arg(host, ending.user,
+                 ending.words.isEmpty() ? QStringLiteral("it answered with its prompt alone") : ending.words);
+    return QStringLiteral("The console at %1 refused the login of %2: %3")
+        .arg(host, ending.user,
+             ending.words.isEmpty() ? QStringLiteral("it answered with its prompt alone.") : ending.words);
+}
+
 QString attribute(bool pan)
 {
     return pan ? QStringLiteral("pan") : QStringLiteral("tilt");
@@ -114,14 +136,13 @@ QString ending(const ConsoleLink::Ending& ending, const QString& host, const QSt
     case Kind::Flood:
         return QStringLiteral("The console at %1 sent more than 1 MB without a prompt: %2").arg(host, tally);
     case Kind::LoginRefused:
-        return QStringLiteral("The console at %1 refused the login of %2: %3")
-            .arg(host, ending.user,
-                 ending.words.isEmpty() ? QStringLiteral("it answered with its prompt alone.") : ending.words);
+        return login_refused(ending, host);
     case Kind::Unreachable:
-        return QStringLiteral("No console answers at %1: %2.").arg(host, ending.words);
+        return QStringLiteral("No console answers at %1: %2. ").arg(host, ending.words) + where_to_look();
     case Kind::NoConnection:
-        return QStringLiteral("No console answers at %1: no connection within %2 s.")
-            .arg(host, QString::number(ending.seconds));
+        return QStringLiteral("No console answers at %1: no connection within %2 s. ")
+                   .arg(host, QString::number(ending.seconds))
+               + where_to_look();
     case Kind::Dropped:
         return QStringLiteral("The connection to %1 ended: %2").arg(host, tally);
     case Kind::Silent:

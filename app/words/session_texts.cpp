@@ -4,7 +4,6 @@
 #include "words/send_texts.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace {
 
@@ -255,11 +254,11 @@ QString question_text(const SessionQuestion& question)
 
 QString progress(const ConsoleProgress& progress)
 {
-    // Counts as the log's readers count them, grouped in thousands whatever
-    // the system's language: the log's other words are English too.
-    const QLocale english(QLocale::English);
-    const QString done = english.toString(progress.done);
-    const QString of = english.toString(progress.of);
+    // Counts in plain digits, as the log, the questions, the report and the
+    // console itself write them: a separator would read as a decimal point
+    // to half the users ("1,349" is 1.349 in a German show).
+    const QString done = QString::number(progress.done);
+    const QString of = QString::number(progress.of);
     using Phase = ConsoleProgress::Phase;
     switch (progress.phase) {
     case Phase::None:

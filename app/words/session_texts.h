@@ -21,8 +21,8 @@ QStringList lines(const QVector<SessionEvent>& events);
 QString question_title(const SessionQuestion& question);
 QString question_text(const SessionQuestion& question);
 
-// The progress bar's text: "Reading 4,500 fixtures: 1,200", "Setting
-// offsets: 3,100 of 8,999", "Reading back: 800 of 4,500"; empty for no count.
+// The progress bar's text: "Reading 4500 fixtures: 1200", "Setting
+// offsets: 3100 of 8999", "Reading back: 800 of 4500"; empty for no count.
 QString progress(const ConsoleProgress& progress);
 
 // Why Send offsets cannot go now, for its tooltip; empty when it can.

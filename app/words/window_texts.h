@@ -33,6 +33,10 @@ inline const QString preset_tip = QStringLiteral("pool.number, or the number alo
                                                  "as 2.1 Thru 2.3, the same length in both fields");
 inline const QString take_presets_tip = QStringLiteral("Has grandMA2 onPC on this computer export both presets, "
                                                        "then runs them as the button does");
+// The button's tooltip once it restarts a Take rather than running the files
+// beside the tool.
+inline const QString take_again_tip = QStringLiteral("Takes the presets from grandMA2 onPC again, as Take presets "
+                                                     "does with the Console panel's fields as they are now");
 
 // The report's context menu.
 inline const QString copy = QStringLiteral("Copy");

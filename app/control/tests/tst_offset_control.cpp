@@ -23,6 +23,8 @@ struct Watched {
         QObject::connect(&control, &OffsetControl::reported, &control,
                          [this](const SessionEvent& event) { events << event; });
         QObject::connect(&control, &OffsetControl::session_ended, &control, [this] { ++ended; });
+        QObject::connect(&control, &OffsetControl::progressed, &control,
+                         [this](const ConsoleProgress& shown) { progress = shown; });
         QObject::connect(&control, &OffsetControl::close_now, &control, [this] { closed = true; });
         control.ask = [this](const SessionQuestion& question) {
             asked << question;
@@ -34,6 +36,7 @@ struct Watched {
     QVector<SessionEvent> failed_take;
     QVector<SessionEvent> events;
     QVector<SessionQuestion> asked;
+    ConsoleProgress progress;
     int ended = 0;
     bool closed = false;
 };
@@ -53,6 +56,7 @@ private slots:
     void take_runs_what_onpc_wrote();
     void take_that_brings_nothing_withdraws_the_offer();
     void close_during_a_send_waits_for_its_end();
+    void session_refused_empties_the_bar();
 };
 
 void TestOffsetControl::button_run_offers_what_it_completed()
@@ -112,13 +116,21 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     Watched watched(stick.show());
     watched.control.run();
     QVERIFY(watched.control.controls(at(console).host).send());
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
     QVERIFY(watched.control.take_presets(at(console), "2.1", "2.2"));
+    // While the Take runs, the button still runs beside the tool.
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
     WAIT_VERIFY(!watched.failed_take.isEmpty());
     const auto* nothing = std::get_if<session_event::NothingRun>(&watched.failed_take.last());
     QVERIFY(nothing);
     QCOMPARE(nothing->exported, 0);
     QCOMPARE(watched.runs.size(), 1);
     QCOMPARE(watched.control.controls(at(console).host).send_wait, ConsoleSession::SendWait::TakeNotCompleted);
+    // The button that says to restart restarts the Take, until it runs the
+    // files beside the tool again.
+    QCOMPARE(watched.control.button(), OffsetControl::Button::TakesAgain);
+    watched.control.run();
+    QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
 }
 
 // Yes to closing during a send stops it; the window may close once the
@@ -160,6 +172,27 @@ void TestOffsetControl::close_during_a_send_waits_for_its_end()
     QCOMPARE(ended->tally.set, 0);
     QCOMPARE(ended->tally.of, 2);
     QVERIFY(watched.control.controls(at(console).host).take_back);
+}
+
+// A send leaves the bar full; a Take refused before anything connects (its
+// host is not this computer) leaves no count of that send standing beside
+// its refusal.
+void TestOffsetControl::session_refused_empties_the_bar()
+{
+    stick::Stick stick;
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}}),
+                              stick::preset_export({{"101", "PAN", "12.5"}})));
+    FakeConsole console;
+    Watched watched(stick.show());
+    watched.control.run();
+    QVERIFY(watched.control.send(at(console)));
+    WAIT_COMPARE(watched.ended, 1);
+    QCOMPARE(watched.progress.phase, ConsoleProgress::Phase::ReadingBack);
+    QCOMPARE(watched.progress.lines_answered, watched.progress.lines_planned);
+
+    QVERIFY(!watched.control.take_presets({"10.0.0.5", "administrator", "admin"}, "2.1", "2.2"));
+    QVERIFY(std::holds_alternative<session_event::PresetsFromThisComputerOnly>(watched.events.last()));
+    QCOMPARE(watched.progress, ConsoleProgress{});
 }
 
 QTEST_GUILESS_MAIN(TestOffsetControl)

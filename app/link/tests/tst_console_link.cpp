@@ -65,6 +65,8 @@ private slots:
     void sessions();
     void dropped_at_any_byte();
     void refused_login_in_other_words();
+    void refused_login_knows_an_empty_password_data();
+    void refused_login_knows_an_empty_password();
     void stop_finishes_the_line_in_flight();
     void nothing_listening();
     void lines_refused_over_ipv6();
@@ -235,6 +237,35 @@ void TestConsoleLink::refused_login_in_other_words()
     QCOMPARE(heard.ending.user, QString("administrator"));
     QCOMPARE(heard.ending.words, QString("no login for administrator with (password)"));
     WAIT_COMPARE(console.commands(), QStringList{"Exit"});
+}
+
+// The Password field is empty at every start: the ending says whether the
+// refused login carried an empty password, which the log then names.
+void TestConsoleLink::refused_login_knows_an_empty_password_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<ConsoleLink::Ending::Kind>("kind");
+    QTest::addColumn<bool>("password_empty");
+    QTest::newRow("empty, refused") << QString() << ConsoleLink::Ending::Kind::LoginRefused << true;
+    QTest::newRow("wrong, refused") << "s3cret" << ConsoleLink::Ending::Kind::LoginRefused << false;
+    QTest::newRow("right, logged in") << "admin" << ConsoleLink::Ending::Kind::Done << false;
+}
+
+void TestConsoleLink::refused_login_knows_an_empty_password()
+{
+    QFETCH(QString, password);
+    QFETCH(ConsoleLink::Ending::Kind, kind);
+    QFETCH(bool, password_empty);
+    FakeConsole console;
+    ConsoleLink link;
+    Heard heard;
+    listen(link, heard);
+    ConsoleLink::Session s = session("127.0.0.1", console.port(), five_lines);
+    s.password = password;
+    link.start(s);
+    WAIT_VERIFY(heard.ended);
+    QCOMPARE(heard.ending.kind, kind);
+    QCOMPARE(heard.ending.password_empty, password_empty);
 }
 
 void TestConsoleLink::stop_finishes_the_line_in_flight()

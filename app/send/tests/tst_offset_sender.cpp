@@ -428,8 +428,8 @@ void TestOffsetSender::ends_early_in_every_phase()
     }
     int answered = 0;
     QObject::connect(&bench.sender, &OffsetSender::progressed, &bench.sender, [&](const ConsoleProgress& shown) {
-        answered = shown.lines_answered;
-        if (behaviour < 0 && answered == at + 1)
+        answered = std::max(answered, shown.lines_answered);
+        if (behaviour < 0 && shown.lines_answered == at + 1)
             bench.sender.stop();
     });
     // Silence is shown with a short reply timeout, set once the console has
@@ -446,6 +446,8 @@ void TestOffsetSender::ends_early_in_every_phase()
     QVERIFY(!bench.sender.running());
     QVERIFY(answered <= at + 1);
     QCOMPARE(bench.sender.open_offsets(), open);
+    // Cut short, the bar empties: no phase stays as if it were still going.
+    QCOMPARE(bench.progress, ConsoleProgress{});
 }
 
 // A fixture's two offsets read, set and checked, the connection dropped

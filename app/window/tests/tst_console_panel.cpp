@@ -487,7 +487,7 @@ void TestConsolePanel::progress_follows_a_fast_console()
     const qint64 elapsed = clock.elapsed();
     QCOMPARE(panel->consoleLog->lines().last(),
              "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 5000 of 5000 offsets set.");
-    QCOMPARE(panel->consoleProgress->text(), QString("Reading back: 2,500 of 2,500"));
+    QCOMPARE(panel->consoleProgress->text(), QString("Reading back: 2500 of 2500"));
     QVERIFY2(drawn <= elapsed / ConsolePanel::view_every_ms + 3,
              qPrintable(QStringLiteral("%1 times in %2 ms").arg(drawn).arg(elapsed)));
 }
@@ -673,12 +673,19 @@ void TestConsolePanel::take_endings()
     // No count of a Take that brought nothing.
     QVERIFY(!panel->consoleProgress->isTextVisible());
     QCOMPARE(panel->consoleProgress->value(), 0);
-    // The button runs on the files beside the tool, though the first run
-    // left the macro folder as the working directory.
+    // The button that says to restart the process restarts the Take, with
+    // the panel's fields, and says so; it ends as the Take did.
+    QCOMPARE(window.pushButton->toolTip(),
+             QString("Takes the presets from grandMA2 onPC again, as Take presets does with the Console panel's "
+                     "fields as they are now"));
     window.pushButton->click();
-    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
-    QVERIFY(QFile::exists(stick.macro_file()));
-    QVERIFY(panel->sendButton->isEnabled());
+    QVERIFY(!panel->takePresetsButton->isEnabled());
+    QVERIFY(!window.pushButton->isEnabled());
+    WAIT_VERIFY(panel->takePresetsButton->isEnabled());
+    QVERIFY(window.pushButton->isEnabled());
+    QCOMPARE(panel->consoleLog->lines(), log + log);
+    QCOMPARE(window.textBrowser->lines(), log);
+    QVERIFY(!QFile::exists(stick.macro_file()));
     QVERIFY(!panel->consoleLog->toPlainText().contains("wrong"));
 }
 

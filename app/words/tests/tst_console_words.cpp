@@ -21,6 +21,7 @@ private slots:
     void why_offsets_not_read();
     void progress_words_data();
     void progress_words();
+    void counts_in_one_format();
     void exports_not_taken_words_data();
     void exports_not_taken_words();
     void user_text_keeps_its_percent_signs();
@@ -29,9 +30,10 @@ private slots:
 namespace {
 
 ConsoleLink::Ending ending(ConsoleLink::Ending::Kind kind, int confirmed, int lines, QString words = {},
-                           int seconds = 0)
+                           int seconds = 0, bool password_empty = false)
 {
     ConsoleLink::Ending made;
+    made.password_empty = password_empty;
     made.kind = kind;
     made.confirmed = confirmed;
     made.lines = lines;
@@ -69,6 +71,16 @@ void TestConsoleWords::endings_data()
     QTest::newRow("refused login with the prompt alone")
         << ending(Kind::LoginRefused, 0, 5) << SendTally{0, 5, SetTo::Sums} << false
         << "The console at 127.0.0.1:30000 refused the login of administrator: it answered with its prompt alone.";
+    // The Password field is empty at every start of the tool.
+    QTest::newRow("refused login, the password field empty")
+        << ending(Kind::LoginRefused, 0, 5, "Error #72: COMMAND NOT EXECUTED", 0, true) << SendTally{0, 5, SetTo::Sums}
+        << false
+        << "The console at 127.0.0.1:30000 refused the login of administrator with the Password field empty (Error "
+           "#72: COMMAND NOT EXECUTED): type the password of administrator in Password and try again.";
+    QTest::newRow("refused login, the password field empty, the prompt alone")
+        << ending(Kind::LoginRefused, 0, 2, {}, 0, true) << SendTally{0, 2, SetTo::WhatTheConsoleHad} << true
+        << "The console at 127.0.0.1:30000 refused the login of administrator with the Password field empty (it "
+           "answered with its prompt alone): type the password of administrator in Password and try again.";
     QTest::newRow("telnet switched off")
         << ending(Kind::TelnetOff, 0, 5) << SendTally{0, 5, SetTo::Sums} << false
         << "The console at 127.0.0.1:30000 takes no remote commands: set Telnet to Login Enabled in Setup, Console, "
@@ -85,9 +97,15 @@ void TestConsoleWords::endings_data()
                             << "The console at 127.0.0.1:30000 did not answer within 1 s: 3 of 5 offsets set.";
     QTest::newRow("unreachable") << ending(Kind::Unreachable, 0, 5, "Connection refused")
                                  << SendTally{0, 5, SetTo::Sums} << false
-                                 << "No console answers at 127.0.0.1:30000: Connection refused.";
+                                 << "No console answers at 127.0.0.1:30000: Connection refused. Check that "
+                                    "grandMA2 onPC or the console runs, that its Telnet is set to Login Enabled "
+                                    "(Setup, Console, Global Settings), and that Host names it with its port (30000 "
+                                    "by default).";
     QTest::newRow("no connection") << ending(Kind::NoConnection, 0, 5, {}, 10) << SendTally{0, 5, SetTo::Sums} << false
-                                   << "No console answers at 127.0.0.1:30000: no connection within 10 s.";
+                                   << "No console answers at 127.0.0.1:30000: no connection within 10 s. Check that "
+                                      "grandMA2 onPC or the console runs, that its Telnet is set to Login Enabled "
+                                      "(Setup, Console, Global Settings), and that Host names it with its port "
+                                      "(30000 by default).";
 }
 
 void TestConsoleWords::endings()
@@ -159,13 +177,17 @@ void TestConsoleWords::progress_words_data()
     QTest::addColumn<QString>("words");
     QTest::newRow("no count") << ConsoleProgress{} << QString();
     QTest::newRow("a Take") << ConsoleProgress{Phase::Exporting, 1, 2, 1, 2} << "Exporting presets: 1 of 2";
+    // Counts in plain digits, as the question before the send and the log's
+    // tallies write them.
     QTest::newRow("reading") << ConsoleProgress{Phase::Reading, 1200, 4500, 1200, 17999}
-                             << "Reading 4,500 fixtures: 1,200";
-    QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 3100, 8999, 7600, 17999}
-                             << "Setting offsets: 3,100 of 8,999";
+                             << "Reading 4500 fixtures: 1200";
+    QTest::newRow("setting") << ConsoleProgress{Phase::Setting, 1349, 16055, 5849, 36610}
+                             << "Setting offsets: 1349 of 16055";
     QTest::newRow("taking back") << ConsoleProgress{Phase::SettingBack, 0, 12, 0, 17} << "Taking back offsets: 0 of 12";
     QTest::newRow("reading back") << ConsoleProgress{Phase::ReadingBack, 800, 4500, 14299, 17999}
-                                  << "Reading back: 800 of 4,500";
+                                  << "Reading back: 800 of 4500";
+    QTest::newRow("100,000 fixtures") << ConsoleProgress{Phase::Reading, 99999, 100000, 99999, 400000}
+                                      << "Reading 100000 fixtures: 99999";
 }
 
 void TestConsoleWords::progress_words()
@@ -173,6 +195,18 @@ void TestConsoleWords::progress_words()
     QFETCH(ConsoleProgress, progress);
     QFETCH(QString, words);
     QCOMPARE(session_texts::progress(progress), words);
+}
+
+// A send of 16055 offsets is counted alike in the question before it, the
+// bar during it and the log's line after it.
+void TestConsoleWords::counts_in_one_format()
+{
+    QCOMPARE(session_texts::question_text(session_question::Send{16055, "10.0.0.5", 0, {}}),
+             QString("Send 16055 offsets to the console at 10.0.0.5? Every cue of these fixtures will move with "
+                     "them."));
+    QCOMPARE(session_texts::progress({ConsoleProgress::Phase::Setting, 1222, 16055, 5222, 36110}),
+             QString("Setting offsets: 1222 of 16055"));
+    QCOMPARE(send_texts::offsets_tally({1222, 16055, SendTally::SetTo::Sums}), QString("1222 of 16055 offsets set."));
 }
 
 // Why onPC's exports were not taken, as the log says it.

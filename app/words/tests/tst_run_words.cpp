@@ -207,13 +207,24 @@ void TestRunWords::read_stops_data()
         << "corrected.xml, line 4: the PAN value of channel 31.2 has no Value.";
     QTest::newRow("not a number") << stop_at(Kind::NotANumber, 4, true, fixture_7, "abc")
                                   << "corrected.xml, line 4: the PAN value of fixture 7 is \"abc\", which is not a "
-                                     "decimal number.";
+                                     "decimal number; export the preset from the console again.";
+    // A decimal comma, as a spreadsheet in a German or French locale writes
+    // it back: the console itself writes every value as a plain decimal, so
+    // a new export is the way on.
+    QTest::newRow("a decimal comma") << stop_at(Kind::NotANumber, 4, true, fixture_7, "12,5")
+                                     << "corrected.xml, line 4: the PAN value of fixture 7 is \"12,5\", which is not a "
+                                        "decimal number; export the preset from the console again.";
+    QTest::newRow("an empty TILT of a channel's head")
+        << stop_at(Kind::NotANumber, 4, false, channel_31_2, "")
+        << "corrected.xml, line 4: the TILT value of channel 31.2 is \"\", which is not a decimal number; export the "
+           "preset from the console again.";
     QTest::newRow("an empty Value") << stop_at(Kind::NotANumber, 4, true, fixture_7, "")
                                     << "corrected.xml, line 4: the PAN value of fixture 7 is \"\", which is not a "
-                                       "decimal number.";
+                                       "decimal number; export the preset from the console again.";
     QTest::newRow("beyond the range of a number")
         << stop_at(Kind::BeyondRange, 4, true, fixture_7, "1e400")
-        << "corrected.xml, line 4: the PAN value of fixture 7 is \"1e400\", which is beyond the range of a number.";
+        << "corrected.xml, line 4: the PAN value of fixture 7 is \"1e400\", which is beyond the range of a number; "
+           "export the preset from the console again.";
 }
 
 void TestRunWords::read_stops()
