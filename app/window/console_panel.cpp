@@ -2,7 +2,6 @@
 
 #include "window/field_flow.h"
 #include "window/report_view.h"
-#include "words/import_texts.h"
 #include "words/session_texts.h"
 #include "words/window_texts.h"
 
@@ -154,13 +153,7 @@ void ConsolePanel::follow_control()
         update_controls();
     });
     // A run, or a Take that brought nothing, changes what there is to send.
-    // The log also tells where the run put the group and the layout for the
-    // console, and how to import them.
-    QObject::connect(&control_, &OffsetControl::ran, this, [this](const RunRecord& record) {
-        for (const QString& line : import_texts::lines(record))
-            append_log(line);
-        update_controls();
-    });
+    QObject::connect(&control_, &OffsetControl::ran, this, [this] { update_controls(); });
     QObject::connect(&control_, &OffsetControl::take_failed, this, [this] { update_controls(); });
     // Every answered line of a send of thousands would otherwise lay out
     // and paint the progress bar and the log anew.

@@ -50,7 +50,41 @@ QString layout_line(const ConsoleImports& imports)
         .arg(fixtures(imports.placed), imports.layout_path());
 }
 
+// "Import "Brantel_check" At Group 999": the console's command for a file.
+QString import_command(const QString& file, const QString& pool)
+{
+    QString name = file;
+    name.chop(4); // ".xml": the console imports by the name alone
+    return QStringLiteral("Import \"%1\" At %2 999").arg(name, pool);
+}
+
 } // namespace
+
+QString status_line(const RunRecord& record)
+{
+    if (record.end != RunEnd::Completed)
+        return {};
+    const ConsoleImports& imports = record.imports;
+    QStringList said;
+    QStringList commands;
+    if (imports.group_failure)
+        said << failure(QStringLiteral("group"), *imports.group_failure);
+    else if (imports.checked > 0)
+        commands << import_command(check_group_file, QStringLiteral("Group"));
+    if (imports.group_failure && imports.group_failure->kind == ImportFailure::Kind::CannotMakeFolder)
+        return said.join(QLatin1Char(' '));
+    if (imports.layout_failure)
+        said << failure(QStringLiteral("layout"), *imports.layout_failure);
+    else
+        commands << import_command(offsets_layout_file, QStringLiteral("Layout"));
+    if (!commands.isEmpty())
+        said << QStringLiteral("On the console: %1 (any free %2), from %3.")
+                    .arg(commands.join(QStringLiteral(" and ")),
+                         commands.size() > 1 ? QStringLiteral("numbers") : QStringLiteral("number"), imports.folder);
+    if (!imports.group_failure && imports.checked == 0)
+        said << QStringLiteral("Nothing to check: no group written.");
+    return said.join(QLatin1Char(' '));
+}
 
 QStringList lines(const RunRecord& record)
 {

@@ -227,6 +227,10 @@ void TestConsoleImports::group_of_the_fixtures_to_check()
                           "Layout \"Brantel offsets\" of the 6 fixtures with offsets: " + folder + QDir::separator()
                               + "Brantel_offsets.xml. On the console: Import \"Brantel_offsets\" At Layout 999 (any "
                                 "free layout number)."}));
+    QCOMPARE(import_texts::status_line(outcome.record),
+             "On the console: Import \"Brantel_check\" At Group 999 and Import \"Brantel_offsets\" At Layout 999 (any "
+             "free numbers), from "
+                 + folder + ".");
 }
 
 void TestConsoleImports::layout_of_the_offsets()
@@ -314,6 +318,9 @@ void TestConsoleImports::nothing_to_check_leaves_no_group()
     const RunRecord again = run_offsets(stick.show());
     QVERIFY(!again.imports.older_group_removed);
     QCOMPARE(import_texts::lines(again).first(), QStringLiteral("Nothing to check: no group written."));
+    QCOMPARE(import_texts::status_line(again),
+             "On the console: Import \"Brantel_offsets\" At Layout 999 (any free number), from "
+                 + QDir::toNativeSeparators(importexport(stick)) + ". Nothing to check: no group written.");
 }
 
 void TestConsoleImports::a_group_not_the_tools_is_left_alone()
@@ -369,6 +376,7 @@ void TestConsoleImports::write_failures_leave_the_macro_saved()
     // The reason and that the macro stands.
     QVERIFY(failure->endsWith(QStringLiteral(". The macro is saved all the same.")));
     QVERIFY(failure->contains(QStringLiteral(": ")));
+    QVERIFY(import_texts::status_line(outcome.record).startsWith(*failure));
 }
 
 void TestConsoleImports::valid_for_the_consoles_schema()
