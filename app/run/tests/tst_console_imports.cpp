@@ -170,6 +170,8 @@ private slots:
     void write_failures_leave_the_macro_saved_data();
     void write_failures_leave_the_macro_saved();
     void valid_for_the_consoles_schema();
+    void the_projects_examples_data();
+    void the_projects_examples();
 };
 
 void TestConsoleImports::importexport_beside_the_macros_data()
@@ -395,6 +397,50 @@ void TestConsoleImports::valid_for_the_consoles_schema()
     QVERIFY(xmllint.waitForFinished(-1));
     QVERIFY2(xmllint.exitCode() == 0, xmllint.readAll().constData());
 #endif
+}
+
+void TestConsoleImports::the_projects_examples_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<int>("checked");
+    QTest::newRow("the demo") << "show" << 0;
+    QTest::newRow("heads and channels") << "theatre" << 0;
+    QTest::newRow("checks") << "checks" << 2;
+    QTest::newRow("several presets") << "presets" << 1;
+}
+
+// The examples the demo stick and the README show: the group holds exactly
+// the fixtures the report names, the layout every fixture with a macro line,
+// the checked ones in their colour.
+void TestConsoleImports::the_projects_examples()
+{
+    QFETCH(QString, example);
+    QFETCH(int, checked);
+    Stick stick;
+    const QString from = QStringLiteral(EXAMPLES) + QLatin1Char('/') + example;
+    QVERIFY(stick.put_exports(read_bytes(from + "/wyg.xml"), read_bytes(from + "/corrected.xml")));
+    const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
+    QCOMPARE(outcome.record.end, RunEnd::Completed);
+
+    const QStringList named = checked_in_report(outcome);
+    QCOMPARE(named.size(), checked);
+    const QString group = importexport(stick) + "/Brantel_check.xml";
+    QCOMPARE(QFileInfo::exists(group), checked > 0);
+    if (checked > 0)
+        QCOMPARE(group_fixtures(group), named);
+
+    QStringList with_lines;
+    for (const FixtureRecord& fixture : outcome.record.judged.fixtures)
+        if (fixture.pan_offset != 0 || fixture.tilt_offset != 0)
+            with_lines << fixture.fixture.console_name();
+    const Layout layout = layout_of(importexport(stick) + "/Brantel_offsets.xml");
+    QStringList placed;
+    for (const Element& element : layout.elements) {
+        placed << element.fixture;
+        QCOMPARE(element.background, named.contains(element.fixture) ? QStringLiteral("d64800ff")
+                                                                     : QStringLiteral("00000000"));
+    }
+    QCOMPARE(placed, with_lines);
 }
 
 QTEST_GUILESS_MAIN(TestConsoleImports)
