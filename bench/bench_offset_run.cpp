@@ -7,8 +7,8 @@
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
 #include "control/offset_control.h"
-#include "run/console_imports.h"
 #include "median_seconds.h"
+#include "run/console_imports.h"
 #include "run/offset_macro.h"
 #include "run/offset_run.h"
 #include "run/preset_reader.h"

@@ -113,8 +113,8 @@ std::optional<ImportFailure> cannot_save(const QString& folder, const std::optio
 {
     if (!failure)
         return std::nullopt;
-    return ImportFailure{ImportFailure::Kind::CannotSave, QDir::toNativeSeparators(QDir(folder).filePath(failure->file)),
-                         failure->reason};
+    return ImportFailure{ImportFailure::Kind::CannotSave,
+                         QDir::toNativeSeparators(QDir(folder).filePath(failure->file)), failure->reason};
 }
 
 // Whether the file at `path` begins as the tool's own exports begin.
@@ -155,7 +155,8 @@ QString ConsoleImports::layout_path() const
 QString importexport_folder(const QString& macro_folder)
 {
     // The last separator of either kind ends the folder that holds macros.
-    const qsizetype cut = std::max(macro_folder.lastIndexOf(QLatin1Char('\\')), macro_folder.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(macro_folder.lastIndexOf(QLatin1Char('\\')), macro_folder.lastIndexOf(QLatin1Char('/')));
     return macro_folder.left(cut + 1) + QStringLiteral("importexport");
 }
 
@@ -207,9 +208,9 @@ ConsoleImports write_console_imports(const QString& macro_folder, const OffsetJu
     if (checked.isEmpty()) {
         imports.group_failure = remove_older_group(folder, imports);
     } else {
-        imports.group_failure = cannot_save(folder, save_export_file(folder, check_group_file, [&](const std::string& name) {
-                                                write_group(name, judged, checked);
-                                            }));
+        imports.group_failure =
+            cannot_save(folder, save_export_file(folder, check_group_file,
+                                                 [&](const std::string& name) { write_group(name, judged, checked); }));
     }
     imports.checked = int(checked.size());
 

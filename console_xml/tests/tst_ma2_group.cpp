@@ -125,10 +125,9 @@ void TestMA2Group::channel_form()
     group.group_obj_line(101, 2);
     group.group_channel_obj_line(chaid.value, subfix.value);
     group.group_obj_line(102);
-    QCOMPARE(read_bytes(folder.file("g.xml")),
-             header()
-                 + crlf("\t\t\t<Subfixture fix_id=\"101\" sub_index=\"2\" />\n" + line
-                        + "\t\t\t<Subfixture fix_id=\"102\" />\n"));
+    QCOMPARE(read_bytes(folder.file("g.xml")), header()
+                                                   + crlf("\t\t\t<Subfixture fix_id=\"101\" sub_index=\"2\" />\n" + line
+                                                          + "\t\t\t<Subfixture fix_id=\"102\" />\n"));
 }
 
 QTEST_APPLESS_MAIN(TestMA2Group)

@@ -135,7 +135,7 @@ QByteArray show(bool corrected)
         {"channel_id=\"31\" subfixture_id=\"2\"", {"1", "1"}},
         {"fixture_id=\"200\" channel_id=\"90\"", {"3", "3"}},
     };
-    const QList<std::pair<const char*, const char*>> moved = {{"10.5", "20"}, {"75", "40"}, {"90", "100"}, {"5", "46"},
+    const QList<std::pair<const char*, const char*>> moved = {{"10.5", "20"}, {"75", "40"},  {"90", "100"}, {"5", "46"},
                                                               {"7.25", "8"},  {"-159", "1"}, {"3", "3"}};
     QList<Value> values;
     for (int i = 0; i < reference.size(); ++i) {
@@ -178,7 +178,8 @@ void TestConsoleImports::importexport_beside_the_macros_data()
 {
     QTest::addColumn<QString>("macros");
     QTest::addColumn<QString>("importexport");
-    QTest::newRow("stick") << "D:\\gma2\\macros" << "D:\\gma2\\importexport";
+    QTest::newRow("stick") << "D:\\gma2\\macros"
+                           << "D:\\gma2\\importexport";
     QTest::newRow("stick without drive letters") << "/media/me/STICK/gma2/macros"
                                                  << "/media/me/STICK/gma2/importexport";
     QTest::newRow("onPC") << "C:\\ProgramData\\MA Lighting Technologies\\grandma\\gma2_V_3.9.60\\macros"
@@ -222,8 +223,7 @@ void TestConsoleImports::group_of_the_fixtures_to_check()
 
     const QString folder = QDir::toNativeSeparators(importexport(stick));
     QCOMPARE(import_texts::lines(outcome.record),
-             QStringList({"Group \"Brantel check\" of the 4 fixtures to check: " + folder
-                              + QDir::separator()
+             QStringList({"Group \"Brantel check\" of the 4 fixtures to check: " + folder + QDir::separator()
                               + "Brantel_check.xml. On the console: Import \"Brantel_check\" At Group 999 (any free "
                                 "group number).",
                           "Layout \"Brantel offsets\" of the 6 fixtures with offsets: " + folder + QDir::separator()
@@ -249,9 +249,9 @@ void TestConsoleImports::layout_of_the_offsets()
     // they are a unit apart, in their pan order, each moved alike; the
     // others lie at their dots, tilt up.
     const QVector<Element> expected = {
-        {"Fixture 111", 0.54, 0, "00000000", "1"},   {"Fixture 111.2", 4.5, 0, "d64800ff", "1"},
-        {"Fixture 111.3", 4, 4, "d64800ff", "1"},    {"Channel 31", 0, 4, "d64800ff", "1"},
-        {"Fixture 31", -0.46, 0, "00000000", "1"},   {"Channel 31.2", -16, 0, "d64800ff", "1"},
+        {"Fixture 111", 0.54, 0, "00000000", "1"}, {"Fixture 111.2", 4.5, 0, "d64800ff", "1"},
+        {"Fixture 111.3", 4, 4, "d64800ff", "1"},  {"Channel 31", 0, 4, "d64800ff", "1"},
+        {"Fixture 31", -0.46, 0, "00000000", "1"}, {"Channel 31.2", -16, 0, "d64800ff", "1"},
     };
     QCOMPARE(layout.elements.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -276,10 +276,11 @@ void TestConsoleImports::several_presets()
     const QByteArray a = "fixture_id=\"1\" channel_id=\"1\"";
     const QByteArray b = "fixture_id=\"2\" channel_id=\"2\"";
     // Tilted, so that a pan moves the beam.
-    QVERIFY(stick.put_exports(presets_export({{{a, "PAN", "0"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45"}},
-                                              {{a, "PAN", "0"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45"}}}),
-                              presets_export({{{a, "PAN", "1"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45.5"}},
-                                              {{a, "PAN", "3"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45.5"}}})));
+    QVERIFY(stick.put_exports(
+        presets_export({{{a, "PAN", "0"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45"}},
+                        {{a, "PAN", "0"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45"}}}),
+        presets_export({{{a, "PAN", "1"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45.5"}},
+                        {{a, "PAN", "3"}, {a, "TILT", "45"}, {b, "PAN", "0"}, {b, "TILT", "45.5"}}})));
     const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
     QCOMPARE(outcome.record.end, RunEnd::Completed);
     QCOMPARE(checked_in_report(outcome), QStringList({"Fixture 1"}));
@@ -343,10 +344,10 @@ void TestConsoleImports::write_failures_leave_the_macro_saved_data()
     QTest::addColumn<bool>("group_written");
     QTest::addColumn<QString>("said");
     QTest::newRow("a file where the folder goes") << "gma2/importexport" << false << "Cannot make the folder ";
-    QTest::newRow("a folder where the layout goes") << "gma2/importexport/Brantel_offsets.xml/" << true
-                                                    << "Cannot save the layout file ";
-    QTest::newRow("a folder where the group goes") << "gma2/importexport/Brantel_check.xml/" << false
-                                                   << "Cannot save the group file ";
+    QTest::newRow("a folder where the layout goes")
+        << "gma2/importexport/Brantel_offsets.xml/" << true << "Cannot save the layout file ";
+    QTest::newRow("a folder where the group goes")
+        << "gma2/importexport/Brantel_check.xml/" << false << "Cannot save the group file ";
 }
 
 void TestConsoleImports::write_failures_leave_the_macro_saved()
@@ -373,7 +374,8 @@ void TestConsoleImports::write_failures_leave_the_macro_saved()
     QCOMPARE(outcome.button_text, run_texts::completed);
     QCOMPARE(QFileInfo(importexport(stick) + "/Brantel_check.xml").isFile(), group_written);
     const QStringList lines = import_texts::lines(outcome.record);
-    const auto failure = std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(said); });
+    const auto failure =
+        std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(said); });
     QVERIFY2(failure != lines.end(), qPrintable(lines.join('\n')));
     // The reason and that the macro stands.
     QVERIFY(failure->endsWith(QStringLiteral(". The macro is saved all the same.")));
@@ -390,10 +392,12 @@ void TestConsoleImports::valid_for_the_consoles_schema()
     QVERIFY(stick.put_exports(show(false), show(true)));
     QCOMPARE(run_offsets(stick.show()).end, RunEnd::Completed);
     const QStringList files = {stick.macro_file(), stick.macros() + "/Brantel_reset.xml",
-                               importexport(stick) + "/Brantel_check.xml", importexport(stick) + "/Brantel_offsets.xml"};
+                               importexport(stick) + "/Brantel_check.xml",
+                               importexport(stick) + "/Brantel_offsets.xml"};
     QProcess xmllint;
     xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral(XMLLINT), QStringList({"--noout", "--schema", QStringLiteral(CONSOLE_SCHEMA)}) + files);
+    xmllint.start(QStringLiteral(XMLLINT),
+                  QStringList({"--noout", "--schema", QStringLiteral(CONSOLE_SCHEMA)}) + files);
     QVERIFY(xmllint.waitForFinished(-1));
     QVERIFY2(xmllint.exitCode() == 0, xmllint.readAll().constData());
 #endif
@@ -437,8 +441,8 @@ void TestConsoleImports::the_projects_examples()
     QStringList placed;
     for (const Element& element : layout.elements) {
         placed << element.fixture;
-        QCOMPARE(element.background, named.contains(element.fixture) ? QStringLiteral("d64800ff")
-                                                                     : QStringLiteral("00000000"));
+        QCOMPARE(element.background,
+                 named.contains(element.fixture) ? QStringLiteral("d64800ff") : QStringLiteral("00000000"));
     }
     QCOMPARE(placed, with_lines);
 }
