@@ -2,8 +2,9 @@
 // shows of 1,000, 10,000 and 100,000 fixtures. Prints medians of several runs
 // and the ratios against xmllint parsing the same two files; and, for the
 // same files taken from onPC, the time from onPC's last prompt until the
-// window shows the completed run, beside the click on them; and a hover, a
-// press and a paint on the picture of the run.
+// window shows the completed run, beside the click on them; a hover, a
+// press and a paint on the picture of the run; and the group and the layout
+// written for the console, beside the click, with the layout file's size.
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
 #include "control/offset_control.h"
