@@ -44,7 +44,7 @@ void spread_row(const std::vector<int>& row, const std::vector<double>& wanted_x
     for (const Pool& pool : pools) {
         const long long z = std::llround(pool.mean() * 100);
         for (long long k = 0; k < pool.count; ++k, ++i)
-            places[row[i]].x_hundredths = z + 100 * (long long)(i);
+            places[row[i]].x_hundredths = z + 100 * static_cast<long long>(i);
     }
 }
 

@@ -106,7 +106,7 @@ QStringList checked_in_report(const RunOutcome& outcome)
     const qsizetype heading = lines.indexOf(QStringLiteral("Check before running the macro:"));
     QStringList named;
     for (qsizetype i = heading + 1; heading >= 0 && i < lines.size() && !lines.at(i).isEmpty(); ++i) {
-        const QString line = lines.at(i);
+        const QString& line = lines.at(i);
         // "Fixture 111.2: pan offset ..." or "Channel 31: ..."
         const QString fixture = line.left(line.indexOf(QLatin1Char(':')));
         if (!named.contains(fixture))
