@@ -2,7 +2,6 @@
 
 #include "console_xml/ma2_group.h"
 #include "console_xml/ma2_layout.h"
-#include "run/brantel_version.h"
 #include "run/export_file.h"
 #include "run/file_path.h"
 #include "run/offset_layout.h"
@@ -22,9 +21,7 @@ const QString offsets_layout_file = QStringLiteral("Brantel_offsets.xml");
 
 namespace {
 
-// The Info line of every export the tool writes names it, as the macros do;
-// an older group is the tool's when its header says so.
-const char* const showfile = "created with brantel " BRANTEL_VERSION;
+// An older group is the tool's when its header names the tool.
 const QByteArray own_showfile = QByteArrayLiteral("showfile=\"created with brantel ");
 
 // The picture's orange, the colour of the fixtures to check, opaque
@@ -63,7 +60,7 @@ std::string unit_text(long long hundredths)
 
 void write_group(const std::string& name, const OffsetJudgement& judged, const QVector<int>& checked)
 {
-    console_xml::MA2Group writer(name, showfile);
+    console_xml::MA2Group writer(name, tool_showfile);
     writer.group_start(1, "Brantel check");
     for (const int index : checked) {
         const FixtureAddress& fixture = judged.fixtures.at(index).fixture;
@@ -78,7 +75,7 @@ void write_group(const std::string& name, const OffsetJudgement& judged, const Q
 
 void write_layout(const std::string& name, const OffsetJudgement& judged, const QVector<LayoutPlace>& places)
 {
-    console_xml::MA2Layout writer(name, showfile);
+    console_xml::MA2Layout writer(name, tool_showfile);
     writer.layout_start(1, "Brantel offsets");
     writer.layout_fix_declaration_start();
     for (const LayoutPlace& place : places) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console_xml/document_frame.h"
+#include "run/brantel_version.h"
 #include "run/file_path.h"
 #include "run/platform.h"
 
@@ -15,6 +16,10 @@
 #include <optional>
 #include <string>
 #include <system_error>
+
+// The Info line's showfile of every export the tool writes: it names the
+// tool, so that a file is known for the tool's own.
+inline constexpr const char* tool_showfile = "created with brantel " BRANTEL_VERSION;
 
 // Why an export was not put in place: the name in its folder that failed
 // (the partial one or the file's own) and the operating system's reason.

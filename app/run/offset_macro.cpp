@@ -81,7 +81,7 @@ template <typename WriteLines>
 std::optional<SaveFailure> save_macro_file(const QString& folder, const MacroKind& macro, WriteLines write_lines)
 {
     return save_export_file(folder, macro.file, [&](const std::string& partial_name) {
-        console_xml::MA2Macro writer(partial_name, "created with brantel " BRANTEL_VERSION);
+        console_xml::MA2Macro writer(partial_name, tool_showfile);
         writer.macro_start(1, macro.name);
         write_lines(writer);
         writer.macro_end();
