@@ -2,7 +2,8 @@
 # Builds and runs the benchmarks: the whole click and its parts at 1,000,
 # 10,000 and 100,000 fixtures, against xmllint on the same files, with a
 # hover, a press and a paint on the picture of the run, and the same files
-# taken from onPC beside the click on them; then ~4,000
+# taken from onPC beside the click on them, and the group and the layout
+# for the console beside the click with the layout's size; then ~4,000
 # offsets sent to a fake console on loopback that answers at once, by the
 # console link and by a minimal blocking client doing the same exchange, and
 # a whole send of as many offsets on top of what the console has (reads,

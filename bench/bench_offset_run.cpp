@@ -2,12 +2,14 @@
 // shows of 1,000, 10,000 and 100,000 fixtures. Prints medians of several runs
 // and the ratios against xmllint parsing the same two files; and, for the
 // same files taken from onPC, the time from onPC's last prompt until the
-// window shows the completed run, beside the click on them; and a hover, a
-// press and a paint on the picture of the run.
+// window shows the completed run, beside the click on them; a hover, a
+// press and a paint on the picture of the run; and the group and the layout
+// written for the console, beside the click, with the layout file's size.
 //
 // Usage: bench_offset_run [sizes...]   (default 1000 10000 100000)
 #include "control/offset_control.h"
 #include "median_seconds.h"
+#include "run/console_imports.h"
 #include "run/offset_macro.h"
 #include "run/offset_run.h"
 #include "run/preset_reader.h"
@@ -70,6 +72,10 @@ struct Result {
     PictureTimes picture;
     double click_in_window = 0; // in this process, as the Take's run is timed
     double take = 0;
+    // The group and the layout written for the console, part of the click,
+    // and the layout file's size.
+    double imports = 0;
+    qint64 layout_bytes = 0;
 };
 
 // The picture of `window`'s run, as the user meets it: hovers and presses at
@@ -236,6 +242,17 @@ Result bench(int fixtures)
         });
     const double macro = median_seconds(
         runs, [] {}, [&] { write_offset_macro(show, tilt_off, pan_off); });
+    // The group and the layout beside the macro, from the same offsets: one
+    // cluster of ordinary corrections, so every fixture's element is moved
+    // apart from the others.
+    const PresetTables& first_reference = ref_positions.presets.first();
+    const PresetTables& first_corrected = cor_positions.presets.first();
+    const OffsetJudgement judged = judge_offsets(
+        {PresetPair{first_reference.pan, first_corrected.pan, first_reference.tilt, first_corrected.tilt}});
+    const QString macros = QDir::toNativeSeparators(root.filePath(QStringLiteral("gma2/macros")));
+    result.imports = median_seconds(
+        runs, [] {}, [&] { write_console_imports(macros, judged); });
+    result.layout_bytes = QFileInfo(root.filePath(QStringLiteral("gma2/importexport/Brantel_offsets.xml"))).size();
     const double run = median_seconds(
         runs, [] {}, [&] { run_offsets(show); });
     // The whole click on the real window, each in a process of its own as a
@@ -291,9 +308,10 @@ Result bench(int fixtures)
     const double click_without_lines = click_in_window(runs, same, window);
     std::printf("%7d fixtures, %6.1f MB in: xmllint %.3f s | load %.3f s, read %.3f s, offsets %.3f s, macro %.3f s, "
                 "run %.3f s | click %.3f s (%.2f times xmllint; peak %.1f MB), without macro lines %.3f s | "
-                "taken from onPC: last prompt to run shown %.3f s\n",
+                "taken from onPC: last prompt to run shown %.3f s | group and layout %.3f s, layout %.1f MB\n",
                 fixtures, double(result.input_bytes) / 1e6, result.xmllint, load, read, offsets, macro, run,
-                result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6, click_without_lines, take);
+                result.click, result.click / result.xmllint, result.click_peak_bytes / 1e6, click_without_lines, take,
+                result.imports, double(result.layout_bytes) / 1e6);
     std::fflush(stdout);
     return result;
 }
@@ -336,6 +354,11 @@ int main(int argc, char* argv[])
     for (const auto& [fixtures, result] : results)
         std::printf("| %d | %.3f s | %.3f s | %.2f |\n", fixtures, result.click_in_window, result.take,
                     result.take / result.click_in_window);
+    std::printf("\nThe group and the layout for the console, written within the click, beside it:\n"
+                "| fixtures | click | group and layout | of the click | layout file |\n|---:|---:|---:|---:|---:|\n");
+    for (const auto& [fixtures, result] : results)
+        std::printf("| %d | %.3f s | %.3f s | %.0f %% | %.1f MB |\n", fixtures, result.click, result.imports,
+                    100 * result.imports / result.click, double(result.layout_bytes) / 1e6);
     std::printf("\n");
     if (results.count(10000))
         std::printf("click at 10,000 fixtures / xmllint on both files: %.2f (target 1.0)\n",

@@ -4,6 +4,7 @@
 #include "console_xml/ma2_macro.h"
 #include "console_xml/value_text.h"
 #include "run/brantel_version.h"
+#include "run/export_file.h"
 #include "run/file_path.h"
 #include "run/macro_folder.h"
 #include "run/platform.h"
@@ -34,13 +35,6 @@ const MacroKind offset_macro{QStringLiteral("Brantel.xml"), "AUTO SET OFFSETS - 
 const MacroKind reset_macro{QStringLiteral("Brantel_reset.xml"), "RESET OFFSETS - BRANTEL " BRANTEL_VERSION, true};
 const MacroKind restore_macro{QStringLiteral("Brantel_restore.xml"), "RESTORE OFFSETS - BRANTEL " BRANTEL_VERSION,
                               false};
-
-// A macro is written under this name first and renamed when whole, so that
-// the console never finds half a macro and an older one survives a failure.
-QString partial_file(const MacroKind& macro)
-{
-    return macro.file + QStringLiteral(".part");
-}
 
 QString reason(const std::error_code& error)
 {
@@ -81,54 +75,18 @@ void append_command_value(std::string& text, double value)
     text.append(digits, end.ptr);
 }
 
-struct SaveFailure {
-    QString file; // the name in the macro folder that failed
-    QString reason;
-};
-
-// Writes `macro` into `folder`, under its partial name first, and puts it in
-// place whole and synced to the device; `write_lines(writer)` writes its
-// lines. On a failure, the step's file and the operating system's reason;
-// the partial file is gone again, an older macro untouched (unless only the
-// folder sync failed, after the rename).
+// Writes `macro` into `folder` as every export is written (whole, synced,
+// an older one replaced in one step); `write_lines(writer)` writes its lines.
 template <typename WriteLines>
 std::optional<SaveFailure> save_macro_file(const QString& folder, const MacroKind& macro, WriteLines write_lines)
 {
-    const QDir in(folder);
-    const QString partial = in.filePath(partial_file(macro));
-    // The writer opens files by UTF-8 names, which reach the file system
-    // intact on Windows too.
-    const std::string partial_name = partial.toStdString();
-    // Held open, the macro reaches the stick in a few large writes instead of
-    // an open, append and close per line.
-    std::optional<console_xml::KeptOpen> kept;
-    try {
-        kept.emplace(partial_name);
-    } catch (const console_xml::FileError& failure) {
-        // Whatever stands under that name was not made by this run.
-        return SaveFailure{partial_file(macro), QString::fromStdString(failure.reason())};
-    }
-    auto failed = [&](const QString& file, const QString& why) {
-        kept.reset();
-        std::error_code ignored;
-        std::filesystem::remove(fs_path(partial), ignored);
-        return SaveFailure{file, why};
-    };
-    try {
-        console_xml::MA2Macro writer(partial_name, "created with brantel " BRANTEL_VERSION);
+    return save_export_file(folder, macro.file, [&](const std::string& partial_name) {
+        console_xml::MA2Macro writer(partial_name, tool_showfile);
         writer.macro_start(1, macro.name);
         write_lines(writer);
         writer.macro_end();
         writer.close_file();
-        kept->close();
-    } catch (const console_xml::FileError& failure) {
-        return failed(partial_file(macro), QString::fromStdString(failure.reason()));
-    }
-    if (const std::optional<QString> why = platform::sync_file_to_device(partial))
-        return failed(partial_file(macro), *why);
-    if (const std::optional<QString> why = platform::replace_file_durably(partial, in.filePath(macro.file)))
-        return failed(macro.file, *why);
-    return std::nullopt;
+    });
 }
 
 MacroFailure cannot_save(const QString& macro_folder, const SaveFailure& failure)

@@ -105,6 +105,10 @@ void judge_and_write(RunRecord& record, const QVector<PresetPair>& pairs, const 
     }
     record.macro = write_offset_macro(exports_folder, record.judged.tilt_off, record.judged.pan_off);
     record.end = record.macro.failure ? RunEnd::MacroNotWritten : RunEnd::Completed;
+    // Beside the saved macro only: the group and the layout belong to its
+    // offsets.
+    if (record.end == RunEnd::Completed)
+        record.imports = write_console_imports(record.macro.folder, record.judged);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The offset run: one click from two preset exports to the offset macro.
 #pragma once
 
+#include "run/console_imports.h"
 #include "run/fixture_mismatch.h"
 #include "run/offset_judgement.h"
 #include "run/offset_macro.h"
@@ -52,6 +53,9 @@ struct RunRecord {
     // ended Flipped, MacroNotWritten or Completed).
     OffsetJudgement judged;
     MacroWrite macro;
+    // The group and the layout written beside a saved macro for the console
+    // to import; a failure there leaves the run Completed.
+    ConsoleImports imports;
     // The folder that could not be entered, in native form.
     QString folder;
 

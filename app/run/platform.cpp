@@ -86,4 +86,18 @@ std::optional<QString> replace_file_durably(const QString& from, const QString& 
 #endif
 }
 
+std::optional<QString> remove_file_durably(const QString& path)
+{
+#ifdef _WIN32
+    // A stick mounted for quick removal writes the folder's entries through.
+    if (!DeleteFileW(wide(path).c_str()))
+        return last_error();
+    return std::nullopt;
+#else
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return last_error();
+    return sync_path(QFileInfo(path).absolutePath(), O_DIRECTORY);
+#endif
+}
+
 } // namespace platform

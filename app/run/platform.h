@@ -31,4 +31,9 @@ std::optional<QString> sync_file_to_device(const QString& path);
 // has happened.
 std::optional<QString> replace_file_durably(const QString& from, const QString& to);
 
+// Removes the file at `path` and makes its removal reach the device, as
+// replace_file_durably makes a rename reach it. None, or the operating
+// system's reason why not.
+std::optional<QString> remove_file_durably(const QString& path);
+
 } // namespace platform

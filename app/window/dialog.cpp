@@ -4,6 +4,7 @@
 #include "window/console_panel.h"
 #include "window/offset_picture.h"
 #include "window/report_view.h"
+#include "words/import_texts.h"
 #include "words/run_texts.h"
 #include "words/session_texts.h"
 #include "words/window_texts.h"
@@ -259,6 +260,11 @@ void MyDialog::show_outcome(const RunOutcome& outcome)
     // have left it.
     textBrowser->show_report(outcome.report);
     offsetPicture->show_points(points_of(outcome));
+    // Where the group and the layout for the console are and how to import
+    // them, in a line of its own under the picture; each file's whole line
+    // on hovering it.
+    statusbar->showMessage(import_texts::status_line(outcome.record));
+    statusbar->setToolTip(import_texts::lines(outcome.record).join(QLatin1Char('\n')));
     pushButton->setText(outcome.button_text);
     pushButton->setEnabled(outcome.button_enabled);
 }

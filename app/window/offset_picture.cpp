@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -139,24 +138,7 @@ PlotScale plot_scale(const QVector<OffsetPoint>& points)
             hold(own.y());
         }
     }
-    // A tenth beyond the farthest point, so that no point sits on the frame.
-    double wanted = std::max(1.0, largest + largest / 10);
-    if (!std::isfinite(wanted))
-        wanted = std::numeric_limits<double>::max();
-    // Two to four gridlines each way.
-    const double rough = wanted / 4;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10 * power;
-    for (const double multiple : {1.0, 2.0, 5.0}) {
-        if (multiple * power >= rough) {
-            step = multiple * power;
-            break;
-        }
-    }
-    double extent = std::ceil(wanted / step) * step;
-    if (!std::isfinite(extent)) // beyond the largest double: the last step that fits
-        extent = std::floor(std::numeric_limits<double>::max() / step) * step;
-    return {extent, step};
+    return scale_holding(largest);
 }
 
 OffsetPicture::OffsetPicture(QWidget* parent) : QWidget(parent)

@@ -2,6 +2,7 @@
 // corrections around the middle, and whatever lies far from it at a glance.
 #pragma once
 
+#include "run/offset_scale.h"
 #include "words/run_texts.h"
 
 #include <QRectF>
@@ -27,15 +28,8 @@ struct OffsetPoint {
     QVector<QPointF> presets;
 };
 
-// The axes of the picture, the same for pan and tilt so that a degree is as
-// long either way: from -extent to +extent, a labelled gridline every step.
-struct PlotScale {
-    double extent = 1;
-    double step = 0.5;
-};
-
 // Holds every finite offset, a pair's own among them, with some room to spare, never less than a degree
-// each way, on steps of 1, 2 or 5 times a power of ten.
+// each way, on steps of 1, 2 or 5 times a power of ten: the rule the layout for the console shares.
 PlotScale plot_scale(const QVector<OffsetPoint>& points);
 
 // Where the names of flagged fixtures go: each beside its dot, on the first

@@ -16,14 +16,30 @@ void MA2Group::group_start(const WriterValue& group_index, const std::string& gr
                                       + "\">\n\t\t<Subfixtures>\n");
 }
 
-void MA2Group::group_obj_line(const WriterValue& fixid, const WriterValue& subfix)
+namespace {
+
+// One Subfixture line naming the fixture by `id_attribute` ("fix_id" or
+// "cha_id"), with the sub_index unless its text is "0".
+std::string subfixture_line(const char* id_attribute, const WriterValue& id, const WriterValue& subfix)
 {
     const std::string sub_index = value_text(subfix);
-    std::string line = "\t\t\t<Subfixture fix_id=\"" + value_text(fixid) + "\"";
+    std::string line = std::string("\t\t\t<Subfixture ") + id_attribute + "=\"" + value_text(id) + "\"";
     if (sub_index != "0")
         line += " sub_index=\"" + sub_index + "\"";
     line += " />\n";
-    append_to_document(filename_, line);
+    return line;
+}
+
+} // namespace
+
+void MA2Group::group_obj_line(const WriterValue& fixid, const WriterValue& subfix)
+{
+    append_to_document(filename_, subfixture_line("fix_id", fixid, subfix));
+}
+
+void MA2Group::group_channel_obj_line(const WriterValue& chaid, const WriterValue& subfix)
+{
+    append_to_document(filename_, subfixture_line("cha_id", chaid, subfix));
 }
 
 void MA2Group::group_end()

@@ -83,6 +83,12 @@ void MA2Layout::layout_fixture_declaration_line(const std::string& fixid, const 
                        "\t\t\t<Subfixture fix_id=\"" + fixid + "\"" + sub_index_attribute(instance) + "/>\n");
 }
 
+void MA2Layout::layout_channel_declaration_line(const std::string& chaid, const std::string& instance)
+{
+    append_to_document(filename_,
+                       "\t\t\t<Subfixture cha_id=\"" + chaid + "\"" + sub_index_attribute(instance) + "/>\n");
+}
+
 void MA2Layout::layout_fixtures_declaration_close()
 {
     append_to_document(filename_, "\t\t</Subfixtures>\n");
@@ -115,15 +121,29 @@ void MA2Layout::layout_fixture_obj_line(const std::string& fixid, const std::str
                                                 sh_id, sh_type, fn_type, select_gr});
 }
 
+namespace {
+
+// A fixture object's block, its fixture named by `id_attribute` ("fix_id"
+// or "cha_id").
+std::string fixture_object(const LayoutFixtureObject& o, const char* id_attribute)
+{
+    return "\t\t\t\t<LayoutSubFix center_x=\"" + o.center_x + "\" center_y=\"" + o.center_y + "\" size_h=\"" + o.size_h
+           + "\" size_w=\"" + o.size_w + "\" background_color=\"" + o.bckgrnd + "\" icon=\"" + o.icon + "\" show_id=\""
+           + o.sh_id + "\" show_type=\"" + o.sh_type + "\" function_type=\"" + o.fn_type + "\" select_group=\""
+           + o.select_gr + "\">\n" + "\t\t\t\t\t<image />\n" + "\t\t\t\t\t<Subfixture " + id_attribute + "=\"" + o.fixid
+           + "\"" + sub_index_attribute(o.instance) + " />\n" + "\t\t\t\t</LayoutSubFix>\n\n";
+}
+
+} // namespace
+
 void MA2Layout::layout_fixture_obj_line(const LayoutFixtureObject& o)
 {
-    append_to_document(filename_, "\t\t\t\t<LayoutSubFix center_x=\"" + o.center_x + "\" center_y=\"" + o.center_y
-                                      + "\" size_h=\"" + o.size_h + "\" size_w=\"" + o.size_w + "\" background_color=\""
-                                      + o.bckgrnd + "\" icon=\"" + o.icon + "\" show_id=\"" + o.sh_id
-                                      + "\" show_type=\"" + o.sh_type + "\" function_type=\"" + o.fn_type
-                                      + "\" select_group=\"" + o.select_gr + "\">\n" + "\t\t\t\t\t<image />\n"
-                                      + "\t\t\t\t\t<Subfixture fix_id=\"" + o.fixid + "\""
-                                      + sub_index_attribute(o.instance) + " />\n" + "\t\t\t\t</LayoutSubFix>\n\n");
+    append_to_document(filename_, fixture_object(o, "fix_id"));
+}
+
+void MA2Layout::layout_channel_obj_line(const LayoutFixtureObject& o)
+{
+    append_to_document(filename_, fixture_object(o, "cha_id"));
 }
 
 void MA2Layout::layout_fixture_obj_close()

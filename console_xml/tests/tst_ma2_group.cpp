@@ -21,6 +21,8 @@ private slots:
     void sub_index_depends_on_the_text();
     void empty_group_and_unordered_calls();
     void group_is_well_formed();
+    void channel_form_data();
+    void channel_form();
 };
 
 void TestMA2Group::complete_file_with_defaults()
@@ -96,6 +98,36 @@ void TestMA2Group::group_is_well_formed()
     group.group_end();
     group.close_file();
     QCOMPARE(test_support::xml_error(read_bytes(folder.file("g.xml"))), QString());
+}
+
+void TestMA2Group::channel_form_data()
+{
+    QTest::addColumn<Given>("chaid");
+    QTest::addColumn<Given>("subfix");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("channel") << Given{31} << Given{0} << QByteArray("\t\t\t<Subfixture cha_id=\"31\" />\n");
+    QTest::newRow("text 0") << Given{"31"} << Given{"0"} << QByteArray("\t\t\t<Subfixture cha_id=\"31\" />\n");
+    QTest::newRow("head") << Given{"31"} << Given{"2"}
+                          << QByteArray("\t\t\t<Subfixture cha_id=\"31\" sub_index=\"2\" />\n");
+    QTest::newRow("real 0.0") << Given{31} << Given{0.0}
+                              << QByteArray("\t\t\t<Subfixture cha_id=\"31\" sub_index=\"0.0\" />\n");
+}
+
+// A channel-only fixture among fixtures: each line names its own kind of id,
+// and the fixture lines are as they always were.
+void TestMA2Group::channel_form()
+{
+    QFETCH(Given, chaid);
+    QFETCH(Given, subfix);
+    QFETCH(QByteArray, line);
+    WorkingFolder folder;
+    MA2Group group("g.xml");
+    group.group_obj_line(101, 2);
+    group.group_channel_obj_line(chaid.value, subfix.value);
+    group.group_obj_line(102);
+    QCOMPARE(read_bytes(folder.file("g.xml")), header()
+                                                   + crlf("\t\t\t<Subfixture fix_id=\"101\" sub_index=\"2\" />\n" + line
+                                                          + "\t\t\t<Subfixture fix_id=\"102\" />\n"));
 }
 
 QTEST_APPLESS_MAIN(TestMA2Group)

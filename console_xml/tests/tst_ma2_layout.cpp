@@ -61,6 +61,8 @@ private slots:
     void control_object_display_by_named_fields();
     void empty_containers_and_repeated_close();
     void full_layout_is_well_formed();
+    void channel_forms_data();
+    void channel_forms();
 };
 
 void TestMA2Layout::complete_file_with_defaults()
@@ -277,6 +279,34 @@ void TestMA2Layout::full_layout_is_well_formed()
     layout.layout_close();
     layout.close_file();
     QCOMPARE(test_support::xml_error(read_bytes(folder.file("l.xml"))), QString());
+}
+
+void TestMA2Layout::channel_forms_data()
+{
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::newRow("channel") << "0" << QByteArray();
+    QTest::newRow("head") << "2" << QByteArray(" sub_index=\"2\"");
+    QTest::newRow("00") << "00" << QByteArray(" sub_index=\"00\"");
+}
+
+// A channel-only fixture is declared and placed by cha_id, in the same
+// forms as a fixture by fix_id.
+void TestMA2Layout::channel_forms()
+{
+    QFETCH(QString, instance);
+    QFETCH(QByteArray, attribute);
+    WorkingFolder folder;
+    MA2Layout layout("l.xml");
+    layout.layout_channel_declaration_line("31", instance.toStdString());
+    LayoutFixtureObject object;
+    object.fixid = "31";
+    object.instance = instance.toStdString();
+    layout.layout_channel_obj_line(object);
+    QCOMPARE(read_bytes(folder.file("l.xml")).mid(header().size()),
+             crlf("\t\t\t<Subfixture cha_id=\"31\"" + attribute + "/>\n"
+                  + QByteArray(default_fixture_object)
+                        .replace("<Subfixture fix_id=\"1\" />", "<Subfixture cha_id=\"31\"" + attribute + " />")));
 }
 
 QTEST_APPLESS_MAIN(TestMA2Layout)

@@ -44,10 +44,12 @@ struct ControlObjectDisplay {
 
 // Call order for a complete file:
 //   constructor, layout_start,
-//   layout_fix_declaration_start, layout_fixture_declaration_line per fixture,
+//   layout_fix_declaration_start, layout_fixture_declaration_line (or
+//   layout_channel_declaration_line) per fixture,
 //   layout_fixtures_declaration_close,
 //   layout_data,
-//   layout_fixture_obj_start, layout_fixture_obj_line per fixture object,
+//   layout_fixture_obj_start, layout_fixture_obj_line (or
+//   layout_channel_obj_line) per fixture object,
 //   layout_fixture_obj_close,
 //   [layout_objects_start, layout_objects per control object, layout_objects_close],
 //   layout_close, close_file.
@@ -64,6 +66,9 @@ public:
     // An `instance` of exactly "0" writes no sub_index; any other text, "00"
     // and the empty text included, is written as the sub_index.
     void layout_fixture_declaration_line(const std::string& fixid = "1", const std::string& instance = "0");
+    // The same for a fixture patched with a channel id only ("Channel 31" on
+    // the console), named by cha_id as the console's exports name it.
+    void layout_channel_declaration_line(const std::string& chaid = "1", const std::string& instance = "0");
     void layout_fixtures_declaration_close();
     void layout_data(const std::string& lay_nr = "1", const std::string& visible = "true",
                      const std::string& bckgrnd = "000000", const std::string& grid_h = "1",
@@ -78,6 +83,9 @@ public:
                                  const std::string& sh_id = "1", const std::string& sh_type = "1",
                                  const std::string& fn_type = "Spot", const std::string& select_gr = "1");
     void layout_fixture_obj_line(const LayoutFixtureObject& object);
+    // The same for a fixture patched with a channel id only: `object.fixid`
+    // holds its channel id, written as cha_id.
+    void layout_channel_obj_line(const LayoutFixtureObject& object);
     void layout_fixture_obj_close();
     // Opens the CObjects container that holds the control objects, inside
     // LayoutData after the fixture objects, as the console's layout schema has it.
