@@ -212,19 +212,38 @@ void OffsetSender::plan_assigns()
     // The reads are answered; the lines planned after them follow from
     // what they said.
     const int reads = int(fixtures_.size());
-    auto plan = [this, reads](int more) {
-        planned_ = reads + more;
-        emit progressed(progress(reads));
-    };
-    for (const ListedOffsets& listed : read_)
-        if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
-            // The session ends here, nothing sent; the user is asked.
-            unreadable_ = listed;
-            plan(0);
-            return;
-        }
+    if (const auto unreadable = std::find_if(
+            read_.begin(), read_.end(),
+            [](const ListedOffsets& listed) { return listed.outcome == ListedOffsets::Outcome::NoColumns; });
+        unreadable != read_.end()) {
+        // The session ends here, nothing sent; the user is asked.
+        unreadable_ = *unreadable;
+        planned_after_reads(0);
+        return;
+    }
     const SendPlan planned = plan_send(SendMode::Add, run_lines_, read_, open_.offsets);
+    const QStringList lines = take_read_plan(planned);
+    planned_after_reads(int(lines.size()));
+    if (lines.isEmpty())
+        return;
+    if (!keep_way_back_before_assigns(planned)) {
+        holding_back_ = true;
+        keep_steps(reads);
+        planned_after_reads(0);
+        return;
+    }
+    link_.append_lines(lines);
+}
 
+void OffsetSender::planned_after_reads(int more)
+{
+    const int reads = int(fixtures_.size());
+    planned_ = reads + more;
+    emit progressed(progress(reads));
+}
+
+QStringList OffsetSender::take_read_plan(const SendPlan& planned)
+{
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
             emit reported(send_event::OffsetsNotRead{fixtures_.at(f).address, read_.at(f)});
@@ -236,28 +255,26 @@ void OffsetSender::plan_assigns()
         }
     if (planned.with_offsets > 0)
         emit reported(send_event::AlreadyHaveOffsets{planned.with_offsets, planned.read});
-    plan(int(lines.size()));
-    if (lines.isEmpty())
-        return;
+    return lines;
+}
 
-    // The way back first: should the tool or the connection be lost from
-    // here on, the stick holds what the console had before the first open
-    // send, and so does the way-back file for the next start of the tool.
-    bool restorable = !macro_folder_.isEmpty();
-    if (!restorable)
+// The way back first: should the tool or the connection be lost from here
+// on, the stick holds what the console had before the first open send, and
+// so does the way-back file for the next start of the tool.
+bool OffsetSender::keep_way_back_before_assigns(const SendPlan& planned)
+{
+    if (macro_folder_.isEmpty()) {
         emit reported(send_event::NoMacroFolder{});
-    else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore)) {
-        restorable = false;
+        return false;
+    }
+    if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore)) {
         emit reported(send_event::RestoreNotWritten{*not_written});
+        return false;
     }
-    if (!restorable || !keep_way_back(open_if_all_sent())) {
-        holding_back_ = true;
-        keep_steps(reads);
-        plan(0);
-        return;
-    }
+    if (!keep_way_back(open_if_all_sent()))
+        return false;
     emit reported(send_event::RestoreWritten{macro_folder_});
-    link_.append_lines(lines);
+    return true;
 }
 
 void OffsetSender::check(int fixture, const QStringList& answer)

@@ -146,6 +146,15 @@ private:
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();
+    // The lines planned once the reads are answered: the reads and `more`.
+    void planned_after_reads(int more);
+    // The plan made from the reads into the session's offsets, each offset
+    // of a fixture not read marked so, and what the reads found reported;
+    // the lines to send.
+    QStringList take_read_plan(const SendPlan& planned);
+    // Writes the restore macro and the way back before the first Assign;
+    // false, and reported, where either could not be written.
+    bool keep_way_back_before_assigns(const SendPlan& planned);
     void check(int fixture, const QStringList& answer);
     void session_ended(const ConsoleLink::Ending& ending);
     // What the session set, of what it had to set.

@@ -64,25 +64,17 @@ SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
 
 } // namespace
 
-SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
-                   const QVector<OpenOffset>& open)
+namespace {
+
+using OpenFirsts = std::map<std::pair<FixtureAddress, bool>, double>;
+
+// The first step of an Add: each read fixture's offsets, what take back goes
+// to, and the sums.
+void read_listings(SendPlan& plan, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const OpenFirsts& open_first)
 {
-    std::map<std::pair<FixtureAddress, bool>, double> open_first;
-    for (const OpenOffset& offset : open)
-        open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), offset.first);
-    if (mode != SendMode::Add)
-        return plan_without_reads(mode, lines, open_first);
-
-    SendPlan plan;
-    plan.fixtures = fixtures_of(lines);
-    plan.offsets.resize(lines.size());
-
-    QVector<int> fixture_of(lines.size(), -1);
     for (int f = 0; f < plan.fixtures.size(); ++f) {
         const ListedOffsets& console = listed.value(f);
-        for (const int i : plan.fixtures.at(f).offsets)
-            if (i >= 0)
-                fixture_of[i] = f;
         if (console.outcome != ListedOffsets::Outcome::Read)
             continue;
         ++plan.read;
@@ -100,14 +92,22 @@ SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector
             offset.target = sum(offset.before, line.offset);
         }
     }
+}
 
+// The second: an Assign of each offset read, in the lines' order, then a
+// List of each fixture assigned.
+void assign_and_check(SendPlan& plan, const QVector<MacroLine>& lines)
+{
     QVector<bool> assigned_fixture(plan.fixtures.size(), false);
+    for (int f = 0; f < plan.fixtures.size(); ++f)
+        for (const int i : plan.fixtures.at(f).offsets)
+            if (i >= 0 && plan.offsets.at(i).read)
+                assigned_fixture[f] = true;
     for (int i = 0; i < lines.size(); ++i) {
         if (!plan.offsets.at(i).read)
             continue;
         plan.assigns << macro_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
         plan.assigned << i;
-        assigned_fixture[fixture_of.at(i)] = true;
     }
     for (int f = 0; f < plan.fixtures.size(); ++f) {
         if (!assigned_fixture.at(f))
@@ -116,14 +116,36 @@ SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector
         plan.checks << offset_listing_command(address.keyword(), address.number());
         plan.checked << f;
     }
+}
 
-    // Should the tool or the connection be lost mid-send, the restore macro
-    // sets what the console had before the first open send: the earlier
-    // sends' offsets, then this one's own.
+// The last: should the tool or the connection be lost mid-send, the restore
+// macro sets what the console had before the first open send: the earlier
+// sends' offsets, then this one's own.
+void restore(SendPlan& plan, const QVector<MacroLine>& lines, const QVector<OpenOffset>& open,
+             const OpenFirsts& open_first)
+{
     for (const OpenOffset& offset : open)
         plan.restore << restore_command(offset.line, offset.first);
     for (const int i : plan.assigned)
         if (open_first.find(std::make_pair(lines.at(i).fixture, lines.at(i).pan)) == open_first.end())
             plan.restore << restore_command(lines.at(i), plan.offsets.at(i).first);
+}
+
+} // namespace
+
+SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const QVector<OpenOffset>& open)
+{
+    OpenFirsts open_first;
+    for (const OpenOffset& offset : open)
+        open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), offset.first);
+    if (mode != SendMode::Add)
+        return plan_without_reads(mode, lines, open_first);
+    SendPlan plan;
+    plan.fixtures = fixtures_of(lines);
+    plan.offsets.resize(lines.size());
+    read_listings(plan, lines, listed, open_first);
+    assign_and_check(plan, lines);
+    restore(plan, lines, open, open_first);
     return plan;
 }

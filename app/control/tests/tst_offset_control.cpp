@@ -7,6 +7,7 @@
 #include "run/tests/stick.h"
 #include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_as.h"
 #include "tests/event_wait.h"
 
 #include <QtTest>
@@ -96,7 +97,7 @@ void TestOffsetControl::take_runs_what_onpc_wrote()
     QCOMPARE(record.judged.fixtures.first().pan_offset, 1.0);
     QCOMPARE(QDir::currentPath(), before);
     QVERIFY(watched.control.controls(at(console).host).send());
-    const auto* taken = std::get_if<session_event::PresetsTaken>(&watched.events.last());
+    const auto* taken = event_as<take_event::PresetsTaken>(watched.events.last());
     QVERIFY(taken);
     QCOMPARE(taken->folder, QDir::toNativeSeparators(onpc.importexport()));
 }
@@ -114,7 +115,7 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     QVERIFY(watched.control.controls(at(console).host).send());
     QVERIFY(watched.control.take_presets(at(console), "2.1", "2.2"));
     WAIT_VERIFY(!watched.failed_take.isEmpty());
-    const auto* nothing = std::get_if<session_event::NothingRun>(&watched.failed_take.last());
+    const auto* nothing = event_as<take_event::NothingRun>(watched.failed_take.last());
     QVERIFY(nothing);
     QCOMPARE(nothing->exported, 0);
     QCOMPARE(watched.runs.size(), 1);

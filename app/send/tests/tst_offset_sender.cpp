@@ -1,14 +1,14 @@
 // Offsets sent on top of what the console has, against a fake console that
 // keeps each fixture's offsets, lists them in the console's table form and
 // changes them on Assign: what the console holds at the end, the lines it
-// heard, the log, the restore macro, and take back.
+// heard, what it reported (as values: the words are tested in words/tests),
+// the restore macro, and take back.
 #include "link/tests/fake_console.h"
 #include "send/offset_sender.h"
 #include "send/way_back_file.h"
 #include "test_support.h"
 #include "tests/event_wait.h"
 #include "tests/macro_texts.h"
-#include "words/send_texts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,13 +36,73 @@ const QVector<MacroLine> run_lines = {
 
 const QStringList reads = {"List Fixture 101.1", "List Fixture 103.2", "List Channel 31.1"};
 
+QString attribute(bool pan)
+{
+    return pan ? "pan" : "tilt";
+}
+
+// An event's kind and values, one line each, so that a test compares what
+// the sender reported as a list; never the log's words.
+struct Values {
+    QString operator()(const send_event::NoMacroFolder&) const { return "NoMacroFolder"; }
+    QString operator()(const send_event::NothingSentUnread&) const { return "NothingSentUnread"; }
+    QString operator()(const send_event::OffsetRefused& e) const
+    {
+        return QString("OffsetRefused %1 %2 %3%4 / %5")
+            .arg(e.fixture.console_name(), attribute(e.pan), e.value, e.taking_back ? " back" : "", e.console_words);
+    }
+    QString operator()(const send_event::OffsetsNotRead& e) const
+    {
+        return QString("OffsetsNotRead %1 %2 / %3")
+            .arg(e.fixture.console_name())
+            .arg(int(e.listed.outcome))
+            .arg(e.listed.console_words);
+    }
+    QString operator()(const send_event::AlreadyHaveOffsets& e) const
+    {
+        return QString("AlreadyHaveOffsets %1 of %2").arg(e.with_offsets).arg(e.read);
+    }
+    QString operator()(const send_event::RestoreNotWritten& e) const
+    {
+        return QString("RestoreNotWritten %1 %2").arg(int(e.failure.kind)).arg(e.failure.path);
+    }
+    QString operator()(const send_event::RestoreWritten& e) const { return "RestoreWritten " + e.folder; }
+    QString operator()(const send_event::WayBackNotWritten& e) const { return "WayBackNotWritten " + e.path; }
+    QString operator()(const send_event::ShownOtherwise& e) const
+    {
+        return QString("ShownOtherwise %1 %2 %3 / %4").arg(e.fixture.console_name(), attribute(e.pan), e.shown, e.sent);
+    }
+    QString operator()(const send_event::NothingSentWithoutRestore& e) const
+    {
+        return "NothingSentWithoutRestore " + e.host;
+    }
+    QString operator()(const send_event::Ended& e) const
+    {
+        static const char* const set_to[] = {"sums", "zero", "what the console had"};
+        return QString("Ended %1 %2: %3 of %4 %5%6")
+            .arg(int(e.ending.kind))
+            .arg(e.host)
+            .arg(e.tally.set)
+            .arg(e.tally.of)
+            .arg(set_to[int(e.tally.set_to)])
+            .arg(e.taking_back ? ", back" : "");
+    }
+};
+
+// The ending's kinds as the tables write them.
+QString done()
+{
+    return QString::number(int(ConsoleLink::Ending::Kind::Done));
+}
+
 // A send or a take back against the fake console, with everything it said.
 struct Bench {
     FakeConsole console;
     OffsetSender sender;
     QTemporaryDir macros;
-    QStringList log;
-    QStringList questions;
+    QVector<SendEvent> events;
+    QStringList log; // each event's values
+    QVector<ListedOffsets> questions;
     bool answer = false;
     int ended = 0;
     // Every progress shown, and the last.
@@ -51,15 +111,17 @@ struct Bench {
 
     Bench()
     {
-        QObject::connect(&sender, &OffsetSender::reported, &sender,
-                         [this](const SendEvent& event) { log << send_texts::line(event); });
+        QObject::connect(&sender, &OffsetSender::reported, &sender, [this](const SendEvent& event) {
+            events << event;
+            log << std::visit(Values{}, event);
+        });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
         QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](const ConsoleProgress& shown) {
             progresses << shown;
             progress = shown;
         });
         QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const ListedOffsets& unreadable) {
-            questions << send_texts::replace_unread_question(unreadable);
+            questions << unreadable;
             sender.answer_replace(answer);
         });
         // Fixture 101 carries the last venue's offsets.
@@ -100,7 +162,9 @@ struct Bench {
     }
     QString text(QString line) const
     {
-        return line.replace("{host}", host()).replace("{folder}", QDir::toNativeSeparators(macros.path()));
+        return line.replace("{host}", host())
+            .replace("{folder}", QDir::toNativeSeparators(macros.path()))
+            .replace("{done}", done());
     }
 };
 
@@ -143,11 +207,8 @@ void TestOffsetSender::adds_checks_and_takes_back()
     bench.console.piece = piece;
     bench.console.offer_options = bench.console.garbage = piece > 0;
     QVERIFY(bench.send());
-    QCOMPARE(bench.log,
-             QStringList({"1 of 3 fixtures already have offsets on the console: the offsets sent add to them.",
-                          bench.text("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
-                                     "{folder}."),
-                          bench.text("Sent to {host}: 4 of 4 offsets set.")}));
+    QCOMPARE(bench.log, QStringList({"AlreadyHaveOffsets 1 of 3", bench.text("RestoreWritten {folder}"),
+                                     bench.text("Ended {done} {host}: 4 of 4 sums")}));
     const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
@@ -172,8 +233,7 @@ void TestOffsetSender::adds_checks_and_takes_back()
 
     QVERIFY(bench.sender.can_take_back());
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.mid(3),
-             QStringList{bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had.")});
+    QCOMPARE(bench.log.mid(3), QStringList{bench.text("Ended {done} {host}: 4 of 4 what the console had, back")});
     WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
     QCOMPARE(bench.phases(sent), (QVector<Phase>{Phase::SettingBack, Phase::ReadingBack}));
     QVERIFY(bench.bar_grew(sent));
@@ -192,13 +252,15 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
     bench.console.unreadable = {"Channel 31.1"};
     bench.console.offsets.clear();
     QVERIFY(bench.send());
+    const int not_read = int(ListedOffsets::Outcome::NotRead);
     QCOMPARE(bench.log.size(), 4);
-    QCOMPARE(bench.log.at(0), QString("Fixture 103.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST"));
-    QVERIFY2(bench.log.at(1).startsWith("Channel 31: offsets not read: SubFixture  -      31     Spot 31"),
+    QCOMPARE(bench.log.at(0),
+             QString("OffsetsNotRead Fixture 103.2 %1 / WARNING, NO OBJECTS FOUND FOR LIST").arg(not_read));
+    QVERIFY2(bench.log.at(1).startsWith(
+                 QString("OffsetsNotRead Channel 31 %1 / SubFixture  -      31     Spot 31").arg(not_read)),
              qPrintable(bench.log.at(1)));
-    QCOMPARE(bench.log.mid(2), QStringList({bench.text("Before this send: Brantel_restore.xml sets these fixtures' "
-                                                       "offsets back, in {folder}."),
-                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    QCOMPARE(bench.log.mid(2),
+             QStringList({bench.text("RestoreWritten {folder}"), bench.text("Ended {done} {host}: 2 of 4 sums")}));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Assign Fixture 101 /tiltoffset=-1.0"
                                                               << "Assign Fixture 101 /panoffset=2.5"
                                                               << "List Fixture 101.1"
@@ -208,7 +270,7 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
              QStringList({"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"}));
     // Take back names the offsets the send set, and no others.
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 2 of 2 zero, back"));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
 }
 
@@ -219,11 +281,11 @@ void TestOffsetSender::console_shows_another_value()
     Bench bench;
     bench.console.ignores_assign = {"Fixture 101.1"};
     QVERIFY(bench.send());
-    QCOMPARE(bench.log.mid(2), QStringList({"Fixture 101: the console shows tilt offset -2.50, not -3.5.",
-                                            "Fixture 101: the console shows pan offset 10.00, not 12.5.",
-                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    QCOMPARE(bench.log.mid(2),
+             QStringList({"ShownOtherwise Fixture 101 tilt -2.50 / -3.5", "ShownOtherwise Fixture 101 pan 10.00 / 12.5",
+                          bench.text("Ended {done} {host}: 2 of 4 sums")}));
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 2 of 2 zero, back"));
     WAIT_COMPARE(bench.console.commands().mid(11),
                  QStringList({"Assign Fixture 103.2 /tiltoffset=0", "Assign Channel 31 /panoffset=0",
                               "List Fixture 103.2", "List Channel 31.1", "Exit"}));
@@ -279,12 +341,12 @@ void TestOffsetSender::added_until_taken_back_whole()
     QCOMPARE(bench.sender.added_on(), bench.host());
     bench.console.ignores_assign = {"Channel 31.1"};
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 3 of 4 offsets set back to what the console had."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 4 what the console had, back"));
     QCOMPARE(bench.sender.added_on(), bench.host());
     QCOMPARE(bench.sender.open_offsets(), 1);
     bench.console.ignores_assign.clear();
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 1 of 1 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 1 of 1 zero, back"));
     WAIT_COMPARE(bench.console.sessions.last().mid(1),
                  QStringList({"Assign Channel 31 /panoffset=0", "List Channel 31.1", "Exit"}));
     QVERIFY(bench.sender.added_on().isEmpty());
@@ -307,12 +369,12 @@ void TestOffsetSender::no_offset_columns()
     bench.console.layout = 2;
     bench.answer = answer;
     QVERIFY(bench.send());
-    QCOMPARE(bench.questions,
-             QStringList{"The console's offsets could not be read: its listing has no PanOffset and TiltOffset "
-                         "column. Send the offsets as they are, replacing the offsets set on the console?"});
+    QCOMPARE(bench.questions.size(), 1);
+    QCOMPARE(bench.questions.first().outcome, ListedOffsets::Outcome::NoColumns);
+    QVERIFY(!bench.questions.first().pan_column && !bench.questions.first().tilt_column);
     QVERIFY(!QFile::exists(bench.restore_file()));
     if (!answer) {
-        QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
+        QCOMPARE(bench.log, QStringList{"NothingSentUnread"});
         QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
         QCOMPARE(bench.progress, ConsoleProgress{}); // nothing sent: no count
         QVERIFY(!bench.sender.can_take_back());
@@ -320,12 +382,12 @@ void TestOffsetSender::no_offset_columns()
     }
     const QStringList macro = {"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
                                "Assign Fixture 101 /panoffset=2.5", "Assign Channel 31 /panoffset=-0.195"};
-    QCOMPARE(bench.log, QStringList{bench.text("Sent to {host}: 4 of 4 offsets set.")});
+    QCOMPARE(bench.log, QStringList{bench.text("Ended {done} {host}: 4 of 4 sums")});
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit" << macro << "Exit");
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{2.5, -1.0}));
     QVERIFY(bench.sender.added_on().isEmpty()); // sent again, they replace, and add nothing
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 4 of 4 zero, back"));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
 }
 
@@ -338,10 +400,10 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     bench.sender.send(bench.target(), run_lines, QDir::toNativeSeparators(gone));
     WAIT_VERIFY(bench.ended > before);
     QCOMPARE(bench.log.size(), 3);
-    QVERIFY2(bench.log.at(1).startsWith("Cannot enter the macro folder " + QDir::toNativeSeparators(gone) + ": "),
-             qPrintable(bench.log.at(1)));
-    QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
-                                         "sets them back is written."));
+    QCOMPARE(bench.log.at(1), QString("RestoreNotWritten %1 %2")
+                                  .arg(int(MacroFailure::Kind::CannotEnter))
+                                  .arg(QDir::toNativeSeparators(gone)));
+    QCOMPARE(bench.log.at(2), bench.text("NothingSentWithoutRestore {host}"));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
     QCOMPARE(bench.progress, ConsoleProgress{}); // no count: nothing was sent
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
@@ -399,16 +461,16 @@ void TestOffsetSender::ends_early_in_every_phase_data()
     QTest::addColumn<int>("open");
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int silent = int(FakeConsole::Behaviour::NoPromptAfterLine);
-    QTest::newRow("dropped while reading")
-        << drop << 1 << "The connection to {host} ended: 0 of 4 offsets set." << false << 0;
-    QTest::newRow("dropped while setting")
-        << drop << 4 << "The connection to {host} ended: 1 of 4 offsets set." << true << 2;
-    QTest::newRow("dropped while checking")
-        << drop << 8 << "The connection to {host} ended: 4 of 4 offsets set." << true << 4;
-    QTest::newRow("silent while setting")
-        << silent << 5 << "The console at {host} did not answer within 1 s: 2 of 4 offsets set." << true << 3;
-    QTest::newRow("stopped while reading") << -1 << 1 << "Stopped: 0 of 4 offsets set." << false << 0;
-    QTest::newRow("stopped while setting") << -1 << 4 << "Stopped: 2 of 4 offsets set." << true << 2;
+    const auto ended = [](ConsoleLink::Ending::Kind kind, int set) {
+        return QString("Ended %1 {host}: %2 of 4 sums").arg(int(kind)).arg(set);
+    };
+    using Kind = ConsoleLink::Ending::Kind;
+    QTest::newRow("dropped while reading") << drop << 1 << ended(Kind::Dropped, 0) << false << 0;
+    QTest::newRow("dropped while setting") << drop << 4 << ended(Kind::Dropped, 1) << true << 2;
+    QTest::newRow("dropped while checking") << drop << 8 << ended(Kind::Dropped, 4) << true << 4;
+    QTest::newRow("silent while setting") << silent << 5 << ended(Kind::Silent, 2) << true << 3;
+    QTest::newRow("stopped while reading") << -1 << 1 << ended(Kind::Stopped, 0) << false << 0;
+    QTest::newRow("stopped while setting") << -1 << 4 << ended(Kind::Stopped, 2) << true << 2;
 }
 
 // Wherever the session ends, it ends once, saying so and counting what the
@@ -457,25 +519,26 @@ void TestOffsetSender::dropped_at_any_byte()
     const QVector<MacroLine> two = {run_lines.at(0), run_lines.at(2)};
     Bench bench;
     bench.console.behaviour = FakeConsole::Behaviour::DropAfterBytes;
-    QStringList counts;
+    QVector<int> counts;
     for (int at = 0;; ++at) {
         bench.console.at = at;
-        bench.log.clear();
+        bench.events.clear();
         QFile::remove(bench.restore_file());
         QVERIFY(bench.send(two));
         QCOMPARE(bench.ended, at + 1);
-        const QString& ending = bench.log.last();
-        if (ending.startsWith("Sent to "))
+        const auto* ended = std::get_if<send_event::Ended>(&bench.events.last());
+        QVERIFY(ended);
+        QCOMPARE(ended->tally.of, 2);
+        if (ended->ending.kind == ConsoleLink::Ending::Kind::Done)
             break; // the whole exchange fits in `at` bytes
-        QVERIFY2(ending.startsWith(bench.text("The connection to {host} ended: ")), qPrintable(ending));
-        const QString count = ending.mid(ending.lastIndexOf(": ") + 2);
-        if (count != "0 of 2 offsets set.")
+        QCOMPARE(ended->ending.kind, ConsoleLink::Ending::Kind::Dropped);
+        if (ended->tally.set > 0)
             QVERIFY(QFile::exists(bench.restore_file()));
-        counts << count;
+        counts << ended->tally.set;
     }
     QVERIFY(counts.size() > 500);
-    QCOMPARE(counts.first(), QString("0 of 2 offsets set."));
-    QCOMPARE(counts.last(), QString("2 of 2 offsets set."));
+    QCOMPARE(counts.first(), 0);
+    QCOMPARE(counts.last(), 2);
     QVERIFY(std::is_sorted(counts.begin(), counts.end()));
 }
 
