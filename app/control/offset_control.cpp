@@ -137,16 +137,29 @@ bool OffsetControl::may_close()
     // Asked once: the window closes when the stopped session has ended.
     if (closing_)
         return !session_.running();
-    const std::optional<SessionQuestion> question = session_.close_question();
-    if (!question)
-        return true;
-    if (!asked(*question))
-        return false;
-    if (!std::holds_alternative<session_question::CloseDuringSend>(*question))
-        return true;
-    // Stopped as Stop does: the line in flight answered or given up, then
-    // Exit, and what the send set kept open; then the window closes.
-    closing_ = true;
-    session_.stop();
-    return false;
+    // The question waits for the user while the send goes on: the answer
+    // is acted on as the user meant it in the state found once it comes.
+    for (;;) {
+        const std::optional<SessionQuestion> question = session_.close_question();
+        if (!question)
+            return true;
+        if (!asked(*question))
+            return false;
+        if (std::holds_alternative<session_question::CloseDuringSend>(*question)) {
+            // Yes to stop it and close: a send that ended meanwhile has
+            // kept its way back, and the window closes at once.
+            if (!session_.running())
+                return true;
+            // Stopped as Stop does: the line in flight answered or given
+            // up, then Exit, and what the send set kept open; then the
+            // window closes.
+            closing_ = true;
+            session_.stop();
+            return false;
+        }
+        // Yes to closing with offsets open; asked again about a session
+        // that began meanwhile.
+        if (!session_.running())
+            return true;
+    }
 }

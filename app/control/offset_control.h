@@ -65,7 +65,8 @@ public:
     ConsoleControls controls(const QString& typed_host) const;
     // Whether the window may close now: asks first while a send or take
     // back is under way, or offsets sent are not taken back. Yes during a
-    // send stops it, and close_now follows once it has ended.
+    // send stops it, and close_now follows once it has ended; where it
+    // ended while the question was asked, the window closes at once.
     bool may_close();
 
     // How long each of onPC's files may take to appear whole, and how long

@@ -13,13 +13,17 @@ ConsoleSession::ConsoleSession(QObject* parent) : QObject(parent)
     });
     connect(&sender_, &OffsetSender::reported, this, [this](const SendEvent& event) { report(event); });
     connect(&sender_, &OffsetSender::progressed, this, &ConsoleSession::progressed);
-    connect(&sender_, &OffsetSender::ended, this, &ConsoleSession::ended);
+    connect(&sender_, &OffsetSender::ended, this, [this] {
+        ++changes_;
+        emit ended();
+    });
 }
 
 void ConsoleSession::offer(const RunRecord& record)
 {
     const bool completed = record.end == RunEnd::Completed;
     offered_ = completed ? Offered::Completed : Offered::NotCompleted;
+    ++changes_;
     lines_ = completed ? macro_lines(record.judged.tilt_off, record.judged.pan_off) : QVector<MacroLine>();
     checked_fixtures_ = completed ? record.checked_fixtures() : 0;
     macro_folder_ = completed ? record.macro.folder : QString();
@@ -27,6 +31,7 @@ void ConsoleSession::offer(const RunRecord& record)
 
 void ConsoleSession::withdraw_after_failed_take()
 {
+    ++changes_;
     offered_ = Offered::TakeNotCompleted;
     lines_.clear();
     checked_fixtures_ = 0;
@@ -73,8 +78,13 @@ void ConsoleSession::keep_way_back_in(const QString& settings_folder)
         report(session_event::WayBackDamaged{path, kept});
         return;
     case WayBackRead::Kind::Read:
+        // A send cut off before any of its Assigns could have gone out left
+        // nothing open.
+        if (kept.open.empty())
+            break;
         sender_.reopen(kept.open);
-        report(session_event::WayBackReopened{sender_.open_offsets(), sender_.open_host_text()});
+        ++changes_;
+        report(session_event::WayBackReopened{sender_.open_offsets(), kept.unheard, sender_.open_host_text()});
         break;
     case WayBackRead::Kind::Absent:
         break;
@@ -110,9 +120,15 @@ bool ConsoleSession::send(const Typed& typed)
         report(session_event::OtherConsole{sender_.open_host_text(), host_text});
         return false;
     }
-    if (!credentials_usable(typed.user, typed.password)
-        || !asked(session_question::Send{int(lines_.size()), host_text, checked_fixtures_, sender_.added_on()}))
+    if (!credentials_usable(typed.user, typed.password))
         return false;
+    const unsigned asked_on = changes_;
+    if (!asked(session_question::Send{int(lines_.size()), host_text, checked_fixtures_, sender_.added_on()}))
+        return false;
+    // Yes answers what the question said: where the offer or what is open
+    // changed meanwhile, the send is checked and asked again.
+    if (changes_ != asked_on)
+        return send(typed);
     sender_.send({*host, host_text, typed.user, typed.password}, lines_, macro_folder_);
     return true;
 }
@@ -124,10 +140,13 @@ bool ConsoleSession::take_back(const Typed& typed)
     const QString& host = sender_.open_host_text();
     if (!credentials_usable(sender_.open_user(), typed.password))
         return false;
+    const unsigned asked_on = changes_;
     if (!asked(session_question::TakeBack{sender_.open_offsets(), host})) {
         report(session_event::NothingTakenBack{host});
         return false;
     }
+    if (changes_ != asked_on)
+        return take_back(typed);
     sender_.take_back(typed.password);
     return true;
 }

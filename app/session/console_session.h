@@ -102,4 +102,7 @@ private:
     QVector<MacroLine> lines_;
     int checked_fixtures_ = 0;
     QString macro_folder_;
+    // Counts every change of the offer and of what is open: a question is
+    // acted on only where nothing changed while it was asked.
+    unsigned changes_ = 0;
 };

@@ -22,9 +22,12 @@ struct WayBackDamaged {
     QString path;
     WayBackRead read;
 };
-// At start: what an earlier start left open, taken up.
+// At start: what an earlier start left open, taken up: `offsets` may be set
+// on the console, of which `unheard` belong to a send cut off (a kill, a
+// power cut) whose Assigns the console may not have heard.
 struct WayBackReopened {
     int offsets = 0;
+    int unheard = 0;
     QString host;
 };
 // Refusals before anything connects.

@@ -44,9 +44,16 @@ QString said(const event::WayBackDamaged& damaged)
 
 QString said(const event::WayBackReopened& reopened)
 {
-    return QStringLiteral("%1 offsets sent to %2 before the tool was closed are not taken back: Take back sets them "
-                          "back to what the console had.")
-        .arg(QString::number(reopened.offsets), reopened.host);
+    const QLocale english(QLocale::English);
+    const QString back = QStringLiteral("Take back sets them back to what the console showed before the send.");
+    if (reopened.unheard == 0)
+        return QStringLiteral("%1 offsets sent to %2 before the tool was closed are not taken back: %3")
+            .arg(english.toString(reopened.offsets), reopened.host, back);
+    // A send cut off: the console heard some of its last Assigns or none.
+    return QStringLiteral("Between %1 and %2 offsets sent to %3 before the tool was closed may be set, and are not "
+                          "taken back: the tool was closed during a send. %4")
+        .arg(english.toString(reopened.offsets - reopened.unheard), english.toString(reopened.offsets), reopened.host,
+             back);
 }
 
 QString said(const event::NoConsoleHost& none)
@@ -200,7 +207,7 @@ QString asked(const question::Send& send)
 
 QString asked(const question::TakeBack& take_back)
 {
-    return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console had "
+    return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console showed "
                           "before the send.")
         .arg(QString::number(take_back.offsets), take_back.host);
 }

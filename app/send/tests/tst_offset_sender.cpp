@@ -66,6 +66,10 @@ struct Values {
     {
         return QString("RestoreNotWritten %1 %2").arg(int(e.failure.kind)).arg(e.failure.path);
     }
+    QString operator()(const send_event::ReadAsShown& e) const
+    {
+        return QString("ReadAsShown %1 of %2").arg(e.as_shown).arg(e.read);
+    }
     QString operator()(const send_event::RestoreWritten& e) const { return "RestoreWritten " + e.folder; }
     QString operator()(const send_event::WayBackNotWritten& e) const { return "WayBackNotWritten " + e.path; }
     QString operator()(const send_event::ShownOtherwise& e) const
@@ -78,13 +82,14 @@ struct Values {
     }
     QString operator()(const send_event::Ended& e) const
     {
-        static const char* const set_to[] = {"sums", "zero", "what the console had"};
-        return QString("Ended %1 %2: %3 of %4 %5%6")
+        static const char* const set_to[] = {"sums", "zero", "what the console showed"};
+        return QString("Ended %1 %2: %3 of %4 %5%6%7")
             .arg(int(e.ending.kind))
             .arg(e.host)
             .arg(e.tally.set)
             .arg(e.tally.of)
             .arg(set_to[int(e.tally.set_to)])
+            .arg(e.tally.unanswered > 0 ? QString(", %1 unanswered").arg(e.tally.unanswered) : QString())
             .arg(e.taking_back ? ", back" : "");
     }
 };
@@ -207,8 +212,11 @@ void TestOffsetSender::adds_checks_and_takes_back()
     bench.console.piece = piece;
     bench.console.offer_options = bench.console.garbage = piece > 0;
     QVERIFY(bench.send());
-    QCOMPARE(bench.log, QStringList({"AlreadyHaveOffsets 1 of 3", bench.text("RestoreWritten {folder}"),
-                                     bench.text("Ended {done} {host}: 4 of 4 sums")}));
+    // None of the offsets was set by the tool: all are read as the console
+    // lists them.
+    QCOMPARE(bench.log,
+             QStringList({"AlreadyHaveOffsets 1 of 3", "ReadAsShown 3 of 3", bench.text("RestoreWritten {folder}"),
+                          bench.text("Ended {done} {host}: 4 of 4 sums")}));
     const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
@@ -233,7 +241,7 @@ void TestOffsetSender::adds_checks_and_takes_back()
 
     QVERIFY(bench.sender.can_take_back());
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.mid(3), QStringList{bench.text("Ended {done} {host}: 4 of 4 what the console had, back")});
+    QCOMPARE(bench.log.mid(4), QStringList{bench.text("Ended {done} {host}: 4 of 4 what the console showed, back")});
     WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
     QCOMPARE(bench.phases(sent), (QVector<Phase>{Phase::SettingBack, Phase::ReadingBack}));
     QVERIFY(bench.bar_grew(sent));
@@ -253,14 +261,14 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
     bench.console.offsets.clear();
     QVERIFY(bench.send());
     const int not_read = int(ListedOffsets::Outcome::NotRead);
-    QCOMPARE(bench.log.size(), 4);
+    QCOMPARE(bench.log.size(), 5);
     QCOMPARE(bench.log.at(0),
              QString("OffsetsNotRead Fixture 103.2 %1 / WARNING, NO OBJECTS FOUND FOR LIST").arg(not_read));
     QVERIFY2(bench.log.at(1).startsWith(
                  QString("OffsetsNotRead Channel 31 %1 / SubFixture  -      31     Spot 31").arg(not_read)),
              qPrintable(bench.log.at(1)));
-    QCOMPARE(bench.log.mid(2),
-             QStringList({bench.text("RestoreWritten {folder}"), bench.text("Ended {done} {host}: 2 of 4 sums")}));
+    QCOMPARE(bench.log.mid(2), QStringList({"ReadAsShown 1 of 1", bench.text("RestoreWritten {folder}"),
+                                            bench.text("Ended {done} {host}: 2 of 4 sums")}));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Assign Fixture 101 /tiltoffset=-1.0"
                                                               << "Assign Fixture 101 /panoffset=2.5"
                                                               << "List Fixture 101.1"
@@ -281,7 +289,7 @@ void TestOffsetSender::console_shows_another_value()
     Bench bench;
     bench.console.ignores_assign = {"Fixture 101.1"};
     QVERIFY(bench.send());
-    QCOMPARE(bench.log.mid(2),
+    QCOMPARE(bench.log.mid(3),
              QStringList({"ShownOtherwise Fixture 101 tilt -2.50 / -3.5", "ShownOtherwise Fixture 101 pan 10.00 / 12.5",
                           bench.text("Ended {done} {host}: 2 of 4 sums")}));
     QVERIFY(bench.take_back());
@@ -341,7 +349,7 @@ void TestOffsetSender::added_until_taken_back_whole()
     QCOMPARE(bench.sender.added_on(), bench.host());
     bench.console.ignores_assign = {"Channel 31.1"};
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 4 what the console had, back"));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 4 what the console showed, back"));
     QCOMPARE(bench.sender.added_on(), bench.host());
     QCOMPARE(bench.sender.open_offsets(), 1);
     bench.console.ignores_assign.clear();
@@ -399,11 +407,11 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     const int before = bench.ended;
     bench.sender.send(bench.target(), run_lines, QDir::toNativeSeparators(gone));
     WAIT_VERIFY(bench.ended > before);
-    QCOMPARE(bench.log.size(), 3);
-    QCOMPARE(bench.log.at(1), QString("RestoreNotWritten %1 %2")
+    QCOMPARE(bench.log.size(), 4);
+    QCOMPARE(bench.log.at(2), QString("RestoreNotWritten %1 %2")
                                   .arg(int(MacroFailure::Kind::CannotEnter))
                                   .arg(QDir::toNativeSeparators(gone)));
-    QCOMPARE(bench.log.at(2), bench.text("NothingSentWithoutRestore {host}"));
+    QCOMPARE(bench.log.at(3), bench.text("NothingSentWithoutRestore {host}"));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
     QCOMPARE(bench.progress, ConsoleProgress{}); // no count: nothing was sent
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
@@ -461,14 +469,17 @@ void TestOffsetSender::ends_early_in_every_phase_data()
     QTest::addColumn<int>("open");
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int silent = int(FakeConsole::Behaviour::NoPromptAfterLine);
-    const auto ended = [](ConsoleLink::Ending::Kind kind, int set) {
-        return QString("Ended %1 {host}: %2 of 4 sums").arg(int(kind)).arg(set);
+    const auto ended = [](ConsoleLink::Ending::Kind kind, int set, bool unanswered = false) {
+        return QString("Ended %1 {host}: %2 of 4 sums%3")
+            .arg(int(kind))
+            .arg(set)
+            .arg(unanswered ? ", 1 unanswered" : "");
     };
     using Kind = ConsoleLink::Ending::Kind;
     QTest::newRow("dropped while reading") << drop << 1 << ended(Kind::Dropped, 0) << false << 0;
-    QTest::newRow("dropped while setting") << drop << 4 << ended(Kind::Dropped, 1) << true << 2;
+    QTest::newRow("dropped while setting") << drop << 4 << ended(Kind::Dropped, 1, true) << true << 2;
     QTest::newRow("dropped while checking") << drop << 8 << ended(Kind::Dropped, 4) << true << 4;
-    QTest::newRow("silent while setting") << silent << 5 << ended(Kind::Silent, 2) << true << 3;
+    QTest::newRow("silent while setting") << silent << 5 << ended(Kind::Silent, 2, true) << true << 3;
     QTest::newRow("stopped while reading") << -1 << 1 << ended(Kind::Stopped, 0) << false << 0;
     QTest::newRow("stopped while setting") << -1 << 4 << ended(Kind::Stopped, 2) << true << 2;
 }

@@ -134,7 +134,7 @@ void TestConsoleSession::take_back_goes_to_the_console_of_the_send()
     QCOMPARE(asked->offsets, 3);
     QCOMPARE(asked->host, x);
     QVERIFY(ended_as(desk.last<send_event::Ended>(),
-                     {ConsoleLink::Ending::Kind::Done, x, 3, 3, SendTally::SetTo::WhatTheConsoleHad, true}));
+                     {ConsoleLink::Ending::Kind::Done, x, 3, 3, SendTally::SetTo::WhatTheConsoleShowed, true}));
     QVERIFY(desk.y.sessions.isEmpty());
     QCOMPARE(desk.x.sessions.last().first(), QString("Login \"administrator\" \"admin\""));
     WAIT_COMPARE(desk.x.sessions.last().mid(1), QStringList(x_restore) << x_reads << "Exit");
@@ -266,7 +266,7 @@ void TestConsoleSession::take_back_ends_early()
         QCOMPARE(refused->credential, ConsoleLink::Credential::Password);
     } else {
         QVERIFY(ended_as(desk.last<send_event::Ended>(), {ConsoleLink::Ending::Kind(ending), Desk::host(desk.x), set, 3,
-                                                          SendTally::SetTo::WhatTheConsoleHad, true}));
+                                                          SendTally::SetTo::WhatTheConsoleShowed, true}));
     }
     QCOMPARE(desk.session.open_offsets(), open);
     QCOMPARE(desk.session.can_take_back(), open > 0);
@@ -327,7 +327,7 @@ void TestConsoleSession::damaged_way_back_left_as_it_is()
 {
     QTemporaryDir settings;
     const QString path = settings.filePath("Brantel_way_back.json");
-    const QByteArray later = R"({"brantel_way_back": 2, "host": "127.0.0.1", "offsets": []})";
+    const QByteArray later = R"({"brantel_way_back": 3, "host": "127.0.0.1", "offsets": []})";
     QVERIFY(stick::write_file(path, later));
     Desk desk;
     desk.session.keep_way_back_in(settings.path());

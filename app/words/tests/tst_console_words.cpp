@@ -75,9 +75,10 @@ void TestConsoleWords::endings_data()
                           << "Sent to 127.0.0.1:30000: 5 of 5 offsets set.";
     QTest::newRow("taken back to 0") << ending(Kind::Done, 1, 2) << SendTally{1, 2, SetTo::Zero} << true
                                      << "Taken back on 127.0.0.1:30000: 1 of 2 offsets set to 0.";
-    QTest::newRow("taken back to what the console had")
-        << ending(Kind::Done, 3, 4) << SendTally{3, 4, SetTo::WhatTheConsoleHad} << true
-        << "Taken back on 127.0.0.1:30000: 3 of 4 offsets set back to what the console had.";
+    QTest::newRow("taken back to what the console showed")
+        << ending(Kind::Done, 3, 4) << SendTally{3, 4, SetTo::WhatTheConsoleShowed} << true
+        << "Taken back on 127.0.0.1:30000: 3 of 4 offsets set back to what the console showed before the send, to two "
+           "decimals.";
     QTest::newRow("stopped") << ending(Kind::Stopped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
                              << "Stopped: 2 of 5 offsets set.";
     QTest::newRow("refused login") << ending(Kind::LoginRefused, 0, 5, "Error #72: COMMAND NOT EXECUTED")
@@ -94,8 +95,17 @@ void TestConsoleWords::endings_data()
     QTest::newRow("dropped") << ending(Kind::Dropped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
                              << "The connection to 127.0.0.1:30000 ended: 2 of 5 offsets set.";
     QTest::newRow("dropped in a take back")
-        << ending(Kind::Dropped, 2, 3) << SendTally{2, 3, SetTo::WhatTheConsoleHad} << true
-        << "The connection to 127.0.0.1:30000 ended: 2 of 3 offsets set back to what the console had.";
+        << ending(Kind::Dropped, 2, 3) << SendTally{2, 3, SetTo::WhatTheConsoleShowed} << true
+        << "The connection to 127.0.0.1:30000 ended: 2 of 3 offsets set back to what the console showed before the "
+           "send, to two decimals.";
+    QTest::newRow("dropped with an Assign unanswered")
+        << ending(Kind::Dropped, 2, 5) << SendTally{1, 5, SetTo::Sums, 1} << false
+        << "The connection to 127.0.0.1:30000 ended: 1 of 5 offsets set; 1 more may be set: the console did not "
+           "answer its Assign.";
+    QTest::newRow("silent in a take back with an Assign unanswered")
+        << ending(Kind::Silent, 2, 5, {}, 10) << SendTally{2, 5, SetTo::Zero, 1} << true
+        << "The console at 127.0.0.1:30000 did not answer within 10 s: 2 of 5 offsets set to 0; 1 more may be set: "
+           "the console did not answer its Assign.";
     QTest::newRow("flood")
         << ending(Kind::Flood, 1, 5) << SendTally{1, 5, SetTo::Sums} << false
         << "The console at 127.0.0.1:30000 sent more than 1 MB without a prompt: 1 of 5 offsets set.";
@@ -304,6 +314,19 @@ void TestConsoleWords::session_lines_data()
     QTest::newRow("already have offsets")
         << SessionEvent(SendEvent(send_event::AlreadyHaveOffsets{1, 3}))
         << "1 of 3 fixtures already have offsets on the console: the offsets sent add to them.";
+    QTest::newRow("offsets read as shown")
+        << SessionEvent(SendEvent(send_event::ReadAsShown{2, 3}))
+        << "2 of 3 fixtures' offsets were read as the console shows them, with two decimals: their sums hold to "
+           "0.005°.";
+    QTest::newRow("a way back taken up")
+        << SessionEvent(session_event::WayBackReopened{7, 0, x})
+        << "7 offsets sent to 127.0.0.1:30000 before the tool was closed are not taken back: Take back sets them "
+           "back to what the console showed before the send.";
+    QTest::newRow("a way back of a send cut off")
+        << SessionEvent(session_event::WayBackReopened{2600, 200, x})
+        << "Between 2,400 and 2,600 offsets sent to 127.0.0.1:30000 before the tool was closed may be set, and are "
+           "not taken back: the tool was closed during a send. Take back sets them back to what the console showed "
+           "before the send.";
     QTest::newRow("restore macro written")
         << SessionEvent(SendEvent(send_event::RestoreWritten{folder}))
         << "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in " + folder + ".";
@@ -362,7 +385,7 @@ void TestConsoleWords::questions_data()
                                          "send adds them once more.";
     QTest::newRow("take back") << SessionQuestion(session_question::TakeBack{3, x}) << "Take back"
                                << "Take back 3 offsets on the console at 127.0.0.1:30000? They are set back to what "
-                                  "the console had before the send.";
+                                  "the console showed before the send.";
     ListedOffsets unreadable;
     unreadable.outcome = ListedOffsets::Outcome::NoColumns;
     unreadable.pan_column = unreadable.tilt_column = false;
