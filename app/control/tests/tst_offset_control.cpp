@@ -54,6 +54,7 @@ private slots:
     void take_runs_what_onpc_wrote();
     void take_that_brings_nothing_withdraws_the_offer();
     void close_during_a_send_waits_for_its_end();
+    void close_answered_after_the_send_ended();
 };
 
 void TestOffsetControl::button_run_offers_what_it_completed()
@@ -161,6 +162,49 @@ void TestOffsetControl::close_during_a_send_waits_for_its_end()
     QCOMPARE(ended->tally.set, 0);
     QCOMPARE(ended->tally.of, 2);
     QVERIFY(watched.control.controls(at(console).host).take_back);
+}
+
+// The question to stop and close is answered only once the send has ended
+// (the box stayed up while it went on): Yes closes the window at once, the
+// offsets it set kept open to take back; and with offsets open, no later
+// close goes without its question.
+void TestOffsetControl::close_answered_after_the_send_ended()
+{
+    stick::Stick stick;
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"102", "PAN", "10"}}),
+                              stick::preset_export({{"101", "PAN", "12.5"}, {"102", "PAN", "11"}})));
+    FakeConsole console;
+    Watched watched(stick.show());
+    watched.control.run();
+    // The box waits for the user while the send goes on to its end.
+    watched.control.ask = [&](const SessionQuestion& question) {
+        watched.asked << question;
+        if (std::holds_alternative<session_question::CloseDuringSend>(question))
+            return event_wait::until([&] { return watched.ended == 1; });
+        return true;
+    };
+    std::optional<bool> closes;
+    console.on_command = [&](const QString& line) {
+        if (line.startsWith("Assign") && !closes.has_value()) {
+            closes = false;
+            // From the event loop, as the window's close comes.
+            QTimer::singleShot(0, &watched.control, [&] { closes = watched.control.may_close(); });
+        }
+    };
+    QVERIFY(watched.control.send(at(console)));
+    WAIT_VERIFY(watched.ended == 1 && closes.value_or(false));
+    QVERIFY(std::holds_alternative<session_question::CloseDuringSend>(watched.asked.last()));
+    QVERIFY(!watched.closed);
+    QVERIFY(watched.control.controls(at(console).host).take_back);
+
+    // The window stayed (say its close was refused elsewhere): the next
+    // close asks about the offsets left out.
+    watched.control.ask = [&](const SessionQuestion& question) {
+        watched.asked << question;
+        return false;
+    };
+    QVERIFY(!watched.control.may_close());
+    QVERIFY(std::holds_alternative<session_question::CloseOpen>(watched.asked.last()));
 }
 
 QTEST_GUILESS_MAIN(TestOffsetControl)

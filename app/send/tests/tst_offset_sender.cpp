@@ -10,6 +10,7 @@
 #include "tests/event_wait.h"
 #include "tests/macro_texts.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -192,6 +193,8 @@ private slots:
     void ends_early_in_every_phase_data();
     void ends_early_in_every_phase();
     void dropped_at_any_byte();
+    void sums_on_what_the_tool_set();
+    void killed_in_the_middle_of_a_send();
 };
 
 void TestOffsetSender::adds_checks_and_takes_back_data()
@@ -551,6 +554,121 @@ void TestOffsetSender::dropped_at_any_byte()
     QCOMPARE(counts.first(), 0);
     QCOMPARE(counts.last(), 2);
     QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+}
+
+// The console lists offsets with two decimals and holds them with more.
+// Where the tool set an offset itself and its listing agrees, the next send
+// adds to the value the tool set, to every decimal; elsewhere (an offset set
+// by hand, -7.125 listed as -7.13) to what the console shows, and the log
+// says so once. Take back sets what the console showed before the first
+// send.
+void TestOffsetSender::sums_on_what_the_tool_set()
+{
+    const QVector<MacroLine> fine = {
+        line(FixtureAddress::Kind::Fixture, "101", "", false, 0.123),
+        line(FixtureAddress::Kind::Fixture, "103", "2", false, -1.2345678901),
+        line(FixtureAddress::Kind::Fixture, "101", "", true, 0.000001),
+    };
+    Bench bench;
+    bench.console.offsets.clear();
+    bench.console.offsets["Fixture 101.1"] = {-7.125, 0.5}; // pan set by hand
+    QVERIFY(bench.send(fine));
+    QVERIFY(bench.log.contains("ReadAsShown 2 of 2"));
+    QVERIFY(bench.send(fine));
+    WAIT_COMPARE(bench.console.sessions.last().mid(3, 3),
+                 QStringList({"Assign Fixture 101 /tiltoffset=0.746", "Assign Fixture 103.2 /tiltoffset=-2.4691357802",
+                              "Assign Fixture 101 /panoffset=-7.129998"}));
+    // The second send read only values the tool had set: no line.
+    QCOMPARE(std::count_if(bench.log.begin(), bench.log.end(),
+                           [](const QString& event) { return event.startsWith("ReadAsShown"); }),
+             1);
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{-7.129998, 0.746}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, -2.4691357802}));
+
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 3 what the console showed, back"));
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{-7.13, 0.5}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
+}
+
+// The tool killed at random points of a send of 10,000 fixtures: the way
+// back it leaves (synced as it went, as a kill leaves it) gives a range that
+// holds what the console heard, and a take back from it sends at most 200
+// Assigns more than the console heard and leaves the console as it was.
+void TestOffsetSender::killed_in_the_middle_of_a_send()
+{
+    constexpr int fixtures = 10'000;
+    QVector<MacroLine> lines;
+    Bench bench;
+    bench.console.offsets.clear();
+    for (int i = 1; i <= fixtures; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        lines << line(FixtureAddress::Kind::Fixture, id.constData(), "", true, 0.125 + i % 5);
+        if (i % 3 == 0)
+            bench.console.offsets["Fixture " + QString::number(i) + ".1"] = {0.25 * (i % 7), -1.5};
+    }
+    const QMap<QString, Offsets> before = bench.console.offsets;
+    QTemporaryDir settings;
+    const QString path = settings.filePath(way_back_file_name);
+    bench.sender.keep_way_back_in(path);
+
+    // What a kill right before the Assign numbered `at` would leave: the way
+    // back and its progress as they are on the disk, and the console as it is.
+    struct Kill {
+        int heard = 0; // Assigns the console heard
+        QString folder;
+        QMap<QString, Offsets> console;
+    };
+    QVector<int> points = {0, 1, 199, 200, 2559};
+    QRandomGenerator random(65);
+    for (int i = 0; i < 3; ++i)
+        points << int(random.bounded(fixtures));
+    QVector<Kill> kills;
+    QTemporaryDir copies;
+    int assigns = 0;
+    bench.console.on_command = [&](const QString& heard) {
+        if (!heard.startsWith("Assign"))
+            return;
+        if (points.contains(assigns)) {
+            Kill kill{assigns, copies.filePath(QString::number(assigns)), bench.console.offsets};
+            QDir().mkpath(kill.folder);
+            for (const QString& file : {path, path + ".progress"})
+                QFile::copy(file, kill.folder + "/" + QFileInfo(file).fileName());
+            kills << kill;
+        }
+        ++assigns;
+    };
+    QVERIFY(bench.send(lines));
+    bench.console.on_command = nullptr;
+    QCOMPARE(kills.size(), int(QSet<int>(points.begin(), points.end()).size()));
+
+    for (const Kill& kill : std::as_const(kills)) {
+        const QString kept = kill.folder + "/" + way_back_file_name;
+        const WayBackRead read = read_way_back(kept);
+        QCOMPARE(read.kind, WayBackRead::Kind::Read);
+        const int offsets = int(read.open.offsets.size());
+        // A true range: at most what the console heard, at most 200 more.
+        QVERIFY2(offsets - read.unheard <= kill.heard && kill.heard <= offsets && offsets <= kill.heard + 200,
+                 qPrintable(QString("heard %1, kept %2, unheard %3").arg(kill.heard).arg(offsets).arg(read.unheard)));
+
+        bench.console.offsets = kill.console;
+        OffsetSender restarted;
+        restarted.keep_way_back_in(kept);
+        restarted.reopen(read.open);
+        int ended = 0;
+        QObject::connect(&restarted, &OffsetSender::ended, &restarted, [&] { ++ended; });
+        restarted.take_back("admin");
+        QVERIFY(event_wait::until([&] { return ended == 1; }));
+        const QStringList heard = bench.console.sessions.last();
+        const auto taken_back = std::count_if(heard.begin(), heard.end(),
+                                              [](const QString& command) { return command.startsWith("Assign"); });
+        QVERIFY(taken_back <= kill.heard + 200);
+        for (int i = 1; i <= fixtures; ++i) {
+            const QString key = "Fixture " + QString::number(i) + ".1";
+            QCOMPARE(bench.console.offsets.value(key), before.value(key));
+        }
+        QVERIFY(!restarted.can_take_back());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOffsetSender)

@@ -114,6 +114,7 @@ private slots:
     void take_back_ends_early();
     void send_waits_data();
     void send_waits();
+    void send_asked_again_after_a_change();
     void damaged_way_back_left_as_it_is();
     void way_back_folder_made_when_needed();
 };
@@ -319,6 +320,33 @@ void TestConsoleSession::send_waits()
     QCOMPARE(int(session.send_wait(host)), wait);
     if (scenario == 3)
         WAIT_VERIFY(!desk.session.running());
+}
+
+// A question is acted on only in the state it asked about: a run that
+// completes while Send is asked offers other offsets, so the send is asked
+// again, with those, and sends those.
+void TestConsoleSession::send_asked_again_after_a_change()
+{
+    Desk desk;
+    stick::Stick other;
+    QVERIFY(
+        other.put_exports(stick::preset_export({{"105", "PAN", "1"}}), stick::preset_export({{"105", "PAN", "3"}})));
+    const RunRecord changed = run_offsets(other.show());
+    QCOMPARE(changed.end, RunEnd::Completed);
+    desk.session.ask = [&](const SessionQuestion& question) {
+        desk.asked << question;
+        if (desk.asked.size() == 1)
+            desk.session.offer(changed);
+        return true;
+    };
+    const int before = desk.ended;
+    QVERIFY(desk.session.send(Desk::at(desk.x)));
+    WAIT_VERIFY(desk.ended > before);
+    QCOMPARE(desk.asked.size(), 2);
+    QCOMPARE(std::get<session_question::Send>(desk.asked.first()).lines, 3);
+    QCOMPARE(std::get<session_question::Send>(desk.asked.last()).lines, 1);
+    QCOMPARE(desk.x.offsets.value("Fixture 105.1"), (Offsets{2, 0}));
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
 }
 
 // A way-back file that cannot be read is named in the log, nothing of it is
