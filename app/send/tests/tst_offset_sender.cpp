@@ -10,6 +10,7 @@
 #include "tests/event_wait.h"
 #include "tests/macro_texts.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -195,6 +196,7 @@ private slots:
     void dropped_at_any_byte();
     void sums_on_what_the_tool_set();
     void killed_in_the_middle_of_a_send();
+    void killed_for_real();
 };
 
 void TestOffsetSender::adds_checks_and_takes_back_data()
@@ -668,6 +670,63 @@ void TestOffsetSender::killed_in_the_middle_of_a_send()
             QCOMPARE(bench.console.offsets.value(key), before.value(key));
         }
         QVERIFY(!restarted.can_take_back());
+    }
+}
+
+// The same, with the send in a process of its own killed as the system
+// kills one (SIGKILL), at a random Assign: the next start's way back holds
+// a true range, and its take back sends at most 200 Assigns more than the
+// console heard, leaving the console as it was.
+void TestOffsetSender::killed_for_real()
+{
+    constexpr int fixtures = 10'000;
+    QRandomGenerator random(2559);
+    for (int round = 0; round < 2; ++round) {
+        Bench bench;
+        bench.console.offsets.clear();
+        for (int i = 3; i <= fixtures; i += 3)
+            bench.console.offsets["Fixture " + QString::number(i) + ".1"] = {0.25 * (i % 7), -1.5};
+        const QMap<QString, Offsets> before = bench.console.offsets;
+        QTemporaryDir settings;
+        const QString path = settings.filePath(way_back_file_name);
+        const int kill_at = int(random.bounded(fixtures));
+        QProcess sending;
+        int assigns = 0;
+        bench.console.on_command = [&](const QString& heard) {
+            if (heard.startsWith("Assign") && assigns++ == kill_at)
+                sending.kill();
+        };
+        sending.start(SEND_UNTIL_KILLED,
+                      {QString::number(bench.console.port()), path, bench.macros.path(), QString::number(fixtures)});
+        QVERIFY(sending.waitForStarted(event_wait::deadline_ms));
+        WAIT_VERIFY(sending.state() == QProcess::NotRunning);
+        QCOMPARE(sending.exitStatus(), QProcess::CrashExit);
+        bench.console.on_command = nullptr;
+        const QStringList sent = bench.console.sessions.last();
+        const auto heard = int(std::count_if(sent.begin(), sent.end(),
+                                             [](const QString& command) { return command.startsWith("Assign"); }));
+
+        const WayBackRead read = read_way_back(path);
+        QCOMPARE(read.kind, WayBackRead::Kind::Read);
+        const int offsets = int(read.open.offsets.size());
+        QVERIFY2(offsets - read.unheard <= heard && heard <= offsets && offsets <= heard + 200,
+                 qPrintable(QString("heard %1, kept %2, unheard %3").arg(heard).arg(offsets).arg(read.unheard)));
+        OffsetSender restarted;
+        restarted.keep_way_back_in(path);
+        restarted.reopen(read.open);
+        int ended = 0;
+        QObject::connect(&restarted, &OffsetSender::ended, &restarted, [&] { ++ended; });
+        restarted.take_back("admin");
+        QVERIFY(event_wait::until([&] { return ended == 1; }));
+        const QStringList back = bench.console.sessions.last();
+        QVERIFY(
+            std::count_if(back.begin(), back.end(), [](const QString& command) { return command.startsWith("Assign"); })
+            <= heard + 200);
+        for (int i = 1; i <= fixtures; ++i) {
+            const QString key = "Fixture " + QString::number(i) + ".1";
+            QCOMPARE(bench.console.offsets.value(key), before.value(key));
+        }
+        QVERIFY(!QFile::exists(path));
     }
 }
 
