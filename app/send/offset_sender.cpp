@@ -374,9 +374,17 @@ void OffsetSender::assign_answered()
     ++assigns_answered_;
     if (way_back_path_.isEmpty() || flight_token_.isEmpty() || assigns_answered_ % progress_every != 0)
         return;
-    // Where the progress cannot be kept, the way back still counts every
-    // Assign of the send as set: take back then sends them all.
-    write_send_progress(way_back_path_, flight_token_, assigns_answered_);
+    if (!write_send_progress(way_back_path_, flight_token_, assigns_answered_))
+        return;
+    // A progress file that stays behind would say the console heard fewer
+    // Assigns than it did: without it, the way back counts every Assign of
+    // the send as set, and take back sends them all. One that cannot be
+    // removed either stops the send.
+    flight_token_.clear();
+    if (const std::optional<WayBackFailure> why = remove_send_progress(way_back_path_)) {
+        emit reported(send_event::WayBackNotWritten{way_back_path_, *why});
+        link_.stop();
+    }
 }
 
 bool OffsetSender::keep_way_back_in_flight()
@@ -385,7 +393,10 @@ bool OffsetSender::keep_way_back_in_flight()
     const SendInFlight flight = in_flight(open);
     if (!keep_way_back(open, flight))
         return false;
-    flight_token_ = flight.token;
+    // Before the first Assign: none is answered. Where this cannot be
+    // written, nothing is known of how far the send gets.
+    if (!way_back_path_.isEmpty() && !write_send_progress(way_back_path_, flight.token, 0))
+        flight_token_ = flight.token;
     return true;
 }
 

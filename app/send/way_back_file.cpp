@@ -165,18 +165,19 @@ std::optional<WayBackFailure> remove_file(const QString& path)
 }
 
 // How many Assigns of the send `token` the console answered, as its
-// progress file keeps it; 0 where the file is missing, unreadable or of
-// another send: then none is known to be answered.
-int answered_of(const QString& path, const QString& token)
+// progress file keeps it; none where the file is missing, unreadable or of
+// another send: then nothing is known of how far the send got, and every
+// Assign of it may have gone out.
+std::optional<int> answered_of(const QString& path, const QString& token)
 {
     QFile file(progress_path(path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
-        return 0;
+        return std::nullopt;
     const QJsonObject progress = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonValue answered = progress.value(QStringLiteral("answered"));
     if (progress.value(progress_key).toInt() != 1 || progress.value(QStringLiteral("send")).toString() != token
         || !answered.isDouble() || answered.toInt(-1) < 0)
-        return 0;
+        return std::nullopt;
     return answered.toInt();
 }
 
@@ -216,6 +217,11 @@ std::optional<WayBackFailure> write_send_progress(const QString& path, const QSt
     progress.insert(QStringLiteral("send"), token);
     progress.insert(QStringLiteral("answered"), answered);
     return write_durably(progress_path(path), progress);
+}
+
+std::optional<WayBackFailure> remove_send_progress(const QString& path)
+{
+    return remove_file(progress_path(path));
 }
 
 WayBackRead read_way_back(const QString& path)
@@ -269,16 +275,17 @@ WayBackRead read_way_back(const QString& path)
     // A send cut off: its Assigns went one after the other, each once the
     // one before was answered, and its progress was kept at least every
     // progress_every answers; an Assign from there on cannot have gone out.
-    const int answered = send.isString() ? answered_of(path, send.toString()) : 0;
+    const std::optional<int> answered =
+        send.isString() ? answered_of(path, send.toString()) : std::optional<int>(std::nullopt);
     const QJsonArray entries = offsets.toArray();
     std::map<OffsetKey, int> places;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<Entry> entry = offset_of(entries.at(i));
         if (!entry || !places.emplace(offset_key(entry->offset.line), int(open.offsets.size())).second)
             return damaged(Damage::BadEntry, QStringLiteral("offsets[%1]").arg(i));
-        if (send.isString() && entry->assign >= answered + progress_every)
+        if (answered && entry->assign >= *answered + progress_every)
             continue;
-        if (send.isString() && entry->assign >= answered)
+        if (send.isString() && entry->assign >= answered.value_or(0))
             ++read.unheard;
         open.offsets << entry->offset;
     }

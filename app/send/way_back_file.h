@@ -20,11 +20,12 @@
 inline const QString way_back_file_name = QStringLiteral("Brantel_way_back.json");
 
 // While a send's Assigns go, the way back counts every one of them as set,
-// and a small file beside it keeps how many the console has answered,
-// rewritten (synced) at least every `progress_every` Assigns. After a kill
-// the offsets of the send whose Assign cannot have gone out are dropped on
-// reading: at most `progress_every` more are taken back than the console
-// heard.
+// and a small file beside it keeps how many the console has answered: 0
+// before the first, then rewritten (synced) every `progress_every` Assigns.
+// After a kill the offsets of the send whose Assign cannot have gone out are
+// dropped on reading: at most `progress_every` more are taken back than the
+// console heard. Without that file (it could not be written) every Assign
+// of the send counts as one that may have gone out.
 constexpr int progress_every = 200;
 
 // The send under way when a way back is written: a name of its own, which
@@ -81,5 +82,7 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
 // Keeps, durably, that the console has answered `answered` Assigns of the
 // send `token` that the way back at `path` names. None, or why not.
 std::optional<WayBackFailure> write_send_progress(const QString& path, const QString& token, int answered);
+// Removes the progress beside the way back at `path`. None, or why not.
+std::optional<WayBackFailure> remove_send_progress(const QString& path);
 
 WayBackRead read_way_back(const QString& path);

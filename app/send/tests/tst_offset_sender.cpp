@@ -643,6 +643,13 @@ void TestOffsetSender::killed_in_the_middle_of_a_send()
     QVERIFY(bench.send(lines));
     bench.console.on_command = nullptr;
     QCOMPARE(kills.size(), int(QSet<int>(points.begin(), points.end()).size()));
+    // Without its progress (it could not be written) nothing is known of
+    // how far the send got: every Assign of it counts as one that may be set.
+    const QString alone = copies.filePath("alone.json");
+    QVERIFY(QFile::copy(kills.last().folder + "/" + way_back_file_name, alone));
+    const WayBackRead unknown = read_way_back(alone);
+    QCOMPARE(unknown.open.offsets.size(), fixtures);
+    QCOMPARE(unknown.unheard, fixtures);
 
     for (const Kill& kill : std::as_const(kills)) {
         const QString kept = kill.folder + "/" + way_back_file_name;
