@@ -128,7 +128,7 @@ std::optional<Entry> offset_of(const QJsonValue& value)
 
 // The write shared by the way back and its progress: under a name of its
 // own first, synced, then put in place in one step.
-std::optional<WayBackFailure> write_durably(const QString& path, const QJsonObject& document)
+std::optional<WayBackFailure> write_durably(const QString& path, const QByteArray& bytes)
 {
     // The settings' folder is made only once there is a way back to keep.
     const QFileInfo place(path);
@@ -139,7 +139,6 @@ std::optional<WayBackFailure> write_durably(const QString& path, const QJsonObje
         QFile file(partial);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return not_written(file.errorString());
-        const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
             file.close();
@@ -176,7 +175,8 @@ std::optional<int> answered_of(const QString& path, const QString& token)
     const QJsonObject progress = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonValue answered = progress.value(QStringLiteral("answered"));
     if (progress.value(progress_key).toInt() != 1 || progress.value(QStringLiteral("send")).toString() != token
-        || !answered.isDouble() || answered.toInt(-1) < 0)
+        || !answered.isDouble() || answered.toInt(-1) < 0
+        || progress.value(QStringLiteral("again")).toInt(-1) != answered.toInt(-1))
         return std::nullopt;
     return answered.toInt();
 }
@@ -203,7 +203,8 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
     document.insert(QStringLiteral("offsets"), offsets);
     if (in_flight)
         document.insert(QStringLiteral("send"), in_flight->token);
-    if (const std::optional<WayBackFailure> why = write_durably(path, document))
+    if (const std::optional<WayBackFailure> why =
+            write_durably(path, QJsonDocument(document).toJson(QJsonDocument::Indented)))
         return why;
     // The progress of a send that has ended is of no use: the way back now
     // holds what it set.
@@ -212,11 +213,25 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
 
 std::optional<WayBackFailure> write_send_progress(const QString& path, const QString& token, int answered)
 {
-    QJsonObject progress;
-    progress.insert(progress_key, 1);
-    progress.insert(QStringLiteral("send"), token);
-    progress.insert(QStringLiteral("answered"), answered);
-    return write_durably(progress_path(path), progress);
+    // The first is made as the way back is, so that the file is there
+    // whole. The later ones overwrite it in place, synced once: a record of
+    // one size, far below a disk's sector, and the count written twice, so
+    // that a write cut off by a power cut is no progress at all (every
+    // Assign then counts as sent), never a smaller count.
+    const QString place = progress_path(path);
+    const QString count = QString::number(answered).leftJustified(10);
+    const QByteArray record = QStringLiteral("{\"%1\": 1, \"send\": \"%2\", \"answered\": %3, \"again\": %3}\n")
+                                  .arg(progress_key, token, count)
+                                  .toUtf8();
+    if (answered == 0)
+        return write_durably(place, record);
+    QFile file(place);
+    if (!file.open(QIODevice::ReadWrite) || file.write(record) != record.size() || !file.flush())
+        return not_written(file.errorString());
+    file.close();
+    if (const std::optional<QString> why = platform::sync_file_to_device(place))
+        return not_written(*why);
+    return std::nullopt;
 }
 
 std::optional<WayBackFailure> remove_send_progress(const QString& path)
