@@ -290,7 +290,7 @@ Result bench(int fixtures)
             wait.start(onpc.root(), sent, sent, [&](const ExportWait::Result& arrived) {
                 if (arrived.kind != ExportWait::Result::Kind::Arrived) {
                     std::fprintf(stderr, "the exports were not taken: %s\n",
-                                 qPrintable(session_texts::line(session_event::ExportsNotTaken{arrived})));
+                                 qPrintable(session_texts::line(TakeEvent(take_event::ExportsNotTaken{arrived}))));
                     std::exit(1);
                 }
                 window->control->run_taken(arrived.folder);

@@ -1,14 +1,18 @@
 // The controller below the window: it owns the offset run, the console
-// session and the Take. The button's run, a Take's run, the offer to send,
-// the way back found at start and closing during a send all begin and end
-// here. It reports records, events, questions and kinds; the window words
-// them through app/words/, shows them and decides nothing.
+// session and the Take, and decides what joins them. One session with a
+// console at a time: no send while a Take runs, no Take while a send runs.
+// A completed run is offered to send; a Take's exports are run as the
+// button's are, and a Take that brings none withdraws the offer. Closing
+// during a send asks first and closes once the send has ended. It reports
+// records, events, questions and kinds; the window words them through
+// app/words/, shows them and decides nothing.
 #pragma once
 
 #include "run/offset_run.h"
 #include "send/console_progress.h"
 #include "session/console_session.h"
 #include "session/session_event.h"
+#include "take/preset_take.h"
 
 #include <QObject>
 #include <QString>
@@ -67,13 +71,14 @@ public:
     ConsoleControls controls(const QString& typed_host) const;
     // Whether the window may close now: asks first while a send or take
     // back is under way, or offsets sent are not taken back. Yes during a
-    // send stops it, and close_now follows once it has ended.
+    // send stops it, and close_now follows once it has ended; where it
+    // ended while the question was asked, the window closes at once.
     bool may_close();
 
     // How long each of onPC's files may take to appear whole, and how long
-    // a console may stay silent in a send.
-    void set_export_limit_ms(int ms) { session_.set_export_limit_ms(ms); }
-    void set_reply_timeout_ms(int ms) { session_.set_reply_timeout_ms(ms); }
+    // a console may stay silent in a send or a Take.
+    void set_export_limit_ms(int ms) { take_.set_export_limit_ms(ms); }
+    void set_reply_timeout_ms(int ms);
 
 signals:
     // A run begins: the report is cleared, the button shows it is busy.
@@ -94,9 +99,16 @@ private:
     // the progress bar.
     bool started(bool started);
     bool asked(const SessionQuestion& question) const { return ask && ask(question); }
+    // A session with a console runs: a send, a take back or a Take.
+    bool busy() const { return session_.running() || take_.running(); }
+    void follow_session();
+    void follow_take();
+    // A send, a take back or a Take has ended.
+    void console_session_ended();
 
     QString tool_folder_;
     ConsoleSession session_;
+    PresetTake take_;
     bool closing_ = false; // the user closed the window during a send
     Button button_ = Button::RunsBesideTheTool;
 };

@@ -1,5 +1,7 @@
 #include "link/console_link.h"
 
+#include "link/console_reply.h"
+
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -13,29 +15,6 @@ bool unsendable(const QString& text)
         return c == QLatin1Char('"') || c.category() == QChar::Other_Control || c == QChar::LineSeparator
                || c == QChar::ParagraphSeparator;
     });
-}
-
-// Lines keep the blanks they start with (a listing is aligned from there);
-// what they say is read without them.
-bool starts_with(const QString& line, const char* text)
-{
-    return QStringView(line).trimmed().startsWith(QLatin1String(text), Qt::CaseInsensitive);
-}
-
-// The console's error for a command: "Error #14: OBJECT DOES NOT EXIST"
-// rather than the "Error : <command>" line before it; none when it took the
-// command.
-std::optional<QString> error_in(const QStringList& answer)
-{
-    const auto numbered =
-        std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error #"); });
-    if (numbered != answer.end())
-        return numbered->trimmed();
-    const auto any =
-        std::find_if(answer.begin(), answer.end(), [](const QString& line) { return starts_with(line, "Error"); });
-    if (any != answer.end())
-        return any->trimmed();
-    return std::nullopt;
 }
 
 } // namespace
@@ -110,7 +89,7 @@ void ConsoleLink::stop()
     stopping_ = true;
     // Before the login nothing is in flight.
     if (state_ == State::Connecting || state_ == State::Greeting)
-        finish(Ending::Kind::Stopped, false);
+        finish(Ending::of(Ending::Kind::Stopped), false);
 }
 
 void ConsoleLink::connected()
@@ -135,14 +114,14 @@ void ConsoleLink::received()
                 telnet_off_ = true;
             if (line.contains(QLatin1String("Please login"), Qt::CaseInsensitive))
                 login_asked_ = true;
-        } else if (!starts_with(line, "Executing")) {
+        } else if (!line_says(line, "Executing")) {
             // The echo of each command is no answer; the password is in the
             // login's echo.
             answer_ << line;
         }
     }
     if (telnet_off_) {
-        finish(Ending::Kind::TelnetOff, false);
+        finish(Ending::of(Ending::Kind::TelnetOff), false);
         return;
     }
     bytes_since_prompt_ += bytes.size();
@@ -150,7 +129,7 @@ void ConsoleLink::received()
         bytes_since_prompt_ = 0;
         on_prompt();
     } else if (bytes_since_prompt_ > max_reply_bytes) {
-        finish(Ending::Kind::Flood, false);
+        finish(Ending::of(Ending::Kind::Flood), false);
     }
 }
 
@@ -163,7 +142,7 @@ void ConsoleLink::on_prompt()
         if (!login_asked_)
             return;
         if (stopping_) {
-            finish(Ending::Kind::Stopped, true);
+            finish(Ending::of(Ending::Kind::Stopped), true);
             return;
         }
         state_ = State::LoggingIn;
@@ -176,7 +155,7 @@ void ConsoleLink::on_prompt()
             return line.contains(welcome, Qt::CaseInsensitive);
         });
         if (!welcomed) {
-            finish(Ending::Kind::LoginRefused, true, login_refusal());
+            finish(Ending::said(Ending::Kind::LoginRefused, login_refusal()), true);
             return;
         }
         session_.password.clear();
@@ -185,7 +164,7 @@ void ConsoleLink::on_prompt()
         return;
     }
     case State::Sending: {
-        const std::optional<QString> error = error_in(answer_);
+        const std::optional<QString> error = console_error(answer_);
         if (!error)
             ++confirmed_;
         const int answered = next_ - 1;
@@ -207,11 +186,11 @@ void ConsoleLink::on_prompt()
 void ConsoleLink::send_next()
 {
     if (stopping_) {
-        finish(Ending::Kind::Stopped, true);
+        finish(Ending::of(Ending::Kind::Stopped), true);
         return;
     }
     if (next_ == session_.lines.size()) {
-        finish(Ending::Kind::Done, true);
+        finish(Ending::of(Ending::Kind::Done), true);
         return;
     }
     answer_.clear();
@@ -253,10 +232,10 @@ void ConsoleLink::socket_failed()
     if (!running())
         return;
     if (state_ == State::Connecting) {
-        finish(Ending::Kind::Unreachable, false, socket_->errorString());
+        finish(Ending::said(Ending::Kind::Unreachable, socket_->errorString()), false);
         return;
     }
-    finish(Ending::Kind::Dropped, false);
+    finish(Ending::of(Ending::Kind::Dropped), false);
 }
 
 void ConsoleLink::timed_out()
@@ -266,10 +245,10 @@ void ConsoleLink::timed_out()
         return;
     }
     if (state_ == State::Connecting) {
-        finish(Ending::Kind::NoConnection, false, QString(), default_connect_timeout_ms / 1000);
+        finish(Ending::after(Ending::Kind::NoConnection, default_connect_timeout_ms / 1000), false);
         return;
     }
-    finish(Ending::Kind::Silent, false, QString(), reply_timeout_ms_ / 1000);
+    finish(Ending::after(Ending::Kind::Silent, reply_timeout_ms_ / 1000), false);
 }
 
 // The console's own words for a refused login: its numbered error where it
@@ -278,10 +257,9 @@ void ConsoleLink::timed_out()
 QString ConsoleLink::login_refusal() const
 {
     QStringList said = answer_;
-    said.erase(
-        std::remove_if(said.begin(), said.end(), [](const QString& line) { return starts_with(line, "Error :"); }),
-        said.end());
-    QString words = error_in(said).value_or(QString());
+    said.erase(std::remove_if(said.begin(), said.end(), [](const QString& line) { return line_says(line, "Error :"); }),
+               said.end());
+    QString words = console_error(said).value_or(QString());
     if (words.isEmpty() && !said.isEmpty())
         words = said.last().trimmed();
     if (words.isEmpty())
@@ -292,17 +270,21 @@ QString ConsoleLink::login_refusal() const
     return words;
 }
 
-void ConsoleLink::finish(Ending::Kind kind, bool exit, const QString& words, int seconds)
+void ConsoleLink::finish(Ending ending, bool exit)
 {
     timer_.stop();
     state_ = State::Idle;
-    const bool password_empty = kind == Ending::Kind::LoginRefused && session_.password.isEmpty();
+    // Said apart: a console refusing an empty Password field is the usual
+    // first login after a restart, which never keeps the password.
+    ending.password_empty = ending.kind == Ending::Kind::LoginRefused && session_.password.isEmpty();
     session_.password.clear();
+    ending.confirmed = confirmed_;
+    ending.lines = int(session_.lines.size());
+    ending.user = session_.user;
     // The line that went out without its answer, where one did.
-    const std::optional<int> unanswered = awaiting_ ? std::optional<int>(next_ - 1) : std::nullopt;
+    if (awaiting_)
+        ending.unanswered = next_ - 1;
     awaiting_ = false;
-    Ending ending{kind, confirmed_, int(session_.lines.size()), session_.user, words, seconds, unanswered};
-    ending.password_empty = password_empty;
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

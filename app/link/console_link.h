@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 class QTcpSocket;
 
@@ -59,6 +60,29 @@ public:
         // field is empty at every start, so this is the usual refusal.
         bool password_empty = false;
         bool whole() const { return kind == Kind::Done; }
+
+        // An ending of `kind` with no words and no time: Done, Stopped,
+        // TelnetOff, Flood, Dropped. The counts are the session's.
+        static Ending of(Kind kind)
+        {
+            Ending ending;
+            ending.kind = kind;
+            return ending;
+        }
+        // LoginRefused and Unreachable, in the console's or the system's words.
+        static Ending said(Kind kind, QString words)
+        {
+            Ending ending = of(kind);
+            ending.words = std::move(words);
+            return ending;
+        }
+        // NoConnection and Silent, after so many whole seconds.
+        static Ending after(Kind kind, int seconds)
+        {
+            Ending ending = of(kind);
+            ending.seconds = seconds;
+            return ending;
+        }
     };
 
     // What the console's Login command cannot carry: it quotes user and
@@ -115,9 +139,10 @@ private:
     void send_next();
     void send_text(const QString& text);
     void wait_for_reply();
-    // Ends the session as `kind` says; with `exit`, says Exit to the console
-    // first and lets the connection close in its own time.
-    void finish(Ending::Kind kind, bool exit, const QString& words = QString(), int seconds = 0);
+    // Ends the session as `ending` says, with the session's counts; with
+    // `exit`, says Exit to the console first and lets the connection close
+    // in its own time.
+    void finish(Ending ending, bool exit);
     QString login_refusal() const;
 
     State state_ = State::Idle;

@@ -1,5 +1,7 @@
 #include "send/offset_listing.h"
 
+#include "link/console_reply.h"
+
 #include <cmath>
 
 #include <optional>
@@ -90,11 +92,6 @@ std::optional<double> plain_number(const QString& text)
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-bool starts_with(const QString& line, const char* text)
-{
-    return QStringView(line).trimmed().startsWith(QLatin1String(text), Qt::CaseInsensitive);
-}
-
 ListedOffsets not_read(const QString& console_words)
 {
     ListedOffsets listed;
@@ -108,16 +105,17 @@ ListedOffsets read_listed_offsets(const QStringList& answer)
 {
     qsizetype row_at = -1;
     for (qsizetype i = 0; i < answer.size(); ++i)
-        if (starts_with(answer.at(i), "SubFixture")) {
+        if (line_says(answer.at(i), "SubFixture")) {
             row_at = i;
             break;
         }
     if (row_at < 0) {
-        // The console's own words: its numbered error before any other.
-        for (const char* first : {"Error #", "Error", "WARNING"})
-            for (const QString& line : answer)
-                if (starts_with(line, first))
-                    return not_read(line);
+        // The console's own words: its error before any warning.
+        if (const std::optional<QString> error = console_error(answer))
+            return not_read(*error);
+        for (const QString& line : answer)
+            if (line_says(line, "WARNING"))
+                return not_read(line);
         if (answer.isEmpty()) {
             ListedOffsets listed;
             listed.outcome = ListedOffsets::Outcome::NothingListed;

@@ -2,6 +2,8 @@
 
 #include "send/way_back_file.h"
 
+#include <QUuid>
+
 #include <algorithm>
 
 #include <cmath>
@@ -83,6 +85,8 @@ void OffsetSender::start(const Console& console, SendMode mode)
 {
     console_ = console;
     mode_ = mode;
+    assigns_answered_ = 0;
+    flight_token_.clear();
     unreadable_.reset();
     holding_back_ = false;
     keep_steps(0);
@@ -109,7 +113,7 @@ void OffsetSender::start(const Console& console, SendMode mode)
         lines = take_plan(plan_send(mode, run_lines_, {}, open_.offsets));
         planned_ = int(lines.size());
         // The way back of offsets sent unread, before the first of them.
-        if (mode == SendMode::Replace && !keep_way_back(open_if_all_sent())) {
+        if (mode == SendMode::Replace && !keep_way_back_in_flight()) {
             holding_back_ = true;
             keep_steps(0);
             lines.clear();
@@ -149,6 +153,7 @@ void OffsetSender::line_answered(int index, const std::optional<QString>& error,
         return;
     case Step::Set: {
         Offset& offset = offsets_[which];
+        assign_answered();
         if (!error) {
             offset.fate = Fate::Taken;
             return;
@@ -212,19 +217,38 @@ void OffsetSender::plan_assigns()
     // The reads are answered; the lines planned after them follow from
     // what they said.
     const int reads = int(fixtures_.size());
-    auto plan = [this, reads](int more) {
-        planned_ = reads + more;
-        emit progressed(progress(reads));
-    };
-    for (const ListedOffsets& listed : read_)
-        if (listed.outcome == ListedOffsets::Outcome::NoColumns) {
-            // The session ends here, nothing sent; the user is asked.
-            unreadable_ = listed;
-            plan(0);
-            return;
-        }
+    if (const auto unreadable = std::find_if(
+            read_.begin(), read_.end(),
+            [](const ListedOffsets& listed) { return listed.outcome == ListedOffsets::Outcome::NoColumns; });
+        unreadable != read_.end()) {
+        // The session ends here, nothing sent; the user is asked.
+        unreadable_ = *unreadable;
+        planned_after_reads(0);
+        return;
+    }
     const SendPlan planned = plan_send(SendMode::Add, run_lines_, read_, open_.offsets);
+    const QStringList lines = take_read_plan(planned);
+    planned_after_reads(int(lines.size()));
+    if (lines.isEmpty())
+        return;
+    if (!keep_way_back_before_assigns(planned)) {
+        holding_back_ = true;
+        keep_steps(reads);
+        planned_after_reads(0);
+        return;
+    }
+    link_.append_lines(lines);
+}
 
+void OffsetSender::planned_after_reads(int more)
+{
+    const int reads = int(fixtures_.size());
+    planned_ = reads + more;
+    emit progressed(progress(reads));
+}
+
+QStringList OffsetSender::take_read_plan(const SendPlan& planned)
+{
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
             emit reported(send_event::OffsetsNotRead{fixtures_.at(f).address, read_.at(f)});
@@ -236,28 +260,28 @@ void OffsetSender::plan_assigns()
         }
     if (planned.with_offsets > 0)
         emit reported(send_event::AlreadyHaveOffsets{planned.with_offsets, planned.read});
-    plan(int(lines.size()));
-    if (lines.isEmpty())
-        return;
+    if (planned.read_as_shown > 0)
+        emit reported(send_event::ReadAsShown{planned.read_as_shown, planned.read});
+    return lines;
+}
 
-    // The way back first: should the tool or the connection be lost from
-    // here on, the stick holds what the console had before the first open
-    // send, and so does the way-back file for the next start of the tool.
-    bool restorable = !macro_folder_.isEmpty();
-    if (!restorable)
+// The way back first: should the tool or the connection be lost from here
+// on, the stick holds what the console had before the first open send, and
+// so does the way-back file for the next start of the tool.
+bool OffsetSender::keep_way_back_before_assigns(const SendPlan& planned)
+{
+    if (macro_folder_.isEmpty()) {
         emit reported(send_event::NoMacroFolder{});
-    else if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore)) {
-        restorable = false;
+        return false;
+    }
+    if (const std::optional<MacroFailure> not_written = write_restore_macro(macro_folder_, planned.restore)) {
         emit reported(send_event::RestoreNotWritten{*not_written});
+        return false;
     }
-    if (!restorable || !keep_way_back(open_if_all_sent())) {
-        holding_back_ = true;
-        keep_steps(reads);
-        plan(0);
-        return;
-    }
+    if (!keep_way_back_in_flight())
+        return false;
     emit reported(send_event::RestoreWritten{macro_folder_});
-    link_.append_lines(lines);
+    return true;
 }
 
 void OffsetSender::check(int fixture, const QStringList& answer)
@@ -316,7 +340,7 @@ QVector<SessionOffset> OffsetSender::session_offsets_now() const
     QVector<SessionOffset> session;
     session.reserve(offsets_.size());
     for (const Offset& offset : offsets_)
-        session << SessionOffset{offset.line, offset.first, offset.fate};
+        session << SessionOffset{offset.line, offset.first, offset.fate, offset.target};
     return session;
 }
 
@@ -329,11 +353,61 @@ OpenSend OffsetSender::open_if_all_sent() const
     return open_after(open_, {console_.host, console_.host_text, console_.user}, mode_, session, macro_folder_);
 }
 
-bool OffsetSender::keep_way_back(const OpenSend& open)
+SendInFlight OffsetSender::in_flight(const OpenSend& open) const
+{
+    SendInFlight flight{QUuid::createUuid().toString(QUuid::WithoutBraces), QVector<int>(open.offsets.size(), -1)};
+    const std::map<OffsetKey, int> before = open_places(open_);
+    const std::map<OffsetKey, int> places = open_places(open);
+    int assign = 0;
+    for (const auto& [step, which] : steps_) {
+        if (step != Step::Set)
+            continue;
+        const OffsetKey key = offset_key(offsets_.at(which).line);
+        if (before.find(key) == before.end())
+            flight.assign[places.at(key)] = assign;
+        ++assign;
+    }
+    return flight;
+}
+
+void OffsetSender::assign_answered()
+{
+    // Kept durably in bounded steps: a file per Assign would cost more than
+    // the Assign.
+    ++assigns_answered_;
+    if (way_back_path_.isEmpty() || flight_token_.isEmpty() || assigns_answered_ % progress_every != 0)
+        return;
+    if (!write_send_progress(way_back_path_, flight_token_, assigns_answered_))
+        return;
+    // A progress file that stays behind would say the console heard fewer
+    // Assigns than it did: without it, the way back counts every Assign of
+    // the send as set, and take back sends them all. One that cannot be
+    // removed either stops the send.
+    flight_token_.clear();
+    if (const std::optional<WayBackFailure> why = remove_send_progress(way_back_path_)) {
+        emit reported(send_event::WayBackNotWritten{way_back_path_, *why});
+        link_.stop();
+    }
+}
+
+bool OffsetSender::keep_way_back_in_flight()
+{
+    const OpenSend open = open_if_all_sent();
+    const SendInFlight flight = in_flight(open);
+    if (!keep_way_back(open, flight))
+        return false;
+    // Before the first Assign: none is answered. Where this cannot be
+    // written, nothing is known of how far the send gets.
+    if (!way_back_path_.isEmpty() && !write_send_progress(way_back_path_, flight.token, 0))
+        flight_token_ = flight.token;
+    return true;
+}
+
+bool OffsetSender::keep_way_back(const OpenSend& open, const std::optional<SendInFlight>& flight)
 {
     if (way_back_path_.isEmpty())
         return true;
-    const std::optional<WayBackFailure> why = write_way_back(way_back_path_, open);
+    const std::optional<WayBackFailure> why = write_way_back(way_back_path_, open, flight);
     if (why)
         emit reported(send_event::WayBackNotWritten{way_back_path_, *why});
     return !why;
@@ -345,6 +419,7 @@ void OffsetSender::keep_open()
                        macro_folder_);
     // What the file held before the first Assign counted every planned one
     // as set: now it holds what is open, and nothing once all is taken back.
+    flight_token_.clear();
     keep_way_back(open_);
 }
 
@@ -366,10 +441,12 @@ void OffsetSender::answer_replace(bool yes)
 SendTally OffsetSender::tally() const
 {
     const auto set = int(std::count_if(offsets_.begin(), offsets_.end(), set_as_planned));
+    const auto unanswered = int(std::count_if(offsets_.begin(), offsets_.end(),
+                                              [](const Offset& offset) { return offset.fate == Fate::Unanswered; }));
     using SetTo = SendTally::SetTo;
     if (mode_ != SendMode::TakeBack)
-        return {set, int(offsets_.size()), SetTo::Sums};
+        return {set, int(offsets_.size()), SetTo::Sums, unanswered};
     const bool to_zero =
         std::all_of(offsets_.begin(), offsets_.end(), [](const Offset& offset) { return offset.first == 0; });
-    return {set, int(offsets_.size()), to_zero ? SetTo::Zero : SetTo::WhatTheConsoleHad};
+    return {set, int(offsets_.size()), to_zero ? SetTo::Zero : SetTo::WhatTheConsoleShowed, unanswered};
 }

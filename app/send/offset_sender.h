@@ -27,6 +27,7 @@
 #include "send/open_send.h"
 #include "send/send_event.h"
 #include "send/send_plan.h"
+#include "send/way_back_file.h"
 
 #include <QObject>
 #include <QVector>
@@ -146,6 +147,15 @@ private:
     // After the last read: the Assign lines and their check, or the reason
     // why nothing is sent.
     void plan_assigns();
+    // The lines planned once the reads are answered: the reads and `more`.
+    void planned_after_reads(int more);
+    // The plan made from the reads into the session's offsets, each offset
+    // of a fixture not read marked so, and what the reads found reported;
+    // the lines to send.
+    QStringList take_read_plan(const SendPlan& planned);
+    // Writes the restore macro and the way back before the first Assign;
+    // false, and reported, where either could not be written.
+    bool keep_way_back_before_assigns(const SendPlan& planned);
     void check(int fixture, const QStringList& answer);
     void session_ended(const ConsoleLink::Ending& ending);
     // What the session set, of what it had to set.
@@ -153,15 +163,24 @@ private:
     // What is open once every Assign planned has gone out: what the
     // way-back file holds before the first of them.
     OpenSend open_if_all_sent() const;
-    // Writes the way-back file, where one is kept; false, and reported,
-    // where it could not be written.
-    bool keep_way_back(const OpenSend& open);
+    // Writes the way-back file, where one is kept, with the send whose
+    // Assigns go next; false, and reported, where it could not be written.
+    bool keep_way_back(const OpenSend& open, const std::optional<SendInFlight>& flight = std::nullopt);
+    // Before the first Assign: every Assign planned counted as set, with the
+    // place of each among the send's, so that a kill leaves a way back that
+    // knows how far the console may have got.
+    bool keep_way_back_in_flight();
+    SendInFlight in_flight(const OpenSend& open) const;
+    // An Assign was answered: every progress_every, kept durably.
+    void assign_answered();
     QVector<SessionOffset> session_offsets_now() const;
 
     ConsoleLink link_;
     Console console_;
     SendMode mode_ = SendMode::Add;
     QString way_back_path_;
+    int assigns_answered_ = 0;
+    QString flight_token_; // the send whose Assigns go, as the way back names it
     QString macro_folder_;
     QVector<Offset> offsets_;
     QVector<MacroLine> run_lines_; // the session's offsets' lines, as offsets_ holds them

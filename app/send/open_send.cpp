@@ -10,17 +10,49 @@ std::map<OffsetKey, int> open_places(const OpenSend& open)
     return places;
 }
 
+namespace {
+
+// What the tool knows of the value an open offset holds after `offset`'s
+// Assign: the value set, where the console took it and showed it; nothing
+// where the console may hold another (an Assign unanswered, or shown
+// otherwise); as before where the console refused it or nothing went out.
+void follow(OpenOffset& open, const SessionOffset& offset)
+{
+    switch (offset.fate) {
+    case OffsetFate::Taken:
+        open.set = offset.target;
+        break;
+    case OffsetFate::Unanswered:
+    case OffsetFate::ShownOtherwise:
+        open.set.reset();
+        break;
+    case OffsetFate::Unsent:
+    case OffsetFate::NotRead:
+    case OffsetFate::Refused:
+        break;
+    }
+}
+
+} // namespace
+
 OpenSend open_after(const OpenSend& before, const SendConsole& console, SendMode mode,
                     const QVector<SessionOffset>& session, const QString& restore_folder)
 {
+    std::map<OffsetKey, int> places = open_places(before);
     if (mode == SendMode::TakeBack) {
         // What was set back is closed; what was not, or may not have been,
         // stays to be taken back, to the same first value.
         OpenSend open = before;
         open.offsets.clear();
-        for (const SessionOffset& offset : session)
-            if (offset.fate != OffsetFate::Taken)
-                open.offsets << OpenOffset{offset.line, offset.first};
+        for (const SessionOffset& offset : session) {
+            if (offset.fate == OffsetFate::Taken)
+                continue;
+            const auto place = places.find(offset_key(offset.line));
+            OpenOffset kept = place == places.end() ? OpenOffset{offset.line, offset.first, std::nullopt}
+                                                    : before.offsets.at(place->second);
+            follow(kept, offset);
+            open.offsets << kept;
+        }
         return open.empty() ? OpenSend() : open;
     }
     if (std::none_of(session.begin(), session.end(),
@@ -28,10 +60,16 @@ OpenSend open_after(const OpenSend& before, const SendConsole& console, SendMode
         return before;
     OpenSend open = before;
     open.console = console;
-    std::map<OffsetKey, int> places = open_places(before);
-    for (const SessionOffset& offset : session)
-        if (possibly_set(offset.fate) && places.emplace(offset_key(offset.line), int(open.offsets.size())).second)
-            open.offsets << OpenOffset{offset.line, offset.first};
+    for (const SessionOffset& offset : session) {
+        const auto [place, added] = places.emplace(offset_key(offset.line), int(open.offsets.size()));
+        if (added && !possibly_set(offset.fate)) {
+            places.erase(place);
+            continue;
+        }
+        if (added)
+            open.offsets << OpenOffset{offset.line, offset.first, std::nullopt};
+        follow(open.offsets[place->second], offset);
+    }
     // Offsets sent unread replaced the console's: sent again, they replace
     // them again, and add nothing; no restore macro was written for them.
     if (mode == SendMode::Add) {

@@ -55,18 +55,21 @@ struct OpenSend {
 };
 
 // One offset of a session: its line, what the console had before the first
-// open send that reached it, and what became of it.
+// open send that reached it, what became of it, and the value its Assign set.
 struct SessionOffset {
     MacroLine line;
     double first = 0;
     OffsetFate fate = OffsetFate::Unsent;
+    double target = 0;
 };
 
 // What is open after a session in `mode` to `console` whose offsets ended as
 // `session` says; `restore_folder` is where an Add wrote its restore macro.
 // A take back closes what it set and keeps the rest; a send keeps what was
 // open and opens what it may have set; a send that may have set nothing
-// leaves it as it was.
+// leaves it as it was. Each open offset knows the value the tool set where
+// the console took and showed it, and no longer where the console may hold
+// another.
 OpenSend open_after(const OpenSend& before, const SendConsole& console, SendMode mode,
                     const QVector<SessionOffset>& session, const QString& restore_folder);
 

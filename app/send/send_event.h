@@ -15,12 +15,17 @@
 
 #include <variant>
 
-// What a send or a take back set, of the offsets it had to set, and to what.
+// What a send or a take back set, of the offsets it had to set, and to what:
+// the sums, 0, or for a take back what the console listed before the send,
+// with its two decimals.
 struct SendTally {
-    enum class SetTo : unsigned char { Sums, Zero, WhatTheConsoleHad };
+    enum class SetTo : unsigned char { Sums, Zero, WhatTheConsoleShowed };
     int set = 0;
     int of = 0;
     SetTo set_to = SetTo::Sums;
+    // Besides those set: Assigns that went out and whose answer never came,
+    // which the console may have carried out.
+    int unanswered = 0;
 };
 
 namespace send_event {
@@ -41,6 +46,13 @@ struct OffsetsNotRead {
 // Of the fixtures read, those that carry offsets already: the send adds.
 struct AlreadyHaveOffsets {
     int with_offsets = 0;
+    int read = 0;
+};
+// Of the fixtures read, those with an offset the tool had not set there
+// itself (or that the console no longer shows as set): read as the console
+// lists it, to two decimals, so that its sum holds to 0.005 degrees.
+struct ReadAsShown {
+    int as_shown = 0;
     int read = 0;
 };
 // The run left no macro folder, so no restore macro can be written.
@@ -79,7 +91,8 @@ struct Ended {
 
 } // namespace send_event
 
-using SendEvent = std::variant<send_event::NoMacroFolder, send_event::NothingSentUnread, send_event::OffsetRefused,
-                               send_event::OffsetsNotRead, send_event::AlreadyHaveOffsets,
-                               send_event::RestoreNotWritten, send_event::RestoreWritten, send_event::WayBackNotWritten,
-                               send_event::ShownOtherwise, send_event::NothingSentWithoutRestore, send_event::Ended>;
+using SendEvent =
+    std::variant<send_event::NoMacroFolder, send_event::NothingSentUnread, send_event::OffsetRefused,
+                 send_event::OffsetsNotRead, send_event::AlreadyHaveOffsets, send_event::RestoreNotWritten,
+                 send_event::RestoreWritten, send_event::WayBackNotWritten, send_event::ShownOtherwise,
+                 send_event::NothingSentWithoutRestore, send_event::Ended, send_event::ReadAsShown>;

@@ -2,7 +2,9 @@
 
 #include "console_xml/value_text.h"
 
+#include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -35,11 +37,17 @@ QVector<SendPlan::Fixture> fixtures_of(const QVector<MacroLine>& lines)
 
 namespace {
 
+// The open offsets by fixture and attribute.
+using OpenByKey = std::map<std::pair<FixtureAddress, bool>, const OpenOffset*>;
+
+// The console lists an offset with two decimals: a value the tool set there
+// agrees with the listing when it shows as listed.
+constexpr double listing_half_step = 0.005 + 1e-9;
+
 // Unread, the console is taken to have had no offset: Replace sets the
 // run's, and the way back goes to 0 unless an open send knew better.
 // TakeBack sets each open offset to its first value.
-SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
-                            const std::map<std::pair<FixtureAddress, bool>, double>& open_first)
+SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines, const OpenByKey& open_first)
 {
     SendPlan plan;
     plan.fixtures = fixtures_of(lines);
@@ -48,7 +56,7 @@ SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
         const MacroLine& line = lines.at(i);
         SendPlan::Offset& offset = plan.offsets[i];
         const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
-        offset.first = first == open_first.end() ? 0.0 : first->second;
+        offset.first = first == open_first.end() ? 0.0 : first->second->first;
         offset.target = mode == SendMode::TakeBack ? offset.first : line.offset;
         plan.assigns << (mode == SendMode::TakeBack ? restore_command(line, offset.target) : macro_command(line));
         plan.assigned << i;
@@ -64,50 +72,63 @@ SendPlan plan_without_reads(SendMode mode, const QVector<MacroLine>& lines,
 
 } // namespace
 
-SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
-                   const QVector<OpenOffset>& open)
+namespace {
+
+// What the console has of an offset it lists as `listed`: the value the tool
+// set there where the listing agrees with it, else the listing's.
+std::pair<double, bool> console_value(double listed, const OpenOffset* open)
 {
-    std::map<std::pair<FixtureAddress, bool>, double> open_first;
-    for (const OpenOffset& offset : open)
-        open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), offset.first);
-    if (mode != SendMode::Add)
-        return plan_without_reads(mode, lines, open_first);
+    if (open && open->set && std::abs(*open->set - listed) <= listing_half_step)
+        return {*open->set, false};
+    return {listed, true};
+}
 
-    SendPlan plan;
-    plan.fixtures = fixtures_of(lines);
-    plan.offsets.resize(lines.size());
-
-    QVector<int> fixture_of(lines.size(), -1);
+// The first step of an Add: each read fixture's offsets, what take back goes
+// to, and the sums.
+void read_listings(SendPlan& plan, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const OpenByKey& open_first)
+{
     for (int f = 0; f < plan.fixtures.size(); ++f) {
         const ListedOffsets& console = listed.value(f);
-        for (const int i : plan.fixtures.at(f).offsets)
-            if (i >= 0)
-                fixture_of[i] = f;
         if (console.outcome != ListedOffsets::Outcome::Read)
             continue;
         ++plan.read;
         if (console.pan != 0 || console.tilt != 0)
             ++plan.with_offsets;
+        bool as_shown = false;
         for (const int i : plan.fixtures.at(f).offsets) {
             if (i < 0)
                 continue;
             const MacroLine& line = lines.at(i);
             SendPlan::Offset& offset = plan.offsets[i];
+            const auto found = open_first.find(std::make_pair(line.fixture, line.pan));
+            const OpenOffset* open = found == open_first.end() ? nullptr : found->second;
+            const double shown = line.pan ? console.pan : console.tilt;
             offset.read = true;
-            offset.before = line.pan ? console.pan : console.tilt;
-            const auto first = open_first.find(std::make_pair(line.fixture, line.pan));
-            offset.first = first == open_first.end() ? offset.before : first->second;
+            std::tie(offset.before, offset.as_shown) = console_value(shown, open);
+            offset.first = open ? open->first : shown;
             offset.target = sum(offset.before, line.offset);
+            as_shown = as_shown || offset.as_shown;
         }
+        if (as_shown)
+            ++plan.read_as_shown;
     }
+}
 
+// The second: an Assign of each offset read, in the lines' order, then a
+// List of each fixture assigned.
+void assign_and_check(SendPlan& plan, const QVector<MacroLine>& lines)
+{
     QVector<bool> assigned_fixture(plan.fixtures.size(), false);
+    for (int f = 0; f < plan.fixtures.size(); ++f)
+        for (const int i : plan.fixtures.at(f).offsets)
+            if (i >= 0 && plan.offsets.at(i).read)
+                assigned_fixture[f] = true;
     for (int i = 0; i < lines.size(); ++i) {
         if (!plan.offsets.at(i).read)
             continue;
         plan.assigns << macro_command(MacroLine{lines.at(i).fixture, lines.at(i).pan, plan.offsets.at(i).target});
         plan.assigned << i;
-        assigned_fixture[fixture_of.at(i)] = true;
     }
     for (int f = 0; f < plan.fixtures.size(); ++f) {
         if (!assigned_fixture.at(f))
@@ -116,14 +137,36 @@ SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector
         plan.checks << offset_listing_command(address.keyword(), address.number());
         plan.checked << f;
     }
+}
 
-    // Should the tool or the connection be lost mid-send, the restore macro
-    // sets what the console had before the first open send: the earlier
-    // sends' offsets, then this one's own.
+// The last: should the tool or the connection be lost mid-send, the restore
+// macro sets what the console had before the first open send: the earlier
+// sends' offsets, then this one's own.
+void restore(SendPlan& plan, const QVector<MacroLine>& lines, const QVector<OpenOffset>& open,
+             const OpenByKey& open_first)
+{
     for (const OpenOffset& offset : open)
         plan.restore << restore_command(offset.line, offset.first);
     for (const int i : plan.assigned)
         if (open_first.find(std::make_pair(lines.at(i).fixture, lines.at(i).pan)) == open_first.end())
             plan.restore << restore_command(lines.at(i), plan.offsets.at(i).first);
+}
+
+} // namespace
+
+SendPlan plan_send(SendMode mode, const QVector<MacroLine>& lines, const QVector<ListedOffsets>& listed,
+                   const QVector<OpenOffset>& open)
+{
+    OpenByKey open_first;
+    for (const OpenOffset& offset : open)
+        open_first.emplace(std::make_pair(offset.line.fixture, offset.line.pan), &offset);
+    if (mode != SendMode::Add)
+        return plan_without_reads(mode, lines, open_first);
+    SendPlan plan;
+    plan.fixtures = fixtures_of(lines);
+    plan.offsets.resize(lines.size());
+    read_listings(plan, lines, listed, open_first);
+    assign_and_check(plan, lines);
+    restore(plan, lines, open, open_first);
     return plan;
 }

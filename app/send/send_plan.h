@@ -11,11 +11,16 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // An offset an earlier send set and nothing has taken back: what the console
-// had before the first send that reached it.
+// showed before the first send that reached it (its listing has two
+// decimals), and the value the tool last set there, where the console
+// confirmed it: that one the tool knows to every decimal.
 struct OpenOffset {
     MacroLine line;
     double first = 0;
+    std::optional<double> set;
 };
 
 // How a session sets the console's offsets: the run's added to what the
@@ -26,8 +31,11 @@ enum class SendMode : unsigned char { Add, Replace, TakeBack };
 struct SendPlan {
     struct Offset {
         bool read = false; // its fixture's offsets were read (Add only)
-        double before = 0; // as the console listed it
-        double first = 0;  // what take back and the restore macro set
+        // What the console has: the value the tool set where its listing
+        // agrees with it to two decimals, else as the listing shows it.
+        double before = 0;
+        bool as_shown = false;
+        double first = 0; // what take back and the restore macro set
         // What the Assign sets: before plus the run's, rounded to 10 places;
         // the run's alone for Replace; first for TakeBack.
         double target = 0;
@@ -52,6 +60,9 @@ struct SendPlan {
     QStringList restore;
     int read = 0;         // fixtures read
     int with_offsets = 0; // of them, holding offsets already
+    // Of them, those with an offset read as the console shows it, to two
+    // decimals: their sums hold to half a hundredth of a degree.
+    int read_as_shown = 0;
 };
 
 // The run's fixtures, as plan_send groups them: what the reads go to.

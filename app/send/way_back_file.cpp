@@ -18,7 +18,15 @@ namespace {
 // The format's name and version: a later tool that keeps more writes
 // another version, which this one refuses rather than half reads.
 const QString format_key = QStringLiteral("brantel_way_back");
-constexpr int format_version = 1;
+// 2 adds the value the tool set where the console confirmed it, and the
+// send under way; a file of version 1 is read as all of its offsets open.
+constexpr int format_version = 2;
+const QString progress_key = QStringLiteral("brantel_send_progress");
+
+QString progress_path(const QString& path)
+{
+    return path + QStringLiteral(".progress");
+}
 
 // No offset or value a console holds is this far out.
 constexpr double largest_value = 1e6;
@@ -28,7 +36,7 @@ QString kind_name(FixtureAddress::Kind kind)
     return kind == FixtureAddress::Kind::Fixture ? QStringLiteral("Fixture") : QStringLiteral("Channel");
 }
 
-QJsonObject offset_entry(const OpenOffset& offset)
+QJsonObject offset_entry(const OpenOffset& offset, int assign)
 {
     QJsonObject entry;
     entry.insert(QStringLiteral("kind"), kind_name(offset.line.fixture.kind()));
@@ -38,6 +46,10 @@ QJsonObject offset_entry(const OpenOffset& offset)
     entry.insert(QStringLiteral("attribute"), offset.line.pan ? QStringLiteral("pan") : QStringLiteral("tilt"));
     entry.insert(QStringLiteral("offset"), offset.line.offset);
     entry.insert(QStringLiteral("first"), offset.first);
+    if (offset.set)
+        entry.insert(QStringLiteral("set"), *offset.set);
+    if (assign >= 0)
+        entry.insert(QStringLiteral("assign"), assign);
     return entry;
 }
 
@@ -48,6 +60,11 @@ WayBackRead damaged(WayBackRead::Damage damage, const QString& detail)
     read.damage = damage;
     read.detail = detail;
     return read;
+}
+
+WayBackFailure not_written(const QString& reason)
+{
+    return {WayBackFailure::Kind::NotWritten, {}, reason};
 }
 
 std::optional<QString> text_of(const QJsonObject& object, const QString& key)
@@ -64,7 +81,14 @@ std::optional<double> number_of(const QJsonObject& object, const QString& key)
     return value.toDouble();
 }
 
-std::optional<OpenOffset> offset_of(const QJsonValue& value)
+// An entry of the file, and the place of its Assign in the send cut off
+// that opened it (-1 where none did).
+struct Entry {
+    OpenOffset offset;
+    int assign = -1;
+};
+
+std::optional<Entry> offset_of(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -79,6 +103,13 @@ std::optional<OpenOffset> offset_of(const QJsonValue& value)
     const QJsonValue head = entry.value(QStringLiteral("head"));
     if (!head.isUndefined() && !head.isString())
         return std::nullopt;
+    const QJsonValue set_value = entry.value(QStringLiteral("set"));
+    const std::optional<double> set = number_of(entry, QStringLiteral("set"));
+    if (!set_value.isUndefined() && !set)
+        return std::nullopt;
+    const QJsonValue assign = entry.value(QStringLiteral("assign"));
+    if (!assign.isUndefined() && (!assign.isDouble() || assign.toInt(-1) < 0 || assign.toDouble() != assign.toInt()))
+        return std::nullopt;
     std::optional<FixtureAddress::Kind> address_kind;
     if (*kind == QLatin1String("Fixture"))
         address_kind = FixtureAddress::Kind::Fixture;
@@ -92,35 +123,13 @@ std::optional<OpenOffset> offset_of(const QJsonValue& value)
         *address_kind, *id, head.isString() ? std::optional<QStringView>(head_text) : std::nullopt);
     if (!fixture)
         return std::nullopt;
-    return OpenOffset{MacroLine{*fixture, pan, *offset}, *first};
+    return Entry{OpenOffset{MacroLine{*fixture, pan, *offset}, *first, set}, assign.toInt(-1)};
 }
 
-WayBackFailure not_written(const QString& reason)
+// The write shared by the way back and its progress: under a name of its
+// own first, synced, then put in place in one step.
+std::optional<WayBackFailure> write_durably(const QString& path, const QByteArray& bytes)
 {
-    return {WayBackFailure::Kind::NotWritten, {}, reason};
-}
-
-} // namespace
-
-std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open)
-{
-    if (open.empty()) {
-        QFile file(path);
-        if (file.exists() && !file.remove())
-            return not_written(file.errorString());
-        return std::nullopt;
-    }
-    QJsonArray offsets;
-    for (const OpenOffset& offset : open.offsets)
-        offsets.append(offset_entry(offset));
-    QJsonObject document;
-    document.insert(format_key, format_version);
-    document.insert(QStringLiteral("host"), open.console.host_text);
-    document.insert(QStringLiteral("user"), open.console.user);
-    document.insert(QStringLiteral("restore_folder"), open.restore_folder);
-    document.insert(QStringLiteral("added"), open.added);
-    document.insert(QStringLiteral("offsets"), offsets);
-
     // The settings' folder is made only once there is a way back to keep.
     const QFileInfo place(path);
     if (!QDir().mkpath(place.absolutePath()))
@@ -130,7 +139,6 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
         QFile file(partial);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return not_written(file.errorString());
-        const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString why = file.errorString();
             file.close();
@@ -145,6 +153,90 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
         return std::nullopt;
     QFile::remove(partial);
     return not_written(*why);
+}
+
+std::optional<WayBackFailure> remove_file(const QString& path)
+{
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        return not_written(file.errorString());
+    return std::nullopt;
+}
+
+// How many Assigns of the send `token` the console answered, as its
+// progress file keeps it; none where the file is missing, unreadable or of
+// another send: then nothing is known of how far the send got, and every
+// Assign of it may have gone out.
+std::optional<int> answered_of(const QString& path, const QString& token)
+{
+    QFile file(progress_path(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
+        return std::nullopt;
+    const QJsonObject progress = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonValue answered = progress.value(QStringLiteral("answered"));
+    if (progress.value(progress_key).toInt() != 1 || progress.value(QStringLiteral("send")).toString() != token
+        || !answered.isDouble() || answered.toInt(-1) < 0
+        || progress.value(QStringLiteral("again")).toInt(-1) != answered.toInt(-1))
+        return std::nullopt;
+    return answered.toInt();
+}
+
+} // namespace
+
+std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open,
+                                             const std::optional<SendInFlight>& in_flight)
+{
+    if (open.empty()) {
+        if (const std::optional<WayBackFailure> why = remove_file(path))
+            return why;
+        return remove_file(progress_path(path));
+    }
+    QJsonArray offsets;
+    for (int i = 0; i < open.offsets.size(); ++i)
+        offsets.append(offset_entry(open.offsets.at(i), in_flight ? in_flight->assign.value(i, -1) : -1));
+    QJsonObject document;
+    document.insert(format_key, format_version);
+    document.insert(QStringLiteral("host"), open.console.host_text);
+    document.insert(QStringLiteral("user"), open.console.user);
+    document.insert(QStringLiteral("restore_folder"), open.restore_folder);
+    document.insert(QStringLiteral("added"), open.added);
+    document.insert(QStringLiteral("offsets"), offsets);
+    if (in_flight)
+        document.insert(QStringLiteral("send"), in_flight->token);
+    if (const std::optional<WayBackFailure> why =
+            write_durably(path, QJsonDocument(document).toJson(QJsonDocument::Indented)))
+        return why;
+    // The progress of a send that has ended is of no use: the way back now
+    // holds what it set.
+    return in_flight ? std::nullopt : remove_file(progress_path(path));
+}
+
+std::optional<WayBackFailure> write_send_progress(const QString& path, const QString& token, int answered)
+{
+    // The first is made as the way back is, so that the file is there
+    // whole. The later ones overwrite it in place, synced once: a record of
+    // one size, far below a disk's sector, and the count written twice, so
+    // that a write cut off by a power cut is no progress at all (every
+    // Assign then counts as sent), never a smaller count.
+    const QString place = progress_path(path);
+    const QString count = QString::number(answered).leftJustified(10);
+    const QByteArray record = QStringLiteral("{\"%1\": 1, \"send\": \"%2\", \"answered\": %3, \"again\": %3}\n")
+                                  .arg(progress_key, token, count)
+                                  .toUtf8();
+    if (answered == 0)
+        return write_durably(place, record);
+    QFile file(place);
+    if (!file.open(QIODevice::ReadWrite) || file.write(record) != record.size() || !file.flush())
+        return not_written(file.errorString());
+    file.close();
+    if (const std::optional<QString> why = platform::sync_file_to_device(place))
+        return not_written(*why);
+    return std::nullopt;
+}
+
+std::optional<WayBackFailure> remove_send_progress(const QString& path)
+{
+    return remove_file(progress_path(path));
 }
 
 WayBackRead read_way_back(const QString& path)
@@ -166,7 +258,7 @@ WayBackRead read_way_back(const QString& path)
         return damaged(Damage::NotJson, error.errorString());
     const QJsonObject document = json.object();
     const QJsonValue version = document.value(format_key);
-    if (!json.isObject() || !version.isDouble() || version.toDouble() != format_version)
+    if (!json.isObject() || !version.isDouble() || (version.toDouble() != 1 && version.toDouble() != format_version))
         return damaged(Damage::OtherVersion, version.isDouble() ? QString::number(version.toDouble()) : QString());
 
     WayBackRead read;
@@ -192,13 +284,25 @@ WayBackRead read_way_back(const QString& path)
     open.console = {*host, host_text->trimmed(), *user};
     open.restore_folder = *restore_folder;
     open.added = added.toBool();
+    const QJsonValue send = document.value(QStringLiteral("send"));
+    if (!send.isUndefined() && !send.isString())
+        return damaged(Damage::BadEntry, QStringLiteral("send"));
+    // A send cut off: its Assigns went one after the other, each once the
+    // one before was answered, and its progress was kept at least every
+    // progress_every answers; an Assign from there on cannot have gone out.
+    const std::optional<int> answered =
+        send.isString() ? answered_of(path, send.toString()) : std::optional<int>(std::nullopt);
     const QJsonArray entries = offsets.toArray();
     std::map<OffsetKey, int> places;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const std::optional<OpenOffset> offset = offset_of(entries.at(i));
-        if (!offset || !places.emplace(offset_key(offset->line), int(open.offsets.size())).second)
+        const std::optional<Entry> entry = offset_of(entries.at(i));
+        if (!entry || !places.emplace(offset_key(entry->offset.line), int(open.offsets.size())).second)
             return damaged(Damage::BadEntry, QStringLiteral("offsets[%1]").arg(i));
-        open.offsets << *offset;
+        if (answered && entry->assign >= *answered + progress_every)
+            continue;
+        if (send.isString() && entry->assign >= answered.value_or(0))
+            ++read.unheard;
+        open.offsets << entry->offset;
     }
     return read;
 }

@@ -12,11 +12,30 @@
 #include "send/open_send.h"
 
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
 // The file's name in the settings folder.
 inline const QString way_back_file_name = QStringLiteral("Brantel_way_back.json");
+
+// While a send's Assigns go, the way back counts every one of them as set,
+// and a small file beside it keeps how many the console has answered: 0
+// before the first, then rewritten (synced) every `progress_every` Assigns.
+// After a kill the offsets of the send whose Assign cannot have gone out are
+// dropped on reading: at most `progress_every` more are taken back than the
+// console heard. Without that file (it could not be written) every Assign
+// of the send counts as one that may have gone out.
+constexpr int progress_every = 200;
+
+// The send under way when a way back is written: a name of its own, which
+// its progress file repeats, and for each open offset that the send opens
+// (none open before it) the place of its Assign among the send's; -1 for
+// the others.
+struct SendInFlight {
+    QString token;
+    QVector<int> assign;
+};
 
 struct WayBackRead {
     enum class Kind : unsigned char {
@@ -33,6 +52,10 @@ struct WayBackRead {
     };
     Kind kind = Kind::Absent;
     OpenSend open;
+    // Of `open`'s offsets, those of a send cut off whose Assign the console
+    // may not have heard (it had not answered it); 0 when no send was cut
+    // off.
+    int unheard = 0;
     Damage damage = Damage::Unreadable;
     QString detail;
 };
@@ -50,7 +73,16 @@ struct WayBackFailure {
 
 // Writes `open` to `path`: under a name of its own first, synced to the
 // device, then put in place in one step, so that the file is the old one or
-// the new one whole. An empty open send removes the file. None, or why not.
-std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open);
+// the new one whole. An empty open send removes the file. With `in_flight`,
+// the send whose Assigns go next; without, any progress of an earlier one
+// is removed. None, or why not.
+std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend& open,
+                                             const std::optional<SendInFlight>& in_flight = std::nullopt);
+
+// Keeps, durably, that the console has answered `answered` Assigns of the
+// send `token` that the way back at `path` names. None, or why not.
+std::optional<WayBackFailure> write_send_progress(const QString& path, const QString& token, int answered);
+// Removes the progress beside the way back at `path`. None, or why not.
+std::optional<WayBackFailure> remove_send_progress(const QString& path);
 
 WayBackRead read_way_back(const QString& path);

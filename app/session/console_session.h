@@ -1,8 +1,8 @@
-// The whole conversation with the console, below the window: Take presets
-// (onPC exports both presets, the tool waits for its files and hands the run
-// back), the send of a completed run's offsets and their take back. It is
-// given what the user typed, checks it, asks where the user must decide, and
-// reports what became of it as events; it words none of them.
+// The send of a completed run's offsets to the console, and their take back:
+// the offer (what the last run left to send), the gate that checks what the
+// user typed and asks before anything goes, and the sender. It reports what
+// became of it as events; it words none of them. The Take of presets from
+// onPC is a room of its own (take/), beside this one.
 //
 // What a send leaves behind belongs to the console it went to: take back goes
 // there whatever the Host field shows later, and no send goes to another
@@ -11,13 +11,11 @@
 #pragma once
 
 #include "link/console_link.h"
+#include "link/typed_console.h"
 #include "run/offset_macro.h"
 #include "send/offset_sender.h"
 #include "session/session_event.h"
-#include "take/export_wait.h"
-#include "take/preset_number.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QVector>
 
@@ -30,11 +28,7 @@ class ConsoleSession : public QObject {
     Q_OBJECT
 public:
     // The console panel's fields as the user typed them.
-    struct Typed {
-        QString host;
-        QString user;
-        QString password;
-    };
+    using Typed = TypedConsole;
     // Why Send offsets cannot go now; Ready when it can.
     enum class SendWait : unsigned char {
         Ready,
@@ -56,6 +50,10 @@ public:
     // What a run left to send: a completed run's macro lines; nothing after
     // any other outcome. What is open to take back stays.
     void offer(const RunRecord& record);
+    // A Take ended without both exports: the run on the stick's files, or
+    // of an earlier Take, is not what the fields name now, so nothing is
+    // offered until the next completed run.
+    void withdraw_after_failed_take();
 
     // Each starts a session and returns true, or reports why not (or that
     // the user said No) and returns false; nothing connects then.
@@ -63,13 +61,9 @@ public:
     // Goes to the console of the open send, as its user, with the password
     // typed now; the Host and User typed now are not used.
     bool take_back(const Typed& typed);
-    // Has onPC on this computer export `reference` and `corrected` as
-    // wyg.xml and corrected.xml, waits for the files, then emits
-    // presets_taken.
-    bool take_presets(const Typed& typed, const QString& reference, const QString& corrected);
     void stop();
 
-    bool running() const { return link_.running() || sender_.running() || export_wait_.waiting(); }
+    bool running() const { return sender_.running(); }
     SendWait send_wait(const QString& typed_host) const;
     bool can_take_back() const { return !running() && sender_.can_take_back(); }
     const QString& open_host_text() const { return sender_.open_host_text(); }
@@ -83,38 +77,23 @@ public:
     // and takes up what an earlier start of the tool left open there.
     void keep_way_back_in(const QString& settings_folder);
 
-    // How long each of onPC's files may take to appear whole, and how long
-    // a console may stay silent in a send.
-    void set_export_limit_ms(int ms) { export_wait_.set_limit_ms(ms); }
+    // How long a console may stay silent in a send.
     void set_reply_timeout_ms(int ms) { sender_.link().set_reply_timeout_ms(ms); }
     // The offsets the sends left open, to take back.
     int open_offsets() const { return sender_.open_offsets(); }
 
 signals:
     void reported(const SessionEvent& event);
-    // How far a send, a take back or a Take has come.
+    // How far a send or a take back has come.
     void progressed(const ConsoleProgress& progress);
     void ended();
-    // onPC wrote both exports whole into `folder`, to be run.
-    void presets_taken(const QString& folder);
-    // A Take ended without both exports: what it reported of why. Nothing
-    // is offered to send until the next completed run.
-    void presets_not_taken(const QVector<SessionEvent>& why);
 
 private:
     enum class Offered : unsigned char { Nothing, NotCompleted, TakeNotCompleted, Completed };
 
     std::optional<ConsoleHost> usable_host(const QString& typed);
     bool credentials_usable(const QString& user, const QString& password);
-    void export_answered(int index, const std::optional<QString>& error);
-    void exports_ended(const ConsoleLink::Ending& ending);
-    void exports_arrived(const ExportWait::Result& result);
-    // Reports `why`, the end of a Take that brought no exports, and
-    // withdraws the offer.
-    void take_failed(const SessionEvent& why);
     void report(const SessionEvent& event) { emit reported(event); }
-    // The refusals of take_presets before anything connects.
-    bool presets_usable(const QString& reference, const QString& corrected);
     bool asked(const SessionQuestion& question) const { return ask && ask(question); }
 
     OffsetSender sender_;
@@ -123,15 +102,7 @@ private:
     QVector<MacroLine> lines_;
     int checked_fixtures_ = 0;
     QString macro_folder_;
-    // The link that has onPC export presets; offsets go through the sender.
-    ConsoleLink link_;
-    // The Take running: its presets, the onPC folder and when each Export
-    // line went out.
-    PresetRange take_[2];
-    QString onpc_folder_;
-    QString exports_host_; // as typed, for the log
-    QDateTime export_sent_[2];
-    int exported_ = 0;
-    QVector<SessionEvent> take_log_; // what the Take running reported of its failures
-    ExportWait export_wait_;
+    // Counts every change of the offer and of what is open: a question is
+    // acted on only where nothing changed while it was asked.
+    unsigned changes_ = 0;
 };

@@ -1,15 +1,15 @@
 // What the console session has to tell the user, and what it asks, as
 // values: a send's or take back's events as the sender reports them, why a
-// session is refused before anything connects, what became of a Take, and
-// the way back found at start. The log's words and the questions' texts are
-// made from these above the session.
+// send or take back is refused before anything connects, and the way back
+// found at start; beside them, what the Take reports, so that the console
+// log holds both. The log's words and the questions' texts are made from
+// these above the session.
 #pragma once
 
-#include "link/console_link.h"
+#include "link/typed_console.h"
 #include "send/send_event.h"
 #include "send/way_back_file.h"
-#include "take/export_wait.h"
-#include "take/preset_number.h"
+#include "take/take_event.h"
 
 #include <QString>
 
@@ -22,18 +22,17 @@ struct WayBackDamaged {
     QString path;
     WayBackRead read;
 };
-// At start: what an earlier start left open, taken up.
+// At start: what an earlier start left open, taken up: `offsets` may be set
+// on the console, of which `unheard` belong to a send cut off (a kill, a
+// power cut) whose Assigns the console may not have heard.
 struct WayBackReopened {
     int offsets = 0;
+    int unheard = 0;
     QString host;
 };
-// Refusals before anything connects. `typed` is what the user typed, trimmed.
-struct NoConsoleHost {
-    QString typed;
-};
-struct CredentialRefused {
-    ConsoleLink::Credential credential = ConsoleLink::Credential::User;
-};
+// Refusals before anything connects.
+using NoConsoleHost = typed_refusal::NoConsoleHost;
+using CredentialRefused = typed_refusal::CredentialRefused;
 struct OtherConsole {
     QString open_host;
     QString other;
@@ -41,66 +40,12 @@ struct OtherConsole {
 struct NothingTakenBack {
     QString host;
 };
-struct NoPresetNumber {
-    QString typed;
-};
-struct RangeBackwards {
-    QString typed;
-    PresetRange right_way;
-};
-struct SamePreset {
-    PresetRange preset;
-};
-struct RangesOverlap {
-    PresetRange reference;
-    PresetRange corrected;
-    PresetNumber shared;
-};
-struct RangesDiffer {
-    PresetRange reference;
-    PresetRange corrected;
-};
-struct PresetsFromThisComputerOnly {};
-struct NoOnpcFolder {
-    QString folder; // empty where none is known
-};
-// A Take: an Export line the console refused, in its words.
-struct PresetNotExported {
-    PresetRange preset;
-    QString console_words;
-};
-// A Take's endings without both exports: stopped while waiting for the
-// files, every line answered but not both exported, or the link's ending.
-struct ExportsStopped {
-    int exported = 0;
-};
-struct NothingRun {
-    int exported = 0;
-};
-struct ExportsEnded {
-    ConsoleLink::Ending ending;
-    QString host;
-    int exported = 0;
-};
-struct ExportsNotTaken {
-    ExportWait::Result result;
-};
-struct PresetsTaken {
-    PresetRange reference;
-    PresetRange corrected;
-    QString folder;
-};
 
 } // namespace session_event
 
-using SessionEvent =
-    std::variant<session_event::PresetsFromThisComputerOnly, SendEvent, session_event::WayBackDamaged,
-                 session_event::WayBackReopened, session_event::NoConsoleHost, session_event::CredentialRefused,
-                 session_event::OtherConsole, session_event::NothingTakenBack, session_event::NoPresetNumber,
-                 session_event::RangeBackwards, session_event::SamePreset, session_event::RangesOverlap,
-                 session_event::RangesDiffer, session_event::NoOnpcFolder, session_event::PresetNotExported,
-                 session_event::ExportsStopped, session_event::NothingRun, session_event::ExportsEnded,
-                 session_event::ExportsNotTaken, session_event::PresetsTaken>;
+using SessionEvent = std::variant<SendEvent, TakeEvent, session_event::WayBackDamaged, session_event::WayBackReopened,
+                                  session_event::NoConsoleHost, session_event::CredentialRefused,
+                                  session_event::OtherConsole, session_event::NothingTakenBack>;
 
 namespace session_question {
 

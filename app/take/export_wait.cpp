@@ -27,6 +27,7 @@ void ExportWait::start(const QString& onpc_folder, const QDateTime& wyg_sent, co
     wyg_folder_.clear();
     seen_path_.clear();
     seen_size_ = -1;
+    seen_failure_.reset();
     done_ = std::move(done);
     clock_.start();
     // The first look on the next turn of the event loop: `done` is never
@@ -43,53 +44,69 @@ void ExportWait::stop()
 void ExportWait::look()
 {
     timer_.setInterval(look_every_ms);
-    const QString& name = file_names[file_];
-    const ExportSearch search = newest_fresh_export(onpc_folder_, name, sent_[file_]);
-    Result result;
-    result.file = name;
-    result.seconds = limit_ms_ / 1000;
+    const ExportSearch search = newest_fresh_export(onpc_folder_, file_names[file_], sent_[file_]);
     if (search.failure) {
-        result.kind = Result::Kind::CannotLookInto;
+        Result result = result_of(Result::Kind::CannotLookInto);
         result.folder = search.failure->folder;
         result.reason = search.failure->reason;
         finish(result);
         return;
     }
     const bool last_look = clock_.elapsed() >= limit_ms_;
-    if (search.found) {
-        const FreshExport& found = *search.found;
-        if (is_whole(found, last_look)) {
-            if (file_ == 0) {
-                wyg_folder_ = found.version_folder;
-                file_ = 1;
-                seen_path_.clear();
-                clock_.start();
-                look();
-                return;
-            }
-            if (found.version_folder != wyg_folder_) {
-                result.kind = Result::Kind::TwoVersions;
-                result.folder = QDir::toNativeSeparators(wyg_folder_);
-                result.other_folder = QDir::toNativeSeparators(found.version_folder);
-            } else {
-                result.kind = Result::Kind::Arrived;
-                result.folder = QDir::toNativeSeparators(found.version_folder + QStringLiteral("/importexport"));
-            }
-            finish(result);
-            return;
-        }
-    }
-    if (!last_look)
+    if (search.found && is_whole(*search.found, last_look)) {
+        whole(*search.found);
         return;
+    }
+    if (last_look)
+        finish(not_in_time());
+}
+
+ExportWait::Result ExportWait::result_of(Result::Kind kind) const
+{
+    Result result;
+    result.kind = kind;
+    result.file = file_names[file_];
+    result.seconds = limit_ms_ / 1000;
+    return result;
+}
+
+// wyg.xml is whole: corrected.xml is looked for at once, with a wait of its
+// own. corrected.xml is whole: the wait is over, in the same version's
+// folder or not.
+void ExportWait::whole(const FreshExport& found)
+{
+    if (file_ == 0) {
+        wyg_folder_ = found.version_folder;
+        file_ = 1;
+        seen_path_.clear();
+        clock_.start();
+        look();
+        return;
+    }
+    if (found.version_folder != wyg_folder_) {
+        Result result = result_of(Result::Kind::TwoVersions);
+        result.folder = QDir::toNativeSeparators(wyg_folder_);
+        result.other_folder = QDir::toNativeSeparators(found.version_folder);
+        finish(result);
+        return;
+    }
+    Result result = result_of(Result::Kind::Arrived);
+    result.folder = QDir::toNativeSeparators(found.version_folder + QStringLiteral("/importexport"));
+    finish(result);
+}
+
+// The time is up: the file seen was not whole, or none appeared.
+ExportWait::Result ExportWait::not_in_time() const
+{
     if (!seen_path_.isEmpty() && seen_failure_) {
-        result.kind = Result::Kind::NotWhole;
+        Result result = result_of(Result::Kind::NotWhole);
         result.folder = QDir::toNativeSeparators(QFileInfo(seen_path_).absolutePath());
         result.not_whole = *seen_failure_;
-    } else {
-        result.kind = Result::Kind::NoExport;
-        result.folder = onpc_exports_pattern(onpc_folder_);
+        return result;
     }
-    finish(result);
+    Result result = result_of(Result::Kind::NoExport);
+    result.folder = onpc_exports_pattern(onpc_folder_);
+    return result;
 }
 
 // An export that ends as onPC ends one is whole at once, unparsed: the run

@@ -12,6 +12,7 @@
 #include "take/onpc_exports.h"
 
 #include <functional>
+#include <optional>
 
 class ExportWait {
 public:
@@ -49,9 +50,15 @@ public:
     bool waiting() const { return timer_.isActive(); }
     // Whole seconds, as the failure names them.
     void set_limit_ms(int ms) { limit_ms_ = ms; }
+    // Why the file looked at last is not whole yet, once it has been read
+    // whole and found wanting; none before that, or once it is whole.
+    const std::optional<NotWhole>& not_whole_yet() const { return seen_failure_; }
 
 private:
     void look();
+    Result result_of(Result::Kind kind) const;
+    void whole(const FreshExport& found);
+    Result not_in_time() const;
     bool is_whole(const FreshExport& found, bool last_look);
     void finish(const Result& result);
 

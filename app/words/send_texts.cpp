@@ -61,6 +61,13 @@ QString said(const send_event::AlreadyHaveOffsets& already)
         .arg(QString::number(already.with_offsets), QString::number(already.read));
 }
 
+QString said(const send_event::ReadAsShown& shown)
+{
+    return QStringLiteral("%1 of %2 fixtures' offsets were read as the console shows them, with two decimals: their "
+                          "sums hold to 0.005°.")
+        .arg(QString::number(shown.as_shown), QString::number(shown.read));
+}
+
 QString said(const send_event::RestoreWritten& written)
 {
     return QStringLiteral("Before this send: %1 sets these fixtures' offsets back, in %2.")
@@ -162,17 +169,22 @@ QString credential_refused(ConsoleLink::Credential credential)
 
 QString offsets_tally(const SendTally& tally)
 {
-    const QString counted =
-        QStringLiteral("%1 of %2 offsets ").arg(QString::number(tally.set), QString::number(tally.of));
+    QString counted = QStringLiteral("%1 of %2 offsets ").arg(QString::number(tally.set), QString::number(tally.of));
     switch (tally.set_to) {
     case SendTally::SetTo::Sums:
+        counted += QStringLiteral("set");
         break;
     case SendTally::SetTo::Zero:
-        return counted + QStringLiteral("set to 0.");
-    case SendTally::SetTo::WhatTheConsoleHad:
-        return counted + QStringLiteral("set back to what the console had.");
+        counted += QStringLiteral("set to 0");
+        break;
+    case SendTally::SetTo::WhatTheConsoleShowed:
+        counted += QStringLiteral("set back to what the console showed before the send, to two decimals");
+        break;
     }
-    return counted + QStringLiteral("set.");
+    if (tally.unanswered > 0)
+        counted += QStringLiteral("; %1 more may be set: the console did not answer its Assign")
+                       .arg(QString::number(tally.unanswered));
+    return counted + QLatin1Char('.');
 }
 
 QString why_not_read(const ListedOffsets& listed)

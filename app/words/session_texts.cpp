@@ -8,6 +8,7 @@
 namespace {
 
 namespace event = session_event;
+namespace take = take_event;
 namespace question = session_question;
 
 QString presets_tally(int exported)
@@ -43,9 +44,15 @@ QString said(const event::WayBackDamaged& damaged)
 
 QString said(const event::WayBackReopened& reopened)
 {
-    return QStringLiteral("%1 offsets sent to %2 before the tool was closed are not taken back: Take back sets them "
-                          "back to what the console had.")
-        .arg(QString::number(reopened.offsets), reopened.host);
+    const QString back = QStringLiteral("Take back sets them back to what the console showed before the send.");
+    if (reopened.unheard == 0)
+        return QStringLiteral("%1 offsets sent to %2 before the tool was closed are not taken back: %3")
+            .arg(QString::number(reopened.offsets), reopened.host, back);
+    // A send cut off: the console heard some of its last Assigns or none.
+    return QStringLiteral("Between %1 and %2 offsets sent to %3 before the tool was closed may be set, and are not "
+                          "taken back: the tool was closed during a send. %4")
+        .arg(QString::number(reopened.offsets - reopened.unheard), QString::number(reopened.offsets), reopened.host,
+             back);
 }
 
 QString said(const event::NoConsoleHost& none)
@@ -69,33 +76,33 @@ QString said(const event::NothingTakenBack& nothing)
     return QStringLiteral("Nothing taken back: the offsets sent to %1 stay set.").arg(nothing.host);
 }
 
-QString said(const event::NoPresetNumber& none)
+QString said(const take::NoPresetNumber& none)
 {
     return QStringLiteral("\"%1\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as 2.1 Thru "
                           "2.3.")
         .arg(none.typed);
 }
 
-QString said(const event::RangeBackwards& backwards)
+QString said(const take::RangeBackwards& backwards)
 {
     return QStringLiteral("\"%1\" runs backwards: type %2.").arg(backwards.typed, backwards.right_way.text());
 }
 
-QString said(const event::SamePreset& same)
+QString said(const take::SamePreset& same)
 {
     return QStringLiteral("The reference and the corrected preset are both %1: store the corrected positions into a "
                           "copy.")
         .arg(same.preset.text());
 }
 
-QString said(const event::RangesOverlap& overlap)
+QString said(const take::RangesOverlap& overlap)
 {
     return QStringLiteral("The reference presets %1 and the corrected presets %2 share preset %3: store the corrected "
                           "positions into copies outside the reference presets.")
         .arg(overlap.reference.text(), overlap.corrected.text(), overlap.shared.text());
 }
 
-QString said(const event::RangesDiffer& differ)
+QString said(const take::RangesDiffer& differ)
 {
     return QStringLiteral("The reference presets %1 are %2, the corrected presets %3 are %4: take as many of each, in "
                           "the same order.")
@@ -103,40 +110,40 @@ QString said(const event::RangesDiffer& differ)
              QString::number(differ.corrected.length()));
 }
 
-QString said(const event::PresetsFromThisComputerOnly&)
+QString said(const take::PresetsFromThisComputerOnly&)
 {
     return QStringLiteral("Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export "
                           "them to the stick on the console.");
 }
 
-QString said(const event::NoOnpcFolder& none)
+QString said(const take::NoOnpcFolder& none)
 {
     return QStringLiteral("No grandMA2 onPC folder at %1: install onPC on this computer, or export the presets to the "
                           "stick.")
         .arg(QDir::toNativeSeparators(none.folder));
 }
 
-QString said(const event::PresetNotExported& refused)
+QString said(const take::PresetNotExported& refused)
 {
     return QStringLiteral("Preset %1 not exported: %2").arg(refused.preset.text(), refused.console_words);
 }
 
-QString said(const event::ExportsStopped& stopped)
+QString said(const take::ExportsStopped& stopped)
 {
     return QStringLiteral("Stopped: ") + presets_tally(stopped.exported);
 }
 
-QString said(const event::NothingRun& nothing)
+QString said(const take::NothingRun& nothing)
 {
     return QStringLiteral("Nothing run: ") + presets_tally(nothing.exported);
 }
 
-QString said(const event::ExportsEnded& ended)
+QString said(const take::ExportsEnded& ended)
 {
     return send_texts::ending(ended.ending, ended.host, presets_tally(ended.exported));
 }
 
-QString said(const event::ExportsNotTaken& not_taken)
+QString said(const take::ExportsNotTaken& not_taken)
 {
     const ExportWait::Result& result = not_taken.result;
     using Kind = ExportWait::Result::Kind;
@@ -164,10 +171,15 @@ QString said(const event::ExportsNotTaken& not_taken)
         .arg(result.file, result.folder, QString::number(result.seconds));
 }
 
-QString said(const event::PresetsTaken& taken)
+QString said(const take::PresetsTaken& taken)
 {
     return QStringLiteral("Presets %1 and %2 taken from onPC into %3.")
         .arg(taken.reference.text(), taken.corrected.text(), taken.folder);
+}
+
+QString said(const TakeEvent& taking)
+{
+    return std::visit([](const auto& happened) { return said(happened); }, taking);
 }
 
 QString said(const SendEvent& sent)
@@ -194,7 +206,7 @@ QString asked(const question::Send& send)
 
 QString asked(const question::TakeBack& take_back)
 {
-    return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console had "
+    return QStringLiteral("Take back %1 offsets on the console at %2? They are set back to what the console showed "
                           "before the send.")
         .arg(QString::number(take_back.offsets), take_back.host);
 }

@@ -7,6 +7,7 @@
 #include "run/tests/stick.h"
 #include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_as.h"
 #include "tests/event_wait.h"
 
 #include <QtTest>
@@ -57,6 +58,7 @@ private slots:
     void take_that_brings_nothing_withdraws_the_offer();
     void close_during_a_send_waits_for_its_end();
     void session_refused_empties_the_bar();
+    void close_answered_after_the_send_ended();
 };
 
 void TestOffsetControl::button_run_offers_what_it_completed()
@@ -100,7 +102,7 @@ void TestOffsetControl::take_runs_what_onpc_wrote()
     QCOMPARE(record.judged.fixtures.first().pan_offset, 1.0);
     QCOMPARE(QDir::currentPath(), before);
     QVERIFY(watched.control.controls(at(console).host).send());
-    const auto* taken = std::get_if<session_event::PresetsTaken>(&watched.events.last());
+    const auto* taken = event_as<take_event::PresetsTaken>(watched.events.last());
     QVERIFY(taken);
     QCOMPARE(taken->folder, QDir::toNativeSeparators(onpc.importexport()));
 }
@@ -121,7 +123,7 @@ void TestOffsetControl::take_that_brings_nothing_withdraws_the_offer()
     // While the Take runs, the button still runs beside the tool.
     QCOMPARE(watched.control.button(), OffsetControl::Button::RunsBesideTheTool);
     WAIT_VERIFY(!watched.failed_take.isEmpty());
-    const auto* nothing = std::get_if<session_event::NothingRun>(&watched.failed_take.last());
+    const auto* nothing = event_as<take_event::NothingRun>(watched.failed_take.last());
     QVERIFY(nothing);
     QCOMPARE(nothing->exported, 0);
     QCOMPARE(watched.runs.size(), 1);
@@ -191,8 +193,51 @@ void TestOffsetControl::session_refused_empties_the_bar()
     QCOMPARE(watched.progress.lines_answered, watched.progress.lines_planned);
 
     QVERIFY(!watched.control.take_presets({"10.0.0.5", "administrator", "admin"}, "2.1", "2.2"));
-    QVERIFY(std::holds_alternative<session_event::PresetsFromThisComputerOnly>(watched.events.last()));
+    QVERIFY(event_as<take_event::PresetsFromThisComputerOnly>(watched.events.last()));
     QCOMPARE(watched.progress, ConsoleProgress{});
+}
+
+// The question to stop and close is answered only once the send has ended
+// (the box stayed up while it went on): Yes closes the window at once, the
+// offsets it set kept open to take back; and with offsets open, no later
+// close goes without its question.
+void TestOffsetControl::close_answered_after_the_send_ended()
+{
+    stick::Stick stick;
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"}, {"102", "PAN", "10"}}),
+                              stick::preset_export({{"101", "PAN", "12.5"}, {"102", "PAN", "11"}})));
+    FakeConsole console;
+    Watched watched(stick.show());
+    watched.control.run();
+    // The box waits for the user while the send goes on to its end.
+    watched.control.ask = [&](const SessionQuestion& question) {
+        watched.asked << question;
+        if (std::holds_alternative<session_question::CloseDuringSend>(question))
+            return event_wait::until([&] { return watched.ended == 1; });
+        return true;
+    };
+    std::optional<bool> closes;
+    console.on_command = [&](const QString& line) {
+        if (line.startsWith("Assign") && !closes.has_value()) {
+            closes = false;
+            // From the event loop, as the window's close comes.
+            QTimer::singleShot(0, &watched.control, [&] { closes = watched.control.may_close(); });
+        }
+    };
+    QVERIFY(watched.control.send(at(console)));
+    WAIT_VERIFY(watched.ended == 1 && closes.value_or(false));
+    QVERIFY(std::holds_alternative<session_question::CloseDuringSend>(watched.asked.last()));
+    QVERIFY(!watched.closed);
+    QVERIFY(watched.control.controls(at(console).host).take_back);
+
+    // The window stayed (say its close was refused elsewhere): the next
+    // close asks about the offsets left out.
+    watched.control.ask = [&](const SessionQuestion& question) {
+        watched.asked << question;
+        return false;
+    };
+    QVERIFY(!watched.control.may_close());
+    QVERIFY(std::holds_alternative<session_question::CloseOpen>(watched.asked.last()));
 }
 
 QTEST_GUILESS_MAIN(TestOffsetControl)

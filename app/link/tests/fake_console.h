@@ -64,9 +64,10 @@ public:
     int export_rest_after_ms = -1;
 
     // Each fixture's pan and tilt offsets, by its sub-fixture ("Fixture
-    // 101.1", "Fixture 111.2", "Channel 31.1"): Assign changes them, List
-    // shows them. A fixture the show has (not `missing`) that is not here
-    // has 0 and 0.
+    // 101.1", "Fixture 111.2", "Channel 31.1"): Assign changes them, to every
+    // decimal it carries, and List shows them with two decimals, as the
+    // console does (-7.125 as -7.13). A fixture the show has (not `missing`)
+    // that is not here has 0 and 0.
     struct Offsets {
         double pan = 0;
         double tilt = 0;

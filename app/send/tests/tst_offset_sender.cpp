@@ -1,15 +1,17 @@
 // Offsets sent on top of what the console has, against a fake console that
 // keeps each fixture's offsets, lists them in the console's table form and
 // changes them on Assign: what the console holds at the end, the lines it
-// heard, the log, the restore macro, and take back.
+// heard, what it reported (as values: the words are tested in words/tests),
+// the restore macro, and take back.
 #include "link/tests/fake_console.h"
 #include "send/offset_sender.h"
 #include "send/way_back_file.h"
 #include "test_support.h"
 #include "tests/event_wait.h"
 #include "tests/macro_texts.h"
-#include "words/send_texts.h"
 
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,13 +38,78 @@ const QVector<MacroLine> run_lines = {
 
 const QStringList reads = {"List Fixture 101.1", "List Fixture 103.2", "List Channel 31.1"};
 
+QString attribute(bool pan)
+{
+    return pan ? "pan" : "tilt";
+}
+
+// An event's kind and values, one line each, so that a test compares what
+// the sender reported as a list; never the log's words.
+struct Values {
+    QString operator()(const send_event::NoMacroFolder&) const { return "NoMacroFolder"; }
+    QString operator()(const send_event::NothingSentUnread&) const { return "NothingSentUnread"; }
+    QString operator()(const send_event::OffsetRefused& e) const
+    {
+        return QString("OffsetRefused %1 %2 %3%4 / %5")
+            .arg(e.fixture.console_name(), attribute(e.pan), e.value, e.taking_back ? " back" : "", e.console_words);
+    }
+    QString operator()(const send_event::OffsetsNotRead& e) const
+    {
+        return QString("OffsetsNotRead %1 %2 / %3")
+            .arg(e.fixture.console_name())
+            .arg(int(e.listed.outcome))
+            .arg(e.listed.console_words);
+    }
+    QString operator()(const send_event::AlreadyHaveOffsets& e) const
+    {
+        return QString("AlreadyHaveOffsets %1 of %2").arg(e.with_offsets).arg(e.read);
+    }
+    QString operator()(const send_event::RestoreNotWritten& e) const
+    {
+        return QString("RestoreNotWritten %1 %2").arg(int(e.failure.kind)).arg(e.failure.path);
+    }
+    QString operator()(const send_event::ReadAsShown& e) const
+    {
+        return QString("ReadAsShown %1 of %2").arg(e.as_shown).arg(e.read);
+    }
+    QString operator()(const send_event::RestoreWritten& e) const { return "RestoreWritten " + e.folder; }
+    QString operator()(const send_event::WayBackNotWritten& e) const { return "WayBackNotWritten " + e.path; }
+    QString operator()(const send_event::ShownOtherwise& e) const
+    {
+        return QString("ShownOtherwise %1 %2 %3 / %4").arg(e.fixture.console_name(), attribute(e.pan), e.shown, e.sent);
+    }
+    QString operator()(const send_event::NothingSentWithoutRestore& e) const
+    {
+        return "NothingSentWithoutRestore " + e.host;
+    }
+    QString operator()(const send_event::Ended& e) const
+    {
+        static const char* const set_to[] = {"sums", "zero", "what the console showed"};
+        return QString("Ended %1 %2: %3 of %4 %5%6%7")
+            .arg(int(e.ending.kind))
+            .arg(e.host)
+            .arg(e.tally.set)
+            .arg(e.tally.of)
+            .arg(set_to[int(e.tally.set_to)])
+            .arg(e.tally.unanswered > 0 ? QString(", %1 unanswered").arg(e.tally.unanswered) : QString())
+            .arg(e.taking_back ? ", back" : "");
+    }
+};
+
+// The ending's kinds as the tables write them.
+QString done()
+{
+    return QString::number(int(ConsoleLink::Ending::Kind::Done));
+}
+
 // A send or a take back against the fake console, with everything it said.
 struct Bench {
     FakeConsole console;
     OffsetSender sender;
     QTemporaryDir macros;
-    QStringList log;
-    QStringList questions;
+    QVector<SendEvent> events;
+    QStringList log; // each event's values
+    QVector<ListedOffsets> questions;
     bool answer = false;
     int ended = 0;
     // Every progress shown, and the last.
@@ -51,15 +118,17 @@ struct Bench {
 
     Bench()
     {
-        QObject::connect(&sender, &OffsetSender::reported, &sender,
-                         [this](const SendEvent& event) { log << send_texts::line(event); });
+        QObject::connect(&sender, &OffsetSender::reported, &sender, [this](const SendEvent& event) {
+            events << event;
+            log << std::visit(Values{}, event);
+        });
         QObject::connect(&sender, &OffsetSender::ended, &sender, [this] { ++ended; });
         QObject::connect(&sender, &OffsetSender::progressed, &sender, [this](const ConsoleProgress& shown) {
             progresses << shown;
             progress = shown;
         });
         QObject::connect(&sender, &OffsetSender::replace_asked, &sender, [this](const ListedOffsets& unreadable) {
-            questions << send_texts::replace_unread_question(unreadable);
+            questions << unreadable;
             sender.answer_replace(answer);
         });
         // Fixture 101 carries the last venue's offsets.
@@ -100,7 +169,9 @@ struct Bench {
     }
     QString text(QString line) const
     {
-        return line.replace("{host}", host()).replace("{folder}", QDir::toNativeSeparators(macros.path()));
+        return line.replace("{host}", host())
+            .replace("{folder}", QDir::toNativeSeparators(macros.path()))
+            .replace("{done}", done());
     }
 };
 
@@ -123,6 +194,9 @@ private slots:
     void ends_early_in_every_phase_data();
     void ends_early_in_every_phase();
     void dropped_at_any_byte();
+    void sums_on_what_the_tool_set();
+    void killed_in_the_middle_of_a_send();
+    void killed_for_real();
 };
 
 void TestOffsetSender::adds_checks_and_takes_back_data()
@@ -143,11 +217,11 @@ void TestOffsetSender::adds_checks_and_takes_back()
     bench.console.piece = piece;
     bench.console.offer_options = bench.console.garbage = piece > 0;
     QVERIFY(bench.send());
+    // None of the offsets was set by the tool: all are read as the console
+    // lists them.
     QCOMPARE(bench.log,
-             QStringList({"1 of 3 fixtures already have offsets on the console: the offsets sent add to them.",
-                          bench.text("Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
-                                     "{folder}."),
-                          bench.text("Sent to {host}: 4 of 4 offsets set.")}));
+             QStringList({"AlreadyHaveOffsets 1 of 3", "ReadAsShown 3 of 3", bench.text("RestoreWritten {folder}"),
+                          bench.text("Ended {done} {host}: 4 of 4 sums")}));
     const QStringList assigns = {"Assign Fixture 101 /tiltoffset=-3.5", "Assign Fixture 103.2 /tiltoffset=0.25",
                                  "Assign Fixture 101 /panoffset=12.5", "Assign Channel 31 /panoffset=-0.195"};
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << assigns << reads << "Exit");
@@ -172,8 +246,7 @@ void TestOffsetSender::adds_checks_and_takes_back()
 
     QVERIFY(bench.sender.can_take_back());
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.mid(3),
-             QStringList{bench.text("Taken back on {host}: 4 of 4 offsets set back to what the console had.")});
+    QCOMPARE(bench.log.mid(4), QStringList{bench.text("Ended {done} {host}: 4 of 4 what the console showed, back")});
     WAIT_COMPARE(bench.console.commands().mid(11), QStringList(restore) << reads << "Exit");
     QCOMPARE(bench.phases(sent), (QVector<Phase>{Phase::SettingBack, Phase::ReadingBack}));
     QVERIFY(bench.bar_grew(sent));
@@ -192,13 +265,15 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
     bench.console.unreadable = {"Channel 31.1"};
     bench.console.offsets.clear();
     QVERIFY(bench.send());
-    QCOMPARE(bench.log.size(), 4);
-    QCOMPARE(bench.log.at(0), QString("Fixture 103.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST"));
-    QVERIFY2(bench.log.at(1).startsWith("Channel 31: offsets not read: SubFixture  -      31     Spot 31"),
+    const int not_read = int(ListedOffsets::Outcome::NotRead);
+    QCOMPARE(bench.log.size(), 5);
+    QCOMPARE(bench.log.at(0),
+             QString("OffsetsNotRead Fixture 103.2 %1 / WARNING, NO OBJECTS FOUND FOR LIST").arg(not_read));
+    QVERIFY2(bench.log.at(1).startsWith(
+                 QString("OffsetsNotRead Channel 31 %1 / SubFixture  -      31     Spot 31").arg(not_read)),
              qPrintable(bench.log.at(1)));
-    QCOMPARE(bench.log.mid(2), QStringList({bench.text("Before this send: Brantel_restore.xml sets these fixtures' "
-                                                       "offsets back, in {folder}."),
-                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    QCOMPARE(bench.log.mid(2), QStringList({"ReadAsShown 1 of 1", bench.text("RestoreWritten {folder}"),
+                                            bench.text("Ended {done} {host}: 2 of 4 sums")}));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Assign Fixture 101 /tiltoffset=-1.0"
                                                               << "Assign Fixture 101 /panoffset=2.5"
                                                               << "List Fixture 101.1"
@@ -208,7 +283,7 @@ void TestOffsetSender::fixtures_that_cannot_be_read()
              QStringList({"Assign Fixture 101 /tiltoffset=0", "Assign Fixture 101 /panoffset=0"}));
     // Take back names the offsets the send set, and no others.
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 2 of 2 zero, back"));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
 }
 
@@ -219,11 +294,11 @@ void TestOffsetSender::console_shows_another_value()
     Bench bench;
     bench.console.ignores_assign = {"Fixture 101.1"};
     QVERIFY(bench.send());
-    QCOMPARE(bench.log.mid(2), QStringList({"Fixture 101: the console shows tilt offset -2.50, not -3.5.",
-                                            "Fixture 101: the console shows pan offset 10.00, not 12.5.",
-                                            bench.text("Sent to {host}: 2 of 4 offsets set.")}));
+    QCOMPARE(bench.log.mid(3),
+             QStringList({"ShownOtherwise Fixture 101 tilt -2.50 / -3.5", "ShownOtherwise Fixture 101 pan 10.00 / 12.5",
+                          bench.text("Ended {done} {host}: 2 of 4 sums")}));
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 2 of 2 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 2 of 2 zero, back"));
     WAIT_COMPARE(bench.console.commands().mid(11),
                  QStringList({"Assign Fixture 103.2 /tiltoffset=0", "Assign Channel 31 /panoffset=0",
                               "List Fixture 103.2", "List Channel 31.1", "Exit"}));
@@ -279,12 +354,12 @@ void TestOffsetSender::added_until_taken_back_whole()
     QCOMPARE(bench.sender.added_on(), bench.host());
     bench.console.ignores_assign = {"Channel 31.1"};
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 3 of 4 offsets set back to what the console had."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 4 what the console showed, back"));
     QCOMPARE(bench.sender.added_on(), bench.host());
     QCOMPARE(bench.sender.open_offsets(), 1);
     bench.console.ignores_assign.clear();
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 1 of 1 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 1 of 1 zero, back"));
     WAIT_COMPARE(bench.console.sessions.last().mid(1),
                  QStringList({"Assign Channel 31 /panoffset=0", "List Channel 31.1", "Exit"}));
     QVERIFY(bench.sender.added_on().isEmpty());
@@ -307,12 +382,12 @@ void TestOffsetSender::no_offset_columns()
     bench.console.layout = 2;
     bench.answer = answer;
     QVERIFY(bench.send());
-    QCOMPARE(bench.questions,
-             QStringList{"The console's offsets could not be read: its listing has no PanOffset and TiltOffset "
-                         "column. Send the offsets as they are, replacing the offsets set on the console?"});
+    QCOMPARE(bench.questions.size(), 1);
+    QCOMPARE(bench.questions.first().outcome, ListedOffsets::Outcome::NoColumns);
+    QVERIFY(!bench.questions.first().pan_column && !bench.questions.first().tilt_column);
     QVERIFY(!QFile::exists(bench.restore_file()));
     if (!answer) {
-        QCOMPARE(bench.log, QStringList{"Nothing sent: the console's offsets could not be read."});
+        QCOMPARE(bench.log, QStringList{"NothingSentUnread"});
         QCOMPARE(bench.console.commands(), QStringList(reads) << "Exit");
         QCOMPARE(bench.progress, ConsoleProgress{}); // nothing sent: no count
         QVERIFY(!bench.sender.can_take_back());
@@ -320,12 +395,12 @@ void TestOffsetSender::no_offset_columns()
     }
     const QStringList macro = {"Assign Fixture 101 /tiltoffset=-1.0", "Assign Fixture 103.2 /tiltoffset=0.25",
                                "Assign Fixture 101 /panoffset=2.5", "Assign Channel 31 /panoffset=-0.195"};
-    QCOMPARE(bench.log, QStringList{bench.text("Sent to {host}: 4 of 4 offsets set.")});
+    QCOMPARE(bench.log, QStringList{bench.text("Ended {done} {host}: 4 of 4 sums")});
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit" << macro << "Exit");
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{2.5, -1.0}));
     QVERIFY(bench.sender.added_on().isEmpty()); // sent again, they replace, and add nothing
     QVERIFY(bench.take_back());
-    QCOMPARE(bench.log.last(), bench.text("Taken back on {host}: 4 of 4 offsets set to 0."));
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 4 of 4 zero, back"));
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{0, 0}));
 }
 
@@ -337,11 +412,11 @@ void TestOffsetSender::nothing_sent_without_the_restore_macro()
     const int before = bench.ended;
     bench.sender.send(bench.target(), run_lines, QDir::toNativeSeparators(gone));
     WAIT_VERIFY(bench.ended > before);
-    QCOMPARE(bench.log.size(), 3);
-    QVERIFY2(bench.log.at(1).startsWith("Cannot enter the macro folder " + QDir::toNativeSeparators(gone) + ": "),
-             qPrintable(bench.log.at(1)));
-    QCOMPARE(bench.log.at(2), bench.text("Nothing sent to {host}: the offsets are sent only once the macro that "
-                                         "sets them back is written."));
+    QCOMPARE(bench.log.size(), 4);
+    QCOMPARE(bench.log.at(2), QString("RestoreNotWritten %1 %2")
+                                  .arg(int(MacroFailure::Kind::CannotEnter))
+                                  .arg(QDir::toNativeSeparators(gone)));
+    QCOMPARE(bench.log.at(3), bench.text("NothingSentWithoutRestore {host}"));
     WAIT_COMPARE(bench.console.commands(), QStringList(reads) << "Exit");
     QCOMPARE(bench.progress, ConsoleProgress{}); // no count: nothing was sent
     QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{10, -2.5}));
@@ -399,16 +474,19 @@ void TestOffsetSender::ends_early_in_every_phase_data()
     QTest::addColumn<int>("open");
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int silent = int(FakeConsole::Behaviour::NoPromptAfterLine);
-    QTest::newRow("dropped while reading")
-        << drop << 1 << "The connection to {host} ended: 0 of 4 offsets set." << false << 0;
-    QTest::newRow("dropped while setting")
-        << drop << 4 << "The connection to {host} ended: 1 of 4 offsets set." << true << 2;
-    QTest::newRow("dropped while checking")
-        << drop << 8 << "The connection to {host} ended: 4 of 4 offsets set." << true << 4;
-    QTest::newRow("silent while setting")
-        << silent << 5 << "The console at {host} did not answer within 1 s: 2 of 4 offsets set." << true << 3;
-    QTest::newRow("stopped while reading") << -1 << 1 << "Stopped: 0 of 4 offsets set." << false << 0;
-    QTest::newRow("stopped while setting") << -1 << 4 << "Stopped: 2 of 4 offsets set." << true << 2;
+    const auto ended = [](ConsoleLink::Ending::Kind kind, int set, bool unanswered = false) {
+        return QString("Ended %1 {host}: %2 of 4 sums%3")
+            .arg(int(kind))
+            .arg(set)
+            .arg(unanswered ? ", 1 unanswered" : "");
+    };
+    using Kind = ConsoleLink::Ending::Kind;
+    QTest::newRow("dropped while reading") << drop << 1 << ended(Kind::Dropped, 0) << false << 0;
+    QTest::newRow("dropped while setting") << drop << 4 << ended(Kind::Dropped, 1, true) << true << 2;
+    QTest::newRow("dropped while checking") << drop << 8 << ended(Kind::Dropped, 4) << true << 4;
+    QTest::newRow("silent while setting") << silent << 5 << ended(Kind::Silent, 2, true) << true << 3;
+    QTest::newRow("stopped while reading") << -1 << 1 << ended(Kind::Stopped, 0) << false << 0;
+    QTest::newRow("stopped while setting") << -1 << 4 << ended(Kind::Stopped, 2) << true << 2;
 }
 
 // Wherever the session ends, it ends once, saying so and counting what the
@@ -459,26 +537,206 @@ void TestOffsetSender::dropped_at_any_byte()
     const QVector<MacroLine> two = {run_lines.at(0), run_lines.at(2)};
     Bench bench;
     bench.console.behaviour = FakeConsole::Behaviour::DropAfterBytes;
-    QStringList counts;
+    QVector<int> counts;
     for (int at = 0;; ++at) {
         bench.console.at = at;
-        bench.log.clear();
+        bench.events.clear();
         QFile::remove(bench.restore_file());
         QVERIFY(bench.send(two));
         QCOMPARE(bench.ended, at + 1);
-        const QString& ending = bench.log.last();
-        if (ending.startsWith("Sent to "))
+        const auto* ended = std::get_if<send_event::Ended>(&bench.events.last());
+        QVERIFY(ended);
+        QCOMPARE(ended->tally.of, 2);
+        if (ended->ending.kind == ConsoleLink::Ending::Kind::Done)
             break; // the whole exchange fits in `at` bytes
-        QVERIFY2(ending.startsWith(bench.text("The connection to {host} ended: ")), qPrintable(ending));
-        const QString count = ending.mid(ending.lastIndexOf(": ") + 2);
-        if (count != "0 of 2 offsets set.")
+        QCOMPARE(ended->ending.kind, ConsoleLink::Ending::Kind::Dropped);
+        if (ended->tally.set > 0)
             QVERIFY(QFile::exists(bench.restore_file()));
-        counts << count;
+        counts << ended->tally.set;
     }
     QVERIFY(counts.size() > 500);
-    QCOMPARE(counts.first(), QString("0 of 2 offsets set."));
-    QCOMPARE(counts.last(), QString("2 of 2 offsets set."));
+    QCOMPARE(counts.first(), 0);
+    QCOMPARE(counts.last(), 2);
     QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+}
+
+// The console lists offsets with two decimals and holds them with more.
+// Where the tool set an offset itself and its listing agrees, the next send
+// adds to the value the tool set, to every decimal; elsewhere (an offset set
+// by hand, -7.125 listed as -7.13) to what the console shows, and the log
+// says so once. Take back sets what the console showed before the first
+// send.
+void TestOffsetSender::sums_on_what_the_tool_set()
+{
+    const QVector<MacroLine> fine = {
+        line(FixtureAddress::Kind::Fixture, "101", "", false, 0.123),
+        line(FixtureAddress::Kind::Fixture, "103", "2", false, -1.2345678901),
+        line(FixtureAddress::Kind::Fixture, "101", "", true, 0.000001),
+    };
+    Bench bench;
+    bench.console.offsets.clear();
+    bench.console.offsets["Fixture 101.1"] = {-7.125, 0.5}; // pan set by hand
+    QVERIFY(bench.send(fine));
+    QVERIFY(bench.log.contains("ReadAsShown 2 of 2"));
+    QVERIFY(bench.send(fine));
+    WAIT_COMPARE(bench.console.sessions.last().mid(3, 3),
+                 QStringList({"Assign Fixture 101 /tiltoffset=0.746", "Assign Fixture 103.2 /tiltoffset=-2.4691357802",
+                              "Assign Fixture 101 /panoffset=-7.129998"}));
+    // The second send read only values the tool had set: no line.
+    QCOMPARE(std::count_if(bench.log.begin(), bench.log.end(),
+                           [](const QString& event) { return event.startsWith("ReadAsShown"); }),
+             1);
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{-7.129998, 0.746}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, -2.4691357802}));
+
+    QVERIFY(bench.take_back());
+    QCOMPARE(bench.log.last(), bench.text("Ended {done} {host}: 3 of 3 what the console showed, back"));
+    QCOMPARE(bench.console.offsets.value("Fixture 101.1"), (Offsets{-7.13, 0.5}));
+    QCOMPARE(bench.console.offsets.value("Fixture 103.2"), (Offsets{0, 0}));
+}
+
+// The tool killed at random points of a send of 10,000 fixtures: the way
+// back it leaves (synced as it went, as a kill leaves it) gives a range that
+// holds what the console heard, and a take back from it sends at most 200
+// Assigns more than the console heard and leaves the console as it was.
+void TestOffsetSender::killed_in_the_middle_of_a_send()
+{
+    constexpr int fixtures = 10'000;
+    QVector<MacroLine> lines;
+    Bench bench;
+    bench.console.offsets.clear();
+    for (int i = 1; i <= fixtures; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        lines << line(FixtureAddress::Kind::Fixture, id.constData(), "", true, 0.125 + i % 5);
+        if (i % 3 == 0)
+            bench.console.offsets["Fixture " + QString::number(i) + ".1"] = {0.25 * (i % 7), -1.5};
+    }
+    const QMap<QString, Offsets> before = bench.console.offsets;
+    QTemporaryDir settings;
+    const QString path = settings.filePath(way_back_file_name);
+    bench.sender.keep_way_back_in(path);
+
+    // What a kill right before the Assign numbered `at` would leave: the way
+    // back and its progress as they are on the disk, and the console as it is.
+    struct Kill {
+        int heard = 0; // Assigns the console heard
+        QString folder;
+        QMap<QString, Offsets> console;
+    };
+    QVector<int> points = {0, 1, 199, 200, 2559};
+    QRandomGenerator random(65);
+    for (int i = 0; i < 3; ++i)
+        points << int(random.bounded(fixtures));
+    QVector<Kill> kills;
+    QTemporaryDir copies;
+    int assigns = 0;
+    bench.console.on_command = [&](const QString& heard) {
+        if (!heard.startsWith("Assign"))
+            return;
+        if (points.contains(assigns)) {
+            Kill kill{assigns, copies.filePath(QString::number(assigns)), bench.console.offsets};
+            QDir().mkpath(kill.folder);
+            for (const QString& file : {path, path + ".progress"})
+                QFile::copy(file, kill.folder + "/" + QFileInfo(file).fileName());
+            kills << kill;
+        }
+        ++assigns;
+    };
+    QVERIFY(bench.send(lines));
+    bench.console.on_command = nullptr;
+    QCOMPARE(kills.size(), int(QSet<int>(points.begin(), points.end()).size()));
+    // Without its progress (it could not be written) nothing is known of
+    // how far the send got: every Assign of it counts as one that may be set.
+    const QString alone = copies.filePath("alone.json");
+    QVERIFY(QFile::copy(kills.last().folder + "/" + way_back_file_name, alone));
+    const WayBackRead unknown = read_way_back(alone);
+    QCOMPARE(unknown.open.offsets.size(), fixtures);
+    QCOMPARE(unknown.unheard, fixtures);
+
+    for (const Kill& kill : std::as_const(kills)) {
+        const QString kept = kill.folder + "/" + way_back_file_name;
+        const WayBackRead read = read_way_back(kept);
+        QCOMPARE(read.kind, WayBackRead::Kind::Read);
+        const int offsets = int(read.open.offsets.size());
+        // A true range: at most what the console heard, at most 200 more.
+        QVERIFY2(offsets - read.unheard <= kill.heard && kill.heard <= offsets && offsets <= kill.heard + 200,
+                 qPrintable(QString("heard %1, kept %2, unheard %3").arg(kill.heard).arg(offsets).arg(read.unheard)));
+
+        bench.console.offsets = kill.console;
+        OffsetSender restarted;
+        restarted.keep_way_back_in(kept);
+        restarted.reopen(read.open);
+        int ended = 0;
+        QObject::connect(&restarted, &OffsetSender::ended, &restarted, [&] { ++ended; });
+        restarted.take_back("admin");
+        QVERIFY(event_wait::until([&] { return ended == 1; }));
+        const QStringList heard = bench.console.sessions.last();
+        const auto taken_back = std::count_if(heard.begin(), heard.end(),
+                                              [](const QString& command) { return command.startsWith("Assign"); });
+        QVERIFY(taken_back <= kill.heard + 200);
+        for (int i = 1; i <= fixtures; ++i) {
+            const QString key = "Fixture " + QString::number(i) + ".1";
+            QCOMPARE(bench.console.offsets.value(key), before.value(key));
+        }
+        QVERIFY(!restarted.can_take_back());
+    }
+}
+
+// The same, with the send in a process of its own killed as the system
+// kills one (SIGKILL), at a random Assign: the next start's way back holds
+// a true range, and its take back sends at most 200 Assigns more than the
+// console heard, leaving the console as it was.
+void TestOffsetSender::killed_for_real()
+{
+    constexpr int fixtures = 10'000;
+    QRandomGenerator random(2559);
+    for (int round = 0; round < 2; ++round) {
+        Bench bench;
+        bench.console.offsets.clear();
+        for (int i = 3; i <= fixtures; i += 3)
+            bench.console.offsets["Fixture " + QString::number(i) + ".1"] = {0.25 * (i % 7), -1.5};
+        const QMap<QString, Offsets> before = bench.console.offsets;
+        QTemporaryDir settings;
+        const QString path = settings.filePath(way_back_file_name);
+        const int kill_at = int(random.bounded(fixtures));
+        QProcess sending;
+        int assigns = 0;
+        bench.console.on_command = [&](const QString& heard) {
+            if (heard.startsWith("Assign") && assigns++ == kill_at)
+                sending.kill();
+        };
+        sending.start(SEND_UNTIL_KILLED,
+                      {QString::number(bench.console.port()), path, bench.macros.path(), QString::number(fixtures)});
+        QVERIFY(sending.waitForStarted(event_wait::deadline_ms));
+        WAIT_VERIFY(sending.state() == QProcess::NotRunning);
+        QCOMPARE(sending.exitStatus(), QProcess::CrashExit);
+        bench.console.on_command = nullptr;
+        const QStringList sent = bench.console.sessions.last();
+        const auto heard = int(std::count_if(sent.begin(), sent.end(),
+                                             [](const QString& command) { return command.startsWith("Assign"); }));
+
+        const WayBackRead read = read_way_back(path);
+        QCOMPARE(read.kind, WayBackRead::Kind::Read);
+        const int offsets = int(read.open.offsets.size());
+        QVERIFY2(offsets - read.unheard <= heard && heard <= offsets && offsets <= heard + 200,
+                 qPrintable(QString("heard %1, kept %2, unheard %3").arg(heard).arg(offsets).arg(read.unheard)));
+        OffsetSender restarted;
+        restarted.keep_way_back_in(path);
+        restarted.reopen(read.open);
+        int ended = 0;
+        QObject::connect(&restarted, &OffsetSender::ended, &restarted, [&] { ++ended; });
+        restarted.take_back("admin");
+        QVERIFY(event_wait::until([&] { return ended == 1; }));
+        const QStringList back = bench.console.sessions.last();
+        QVERIFY(
+            std::count_if(back.begin(), back.end(), [](const QString& command) { return command.startsWith("Assign"); })
+            <= heard + 200);
+        for (int i = 1; i <= fixtures; ++i) {
+            const QString key = "Fixture " + QString::number(i) + ".1";
+            QCOMPARE(bench.console.offsets.value(key), before.value(key));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOffsetSender)

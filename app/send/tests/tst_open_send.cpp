@@ -191,7 +191,7 @@ void TestOpenSend::way_back_damaged_data()
     const int bad = int(WayBackRead::Damage::BadEntry);
     QTest::newRow("cut off") << file("1", "\"a\"", offset).left(60) << int(WayBackRead::Damage::NotJson)
                              << "unterminated string";
-    QTest::newRow("a later version") << file("2", "\"a\"", offset) << int(WayBackRead::Damage::OtherVersion) << "2";
+    QTest::newRow("a later version") << file("3", "\"a\"", offset) << int(WayBackRead::Damage::OtherVersion) << "3";
     QTest::newRow("no version") << QByteArray("{\"offsets\": []}") << int(WayBackRead::Damage::OtherVersion) << "";
     QTest::newRow("a host that is none") << file("1", "\"a; Delete Sequence 1\"", offset) << bad << "host";
     QTest::newRow("a fixture id that is a command")
@@ -208,6 +208,12 @@ void TestOpenSend::way_back_damaged_data()
         << file("1", "\"a\"", R"({"kind": "Channel", "id": "102", "attribute": "pan", "offset": 1e300, "first": 0})")
         << bad << "offsets[1]";
     QTest::newRow("the same offset twice") << file("1", "\"a\"", offset) << bad << "offsets[1]";
+    QTest::newRow("a set value that is no number") << file(
+        "2", "\"a\"", R"({"kind": "Fixture", "id": "102", "attribute": "pan", "offset": 2, "first": 0, "set": "2"})")
+                                                   << bad << "offsets[1]";
+    QTest::newRow("an Assign's place that is none") << file(
+        "2", "\"a\"", R"({"kind": "Fixture", "id": "102", "attribute": "pan", "offset": 2, "first": 0, "assign": -1})")
+                                                    << bad << "offsets[1]";
 }
 
 // A damaged file is never applied in part: it reads as damaged, with what

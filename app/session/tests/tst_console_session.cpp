@@ -1,18 +1,16 @@
 // The console session without a screen, against fake consoles on loopback:
 // what a send leaves open belongs to the console it went to; take back goes
 // there, asked first, and only while something is left to take back; a
-// second console waits until the first is taken back; Take presets checks
-// what was typed before anything connects.
+// second console waits until the first is taken back. What it reports and
+// asks is asserted as values; the words are tested in words/tests.
 #include "link/tests/fake_console.h"
 #include "run/offset_run.h"
 #include "run/tests/stick.h"
 #include "session/console_session.h"
-#include "take/tests/onpc.h"
 #include "test_support.h"
+#include "tests/event_as.h"
 #include "tests/event_wait.h"
 #include "tests/macro_texts.h"
-#include "words/run_texts.h"
-#include "words/session_texts.h"
 
 #include <QtTest>
 
@@ -28,9 +26,8 @@ struct Desk {
     FakeConsole x;
     FakeConsole y;
     ConsoleSession session;
-    QStringList log;
-    // Each question's box title and text.
-    QList<std::pair<QString, QString>> asked;
+    QVector<SessionEvent> log;
+    QVector<SessionQuestion> asked;
     bool answer = true;
     int ended = 0;
 
@@ -44,10 +41,10 @@ struct Desk {
         x.offsets["Fixture 101.1"] = {1.5, -2.25};
         y.offsets["Fixture 101.1"] = {-4, 7};
         QObject::connect(&session, &ConsoleSession::reported, &session,
-                         [this](const SessionEvent& event) { log << session_texts::line(event); });
+                         [this](const SessionEvent& event) { log << event; });
         QObject::connect(&session, &ConsoleSession::ended, &session, [this] { ++ended; });
         session.ask = [this](const SessionQuestion& question) {
-            asked.append({session_texts::question_title(question), session_texts::question_text(question)});
+            asked << question;
             return answer;
         };
     }
@@ -68,7 +65,36 @@ struct Desk {
         return session.take_back(typed) && event_wait::until([&] { return ended > before; });
     }
     QString restore_file() const { return stick.macros() + "/Brantel_restore.xml"; }
+    // The last event, as a `T`; null where it is another.
+    template <typename T>
+    const T* last() const
+    {
+        return log.isEmpty() ? nullptr : event_as<T>(log.last());
+    }
+    template <typename T>
+    const T* last_asked() const
+    {
+        return asked.isEmpty() ? nullptr : std::get_if<T>(&asked.last());
+    }
 };
+
+// How a send or take back ended: the link's ending, the console, the tally.
+struct Ended {
+    ConsoleLink::Ending::Kind kind = ConsoleLink::Ending::Kind::Done;
+    QString host;
+    int set = 0;
+    int of = 0;
+    SendTally::SetTo set_to = SendTally::SetTo::Sums;
+    bool taking_back = false;
+};
+
+// Whether `event` is the end of a session as `expected` says.
+bool ended_as(const send_event::Ended* event, const Ended& expected)
+{
+    return event && event->ending.kind == expected.kind && event->host == expected.host
+           && event->tally.set == expected.set && event->tally.of == expected.of
+           && event->tally.set_to == expected.set_to && event->taking_back == expected.taking_back;
+}
 
 const QStringList x_reads = {"List Fixture 101.1", "List Fixture 102.1"};
 const QStringList x_restore = {"Assign Fixture 101 /tiltoffset=-2.25", "Assign Fixture 101 /panoffset=1.5",
@@ -88,10 +114,7 @@ private slots:
     void take_back_ends_early();
     void send_waits_data();
     void send_waits();
-    void take_presets_hands_the_run_back();
-    void take_two_ranges();
-    void take_refused_before_anything_connects_data();
-    void take_refused_before_anything_connects();
+    void send_asked_again_after_a_change();
     void damaged_way_back_left_as_it_is();
     void way_back_folder_made_when_needed();
 };
@@ -102,16 +125,17 @@ void TestConsoleSession::take_back_goes_to_the_console_of_the_send()
 {
     Desk desk;
     QVERIFY(desk.send(desk.x));
-    QCOMPARE(desk.log.last(), "Sent to " + Desk::host(desk.x) + ": 3 of 3 offsets set.");
+    const QString x = Desk::host(desk.x);
+    QVERIFY(ended_as(desk.last<send_event::Ended>(), {ConsoleLink::Ending::Kind::Done, x, 3, 3}));
     QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{4.0, -3.25}));
 
     QVERIFY(desk.take_back(Desk::at(desk.y, "guest")));
-    QCOMPARE(desk.asked.last(),
-             std::make_pair(QString("Take back"), "Take back 3 offsets on the console at " + Desk::host(desk.x)
-                                                      + "? They are set back to what the console had before the "
-                                                        "send."));
-    QCOMPARE(desk.log.last(),
-             "Taken back on " + Desk::host(desk.x) + ": 3 of 3 offsets set back to what the console had.");
+    const auto* asked = desk.last_asked<session_question::TakeBack>();
+    QVERIFY(asked);
+    QCOMPARE(asked->offsets, 3);
+    QCOMPARE(asked->host, x);
+    QVERIFY(ended_as(desk.last<send_event::Ended>(),
+                     {ConsoleLink::Ending::Kind::Done, x, 3, 3, SendTally::SetTo::WhatTheConsoleShowed, true}));
     QVERIFY(desk.y.sessions.isEmpty());
     QCOMPARE(desk.x.sessions.last().first(), QString("Login \"administrator\" \"admin\""));
     WAIT_COMPARE(desk.x.sessions.last().mid(1), QStringList(x_restore) << x_reads << "Exit");
@@ -128,7 +152,9 @@ void TestConsoleSession::take_back_asked_first()
     const int sessions = int(desk.x.sessions.size());
     desk.answer = false;
     QVERIFY(!desk.session.take_back(Desk::at(desk.x)));
-    QCOMPARE(desk.log.last(), "Nothing taken back: the offsets sent to " + Desk::host(desk.x) + " stay set.");
+    const auto* nothing = desk.last<session_event::NothingTakenBack>();
+    QVERIFY(nothing);
+    QCOMPARE(nothing->host, Desk::host(desk.x));
     QCOMPARE(desk.x.sessions.size(), sessions);
     QVERIFY(desk.session.can_take_back());
 
@@ -150,21 +176,25 @@ void TestConsoleSession::sends_add_up_and_the_way_back_goes_to_the_start()
     Desk desk;
     QVERIFY(desk.send(desk.x));
     QVERIFY(desk.send(desk.x));
-    QCOMPARE(desk.asked.last().second,
-             "Send 3 offsets to the console at " + Desk::host(desk.x)
-                 + "? Every cue of these fixtures will move with them. The offsets already sent to "
-                 + Desk::host(desk.x) + " are not taken back: a second send adds them once more.");
+    const QString x = Desk::host(desk.x);
+    const auto* send = desk.last_asked<session_question::Send>();
+    QVERIFY(send);
+    QCOMPARE(send->lines, 3);
+    QCOMPARE(send->host, x);
+    QCOMPARE(send->added_on, x);
     QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{6.5, -4.25}));
     QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{1.0, 0}));
     QCOMPARE(macro_texts(desk.restore_file()), x_restore);
-    QVERIFY(std::holds_alternative<session_question::CloseOpen>(*desk.session.close_question()));
-    QCOMPARE(session_texts::question_text(*desk.session.close_question()),
-             "The offsets sent to " + Desk::host(desk.x) + " are not taken back. Close anyway? Brantel_restore.xml in "
-                 + QDir::toNativeSeparators(desk.stick.macros()) + " sets them back from the console.");
+    const std::optional<SessionQuestion> close = desk.session.close_question();
+    QVERIFY(close);
+    const auto* open = std::get_if<session_question::CloseOpen>(&*close);
+    QVERIFY(open);
+    QCOMPARE(open->host, x);
+    QCOMPARE(open->restore_folder, QDir::toNativeSeparators(desk.stick.macros()));
 
     QVERIFY(desk.take_back(Desk::at(desk.x)));
-    QCOMPARE(desk.asked.last().second, "Take back 3 offsets on the console at " + Desk::host(desk.x)
-                                           + "? They are set back to what the console had before the send.");
+    QVERIFY(desk.last_asked<session_question::TakeBack>());
+    QCOMPARE(desk.last_asked<session_question::TakeBack>()->offsets, 3);
     WAIT_COMPARE(desk.x.sessions.last().mid(1), QStringList(x_restore) << x_reads << "Exit");
     QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
     QCOMPARE(desk.x.offsets.value("Fixture 102.1"), (Offsets{0, 0}));
@@ -178,9 +208,10 @@ void TestConsoleSession::another_console_waits_for_the_take_back()
     QVERIFY(desk.send(desk.x));
     const int questions = int(desk.asked.size());
     QVERIFY(!desk.session.send(Desk::at(desk.y)));
-    QCOMPARE(desk.log.last(), "The offsets sent to " + Desk::host(desk.x)
-                                  + " are not taken back: take them back before sending to " + Desk::host(desk.y)
-                                  + ".");
+    const auto* other = desk.last<session_event::OtherConsole>();
+    QVERIFY(other);
+    QCOMPARE(other->open_host, Desk::host(desk.x));
+    QCOMPARE(other->other, Desk::host(desk.y));
     QCOMPARE(desk.asked.size(), questions);
     QVERIFY(desk.y.sessions.isEmpty());
     QVERIFY(!desk.session.running());
@@ -196,28 +227,19 @@ void TestConsoleSession::take_back_ends_early_data()
     QTest::addColumn<int>("behaviour");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("ending");
+    // How it ended (-1: refused before anything connected) and what it set
+    // back, of 3.
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<int>("set");
     QTest::addColumn<int>("open");
     const int drop = int(FakeConsole::Behaviour::DropAtLine);
     const int normal = int(FakeConsole::Behaviour::Normal);
-    QTest::newRow("dropped at the first Assign")
-        << drop << 0 << "admin"
-        << "The connection to {host} ended: 0 of 3 offsets set back to what the console had." << 3;
-    QTest::newRow("dropped at the third Assign")
-        << drop << 2 << "admin"
-        << "The connection to {host} ended: 2 of 3 offsets set back to what the console had." << 1;
-    QTest::newRow("dropped while checking")
-        << drop << 3 << "admin"
-        << "The connection to {host} ended: 3 of 3 offsets set back to what the console had." << 0;
-    QTest::newRow("login refused") << normal << 0 << "wrong"
-                                   << "The console at {host} refused the login of administrator: Error #72: COMMAND "
-                                      "NOT EXECUTED"
-                                   << 3;
-    QTest::newRow("password with a quote")
-        << normal << 0 << "ad\"min"
-        << "The password holds a \" or a control character, which the console's Login command cannot carry; nothing "
-           "was sent."
-        << 3;
+    const int dropped = int(ConsoleLink::Ending::Kind::Dropped);
+    QTest::newRow("dropped at the first Assign") << drop << 0 << "admin" << dropped << 0 << 3;
+    QTest::newRow("dropped at the third Assign") << drop << 2 << "admin" << dropped << 2 << 1;
+    QTest::newRow("dropped while checking") << drop << 3 << "admin" << dropped << 3 << 0;
+    QTest::newRow("login refused") << normal << 0 << "wrong" << int(ConsoleLink::Ending::Kind::LoginRefused) << 0 << 3;
+    QTest::newRow("password with a quote") << normal << 0 << "ad\"min" << -1 << 0 << 3;
 }
 
 // Wherever a take back ends, what it did not set back stays open, and a
@@ -227,7 +249,8 @@ void TestConsoleSession::take_back_ends_early()
     QFETCH(int, behaviour);
     QFETCH(int, at);
     QFETCH(QString, password);
-    QFETCH(QString, ending);
+    QFETCH(int, ending);
+    QFETCH(int, set);
     QFETCH(int, open);
     Desk desk;
     QVERIFY(desk.send(desk.x));
@@ -238,7 +261,14 @@ void TestConsoleSession::take_back_ends_early()
     const int before = desk.ended;
     if (desk.session.take_back(typed))
         WAIT_VERIFY(desk.ended > before);
-    QCOMPARE(desk.log.last(), ending.replace("{host}", Desk::host(desk.x)));
+    if (ending < 0) {
+        const auto* refused = desk.last<session_event::CredentialRefused>();
+        QVERIFY(refused);
+        QCOMPARE(refused->credential, ConsoleLink::Credential::Password);
+    } else {
+        QVERIFY(ended_as(desk.last<send_event::Ended>(), {ConsoleLink::Ending::Kind(ending), Desk::host(desk.x), set, 3,
+                                                          SendTally::SetTo::WhatTheConsoleShowed, true}));
+    }
     QCOMPARE(desk.session.open_offsets(), open);
     QCOMPARE(desk.session.can_take_back(), open > 0);
     if (open == 0)
@@ -292,187 +322,31 @@ void TestConsoleSession::send_waits()
         WAIT_VERIFY(!desk.session.running());
 }
 
-void TestConsoleSession::take_presets_hands_the_run_back()
+// A question is acted on only in the state it asked about: a run that
+// completes while Send is asked offers other offsets, so the send is asked
+// again, with those, and sends those.
+void TestConsoleSession::send_asked_again_after_a_change()
 {
-    stick::Stick stick;
-    OnpcFolder onpc;
-    FakeConsole console;
-    console.presets = {{"2.1", stick::preset_export({{"1", "PAN", "1"}})},
-                       {"2.7", stick::preset_export({{"1", "PAN", "2"}})}};
-    console.export_folder = onpc.importexport();
-    console.export_rest_after_ms = 300;
-    ConsoleSession session;
-    QStringList log;
-    QStringList taken;
-    QObject::connect(&session, &ConsoleSession::reported, &session,
-                     [&](const SessionEvent& event) { log << session_texts::line(event); });
-    QObject::connect(&session, &ConsoleSession::presets_taken, &session,
-                     [&](const QString& folder) { taken << folder; });
-    QVERIFY(session.take_presets(Desk::at(console), " 1 ", "2.7"));
-    QVERIFY(session.running());
-    WAIT_COMPARE(taken.size(), 1);
-    QCOMPARE(taken.first(), QDir::toNativeSeparators(onpc.importexport()));
-    QCOMPARE(log, QStringList{"Presets 2.1 and 2.7 taken from onPC into "
-                              + QDir::toNativeSeparators(onpc.importexport()) + "."});
-    QCOMPARE(console.commands(), QStringList({"Export Preset 2.1 \"wyg\" /overwrite /noconfirm",
-                                              "Export Preset 2.7 \"corrected\" /overwrite /noconfirm", "Exit"}));
-    QVERIFY(!session.running());
-}
-
-// Two ranges of the same length: each Export names its range in the
-// console's words, each file holds its presets in order, and the run pairs
-// them.
-void TestConsoleSession::take_two_ranges()
-{
-    stick::Stick stick;
-    OnpcFolder onpc;
-    FakeConsole console;
-    for (int i = 1; i <= 3; ++i) {
-        const QByteArray pan = QByteArray::number(10 * i);
-        console.presets["2." + QString::number(i)] = stick::preset_export({{"1", "PAN", pan}});
-        console.presets["2.1" + QString::number(i)] = stick::preset_export({{"1", "PAN", pan + ".5"}});
-    }
-    console.export_folder = onpc.importexport();
-    ConsoleSession session;
-    QStringList log;
-    QStringList taken;
-    QObject::connect(&session, &ConsoleSession::reported, &session,
-                     [&](const SessionEvent& event) { log << session_texts::line(event); });
-    QObject::connect(&session, &ConsoleSession::presets_taken, &session,
-                     [&](const QString& folder) { taken << folder; });
-    QVERIFY(session.take_presets(Desk::at(console), "1 Thru 3", " 2.11 THRU 2.13 "));
-    WAIT_COMPARE(taken.size(), 1);
-    QCOMPARE(console.commands(),
-             QStringList({"Export Preset 2.1 Thru 2.3 \"wyg\" /overwrite /noconfirm",
-                          "Export Preset 2.11 Thru 2.13 \"corrected\" /overwrite /noconfirm", "Exit"}));
-    QCOMPARE(log, QStringList{"Presets 2.1 Thru 2.3 and 2.11 Thru 2.13 taken from onPC into "
-                              + QDir::toNativeSeparators(onpc.importexport()) + "."});
-    const RunOutcome outcome = run_texts::rendered(run_offsets(taken.first()));
-    QCOMPARE(outcome.record.end, RunEnd::Completed);
-    QCOMPARE(outcome.report.entries().mid(2, 5),
-             QStringList({"Original:", "Preset 1 of 3: \"Stage\"", "Fix Id= 1 PAN= 10", "Preset 2 of 3: \"Stage\"",
-                          "Fix Id= 1 PAN= 20"}));
-    QVERIFY(outcome.report.entries().contains("Fix ID: 1 = 0.5"));
-}
-
-void TestConsoleSession::take_refused_before_anything_connects_data()
-{
-    QTest::addColumn<QString>("reference");
-    QTest::addColumn<QString>("corrected");
-    QTest::addColumn<QString>("host");
-    QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("onpc");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("not a preset")
-        << " 2.1; Delete Preset 2.1 "
-        << "2.2"
-        << "{host}"
-        << "admin" << true
-        << "\"2.1; Delete Preset 2.1\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as "
-           "2.1 Thru 2.3.";
-    QTest::newRow("empty corrected")
-        << "2.1"
-        << ""
-        << "{host}"
-        << "admin" << true
-        << "\"\" is no preset number: type 2.14, or 14 for preset 2.14, or a range such as "
-           "2.1 Thru 2.3.";
-    QTest::newRow("the same preset twice")
-        << "14"
-        << "2.014"
-        << "{host}"
-        << "admin" << true
-        << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
-    QTest::newRow("ranges of other lengths")
-        << "2.1 Thru 2.3"
-        << "2.11 thru 2.12"
-        << "{host}"
-        << "admin" << true
-        << "The reference presets 2.1 Thru 2.3 are 3, the corrected presets 2.11 Thru 2.12 are 2: take as many of "
-           "each, in the same order.";
-    const QString no_range = " is no preset number: type 2.14, or 14 for preset 2.14, or a range such as 2.1 Thru 2.3.";
-    QTest::newRow("a range across pools") << "2.1 Thru 3.3"
-                                          << "2.11"
-                                          << "{host}"
-                                          << "admin" << true << "\"2.1 Thru 3.3\"" + no_range;
-    QTest::newRow("a range backwards") << " 2.3 thru 1"
-                                       << "2.11"
-                                       << "{host}"
-                                       << "admin" << true << "\"2.3 thru 1\" runs backwards: type 2.1 Thru 2.3.";
-    QTest::newRow("a corrected range backwards")
-        << "2.1 Thru 2.3"
-        << "2.13 Thru 2.11"
-        << "{host}"
-        << "admin" << true << "\"2.13 Thru 2.11\" runs backwards: type 2.11 Thru 2.13.";
-    // A corrected copy stored over a reference preset makes both exports
-    // hold its corrected positions, even where the lengths differ too.
-    QTest::newRow("ranges that overlap")
-        << "2.1 Thru 2.2"
-        << "2.2 Thru 2.3"
-        << "{host}"
-        << "admin" << true
-        << "The reference presets 2.1 Thru 2.2 and the corrected presets 2.2 Thru 2.3 share preset 2.2: store the "
-           "corrected positions into copies outside the reference presets.";
-    QTest::newRow("a preset inside the other range")
-        << "2.5 Thru 2.9"
-        << "7"
-        << "{host}"
-        << "admin" << true
-        << "The reference presets 2.5 Thru 2.9 and the corrected presets 2.7 share preset 2.7: store the corrected "
-           "positions into copies outside the reference presets.";
-    QTest::newRow("a command after the range") << "2.1 Thru 2.3; Delete Preset 2.1"
-                                               << "2.11"
-                                               << "{host}"
-                                               << "admin" << true << "\"2.1 Thru 2.3; Delete Preset 2.1\"" + no_range;
-    QTest::newRow("a console on the network")
-        << "2.1"
-        << "2.2"
-        << "10.0.0.5"
-        << "admin" << true
-        << "Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export them to the "
-           "stick on the console.";
-    QTest::newRow("no host") << "2.1"
-                             << "2.2"
-                             << "a b"
-                             << "admin" << true << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
-    QTest::newRow("quote in the password")
-        << "2.1"
-        << "2.2"
-        << "{host}"
-        << "ad\"min" << true
-        << "The password holds a \" or a control character, which the console's Login command cannot carry; "
-           "nothing was sent.";
-#ifndef Q_OS_WIN
-    QTest::newRow("no onPC") << "2.1"
-                             << "2.2"
-                             << "{host}"
-                             << "admin" << false
-                             << "No grandMA2 onPC folder at {onpc}: install onPC on this computer, "
-                                "or export the presets to the stick.";
-#endif
-}
-
-void TestConsoleSession::take_refused_before_anything_connects()
-{
-    QFETCH(QString, reference);
-    QFETCH(QString, corrected);
-    QFETCH(QString, host);
-    QFETCH(QString, password);
-    QFETCH(bool, onpc);
-    QFETCH(QString, refusal);
-    OnpcFolder folder(onpc);
-    FakeConsole console;
-    ConsoleSession session;
-    QStringList log;
-    QObject::connect(&session, &ConsoleSession::reported, &session,
-                     [&](const SessionEvent& event) { log << session_texts::line(event); });
-    const ConsoleSession::Typed typed = {host.replace("{host}", "localhost:" + QString::number(console.port())),
-                                         "administrator", password};
-    QVERIFY(!session.take_presets(typed, reference, corrected));
-    QCOMPARE(log, QStringList{refusal.replace("{onpc}", QDir::toNativeSeparators(folder.root()))});
-    // Nothing started, so nothing can reach the console later either.
-    QVERIFY(!session.running());
-    QVERIFY(console.sessions.isEmpty());
+    Desk desk;
+    stick::Stick other;
+    QVERIFY(
+        other.put_exports(stick::preset_export({{"105", "PAN", "1"}}), stick::preset_export({{"105", "PAN", "3"}})));
+    const RunRecord changed = run_offsets(other.show());
+    QCOMPARE(changed.end, RunEnd::Completed);
+    desk.session.ask = [&](const SessionQuestion& question) {
+        desk.asked << question;
+        if (desk.asked.size() == 1)
+            desk.session.offer(changed);
+        return true;
+    };
+    const int before = desk.ended;
+    QVERIFY(desk.session.send(Desk::at(desk.x)));
+    WAIT_VERIFY(desk.ended > before);
+    QCOMPARE(desk.asked.size(), 2);
+    QCOMPARE(std::get<session_question::Send>(desk.asked.first()).lines, 3);
+    QCOMPARE(std::get<session_question::Send>(desk.asked.last()).lines, 1);
+    QCOMPARE(desk.x.offsets.value("Fixture 105.1"), (Offsets{2, 0}));
+    QCOMPARE(desk.x.offsets.value("Fixture 101.1"), (Offsets{1.5, -2.25}));
 }
 
 // A way-back file that cannot be read is named in the log, nothing of it is
@@ -481,15 +355,15 @@ void TestConsoleSession::damaged_way_back_left_as_it_is()
 {
     QTemporaryDir settings;
     const QString path = settings.filePath("Brantel_way_back.json");
-    const QByteArray later = R"({"brantel_way_back": 2, "host": "127.0.0.1", "offsets": []})";
+    const QByteArray later = R"({"brantel_way_back": 3, "host": "127.0.0.1", "offsets": []})";
     QVERIFY(stick::write_file(path, later));
     Desk desk;
     desk.session.keep_way_back_in(settings.path());
-    QCOMPARE(desk.log,
-             QStringList{"The way back in " + QDir::toNativeSeparators(path)
-                         + " cannot be read: it was written by another version of the tool. It is left as it is, and "
-                           "nothing of it is taken back; until it is removed, Brantel_restore.xml is a send's only "
-                           "way back."});
+    QCOMPARE(desk.log.size(), 1);
+    const auto* damaged = desk.last<session_event::WayBackDamaged>();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->path, path);
+    QCOMPARE(damaged->read.damage, WayBackRead::Damage::OtherVersion);
     QVERIFY(!desk.session.can_take_back());
     QVERIFY(desk.send(desk.x));
     QVERIFY(desk.session.can_take_back());

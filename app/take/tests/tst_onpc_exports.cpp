@@ -188,8 +188,11 @@ void TestOnpcExports::waits_for_a_file_written_in_pieces()
     wait.start(onpc.root(), sent, sent, [&result](const ExportWait::Result& r) { result = r; });
     QVERIFY(!result); // never from inside start()
     QVERIFY(wait.waiting());
-    QTest::qWait(600);
+    // Looked at twice the same, the part is read whole and found wanting,
+    // and the wait goes on.
+    WAIT_VERIFY(wait.not_whole_yet());
     QVERIFY(!result);
+    QVERIFY(wait.waiting());
     QVERIFY(stick::write_file(onpc.importexport() + "/corrected.xml", corrected));
     WAIT_VERIFY(result);
     QCOMPARE(result->kind, ExportWait::Result::Kind::Arrived);

@@ -176,6 +176,8 @@ void TestConsolePanel::send_and_take_back()
     QCOMPARE(panel->consoleLog->lines(),
              QStringList({"Fixture 2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
                           "Fixture 4.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
+                          "2 of 2 fixtures' offsets were read as the console shows them, with two decimals: their "
+                          "sums hold to 0.005°.",
                           "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in " + macros + ".",
                           "Sent to " + host + ": 3 of 5 offsets set."}));
     // Four fixtures read, three offsets set, two fixtures checked.
@@ -207,15 +209,15 @@ void TestConsolePanel::send_and_take_back()
     // Take back asks too; No leaves the offsets set and the take back to do.
     panel->takeBackButton->click();
     QCOMPARE(asked.questions.value(2), "Take back 3 offsets on the console at " + host
-                                           + "? They are set back to what the console had before the send.");
-    QCOMPARE(panel->consoleLog->lines().mid(4),
+                                           + "? They are set back to what the console showed before the send.");
+    QCOMPARE(panel->consoleLog->lines().mid(5),
              QStringList{"Nothing taken back: the offsets sent to " + host + " stay set."});
     QVERIFY(panel->takeBackButton->isEnabled());
     asked.answer = true;
     panel->takeBackButton->click();
     QVERIFY(!panel->takeBackButton->isEnabled());
     WAIT_VERIFY(panel->sendButton->isEnabled());
-    QCOMPARE(panel->consoleLog->lines().mid(5), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
+    QCOMPARE(panel->consoleLog->lines().mid(6), QStringList{"Taken back on " + host + ": 3 of 3 offsets set to 0."});
     // Nothing is left to take back.
     QVERIFY(!panel->takeBackButton->isEnabled());
     // The reset macro's lines of the three offsets that were set, and
@@ -398,7 +400,7 @@ void TestConsolePanel::questions_default_to_no()
     panel->takeBackButton->click();
     QCOMPARE(box.title, QString("Take back"));
     QCOMPARE(box.text, "Take back 5 offsets on the console at " + host
-                           + "? They are set back to what the console had before the send.");
+                           + "? They are set back to what the console showed before the send.");
     QCOMPARE(box.preset, QMessageBox::No);
     QCOMPARE(panel->consoleLog->lines().last(), "Nothing taken back: the offsets sent to " + host + " stay set.");
     QVERIFY(panel->takeBackButton->isEnabled());
@@ -587,7 +589,9 @@ void TestConsolePanel::take_presets_then_send()
     const QStringList lists = {"List Fixture 101.1", "List Fixture 103.2"};
     WAIT_COMPARE(console.commands().mid(3), QStringList(lists) << macro << lists << "Exit");
     QCOMPARE(panel->consoleLog->lines().mid(1),
-             QStringList({"Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
+             QStringList({"2 of 2 fixtures' offsets were read as the console shows them, with two decimals: their "
+                          "sums hold to 0.005°.",
+                          "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in "
                               + QDir::toNativeSeparators(onpc.macros()) + ".",
                           "Sent to 127.0.0.1:" + QString::number(console.port()) + ": 3 of 3 offsets set."}));
     QVERIFY(QFile::exists(onpc.macros() + "/Brantel_restore.xml"));
@@ -778,7 +782,9 @@ void TestConsolePanel::close_during_a_send()
         WAIT_VERIFY(!window.isVisible());
         log = panel->consoleLog->lines();
     }
-    QCOMPARE(log.last(), "The console at " + host + " did not answer within 1 s: 0 of 5 offsets set.");
+    QCOMPARE(log.last(), "The console at " + host
+                             + " did not answer within 1 s: 0 of 5 offsets set; 1 more may be set: the console did "
+                               "not answer its Assign.");
 
     // The tool started again: the Assign without an answer may have been
     // set, and Take back goes to that console, whatever Host says now.
@@ -791,7 +797,7 @@ void TestConsolePanel::close_during_a_send()
     QCOMPARE(panel->consoleLog->lines(),
              QStringList{"1 offsets sent to " + host
                          + " before the tool was closed are not taken back: Take back sets them back to what the "
-                           "console had."});
+                           "console showed before the send."});
     QVERIFY(panel->takeBackButton->isEnabled());
     const QString way_back = settings_.path() + "/Telvanor/Brantel_way_back.json";
     QVERIFY(QFile::exists(way_back));

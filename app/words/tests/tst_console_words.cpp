@@ -9,6 +9,8 @@
 
 Q_DECLARE_METATYPE(ConsoleLink::Ending)
 Q_DECLARE_METATYPE(SendTally)
+Q_DECLARE_METATYPE(SessionEvent)
+Q_DECLARE_METATYPE(SessionQuestion)
 
 class TestConsoleWords : public QObject {
     Q_OBJECT
@@ -24,6 +26,10 @@ private slots:
     void counts_in_one_format();
     void exports_not_taken_words_data();
     void exports_not_taken_words();
+    void session_lines_data();
+    void session_lines();
+    void questions_data();
+    void questions();
     void user_text_keeps_its_percent_signs();
 };
 
@@ -43,6 +49,18 @@ ConsoleLink::Ending ending(ConsoleLink::Ending::Kind kind, int confirmed, int li
     return made;
 }
 
+PresetRange range(const char* typed)
+{
+    return *parse_preset_range(QString::fromLatin1(typed));
+}
+
+FixtureAddress fixture(FixtureAddress::Kind kind, const char* id, const char* head = nullptr)
+{
+    const QString head_text = QString::fromLatin1(head);
+    return *FixtureAddress::parse(kind, QString::fromLatin1(id),
+                                  head ? std::optional<QStringView>(head_text) : std::nullopt);
+}
+
 } // namespace
 
 // How a send or a take back ended, as the log says it.
@@ -59,9 +77,10 @@ void TestConsoleWords::endings_data()
                           << "Sent to 127.0.0.1:30000: 5 of 5 offsets set.";
     QTest::newRow("taken back to 0") << ending(Kind::Done, 1, 2) << SendTally{1, 2, SetTo::Zero} << true
                                      << "Taken back on 127.0.0.1:30000: 1 of 2 offsets set to 0.";
-    QTest::newRow("taken back to what the console had")
-        << ending(Kind::Done, 3, 4) << SendTally{3, 4, SetTo::WhatTheConsoleHad} << true
-        << "Taken back on 127.0.0.1:30000: 3 of 4 offsets set back to what the console had.";
+    QTest::newRow("taken back to what the console showed")
+        << ending(Kind::Done, 3, 4) << SendTally{3, 4, SetTo::WhatTheConsoleShowed} << true
+        << "Taken back on 127.0.0.1:30000: 3 of 4 offsets set back to what the console showed before the send, to two "
+           "decimals.";
     QTest::newRow("stopped") << ending(Kind::Stopped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
                              << "Stopped: 2 of 5 offsets set.";
     QTest::newRow("refused login") << ending(Kind::LoginRefused, 0, 5, "Error #72: COMMAND NOT EXECUTED")
@@ -78,7 +97,7 @@ void TestConsoleWords::endings_data()
         << "The console at 127.0.0.1:30000 refused the login of administrator with the Password field empty (Error "
            "#72: COMMAND NOT EXECUTED): type the password of administrator in Password and try again.";
     QTest::newRow("refused login, the password field empty, the prompt alone")
-        << ending(Kind::LoginRefused, 0, 2, {}, 0, true) << SendTally{0, 2, SetTo::WhatTheConsoleHad} << true
+        << ending(Kind::LoginRefused, 0, 2, {}, 0, true) << SendTally{0, 2, SetTo::WhatTheConsoleShowed} << true
         << "The console at 127.0.0.1:30000 refused the login of administrator with the Password field empty (it "
            "answered with its prompt alone): type the password of administrator in Password and try again.";
     QTest::newRow("telnet switched off")
@@ -88,8 +107,17 @@ void TestConsoleWords::endings_data()
     QTest::newRow("dropped") << ending(Kind::Dropped, 2, 5) << SendTally{2, 5, SetTo::Sums} << false
                              << "The connection to 127.0.0.1:30000 ended: 2 of 5 offsets set.";
     QTest::newRow("dropped in a take back")
-        << ending(Kind::Dropped, 2, 3) << SendTally{2, 3, SetTo::WhatTheConsoleHad} << true
-        << "The connection to 127.0.0.1:30000 ended: 2 of 3 offsets set back to what the console had.";
+        << ending(Kind::Dropped, 2, 3) << SendTally{2, 3, SetTo::WhatTheConsoleShowed} << true
+        << "The connection to 127.0.0.1:30000 ended: 2 of 3 offsets set back to what the console showed before the "
+           "send, to two decimals.";
+    QTest::newRow("dropped with an Assign unanswered")
+        << ending(Kind::Dropped, 2, 5) << SendTally{1, 5, SetTo::Sums, 1} << false
+        << "The connection to 127.0.0.1:30000 ended: 1 of 5 offsets set; 1 more may be set: the console did not "
+           "answer its Assign.";
+    QTest::newRow("silent in a take back with an Assign unanswered")
+        << ending(Kind::Silent, 2, 5, {}, 10) << SendTally{2, 5, SetTo::Zero, 1} << true
+        << "The console at 127.0.0.1:30000 did not answer within 10 s: 2 of 5 offsets set to 0; 1 more may be set: "
+           "the console did not answer its Assign.";
     QTest::newRow("flood")
         << ending(Kind::Flood, 1, 5) << SendTally{1, 5, SetTo::Sums} << false
         << "The console at 127.0.0.1:30000 sent more than 1 MB without a prompt: 1 of 5 offsets set.";
@@ -117,7 +145,7 @@ void TestConsoleWords::endings()
     QCOMPARE(send_texts::line(send_event::Ended{ending, "127.0.0.1:30000", tally, taking_back}), line);
     // A Take's Export lines end in the same words, counted in presets.
     if (!ending.whole() && ending.kind != ConsoleLink::Ending::Kind::Stopped)
-        QCOMPARE(session_texts::line(session_event::ExportsEnded{ending, "127.0.0.1:30000", 1}),
+        QCOMPARE(session_texts::line(TakeEvent(take_event::ExportsEnded{ending, "127.0.0.1:30000", 1})),
                  send_texts::ending(ending, "127.0.0.1:30000", "1 of 2 presets exported."));
 }
 
@@ -251,7 +279,171 @@ void TestConsoleWords::exports_not_taken_words()
 {
     QFETCH(ExportWait::Result, result);
     QFETCH(QString, words);
-    QCOMPARE(session_texts::line(session_event::ExportsNotTaken{result}), words);
+    QCOMPARE(session_texts::line(TakeEvent(take_event::ExportsNotTaken{result})), words);
+}
+
+// Every other line of the console log: the session's refusals and the way
+// back found at start, the Take's, and the send's about what it read, set
+// and checked.
+void TestConsoleWords::session_lines_data()
+{
+    QTest::addColumn<SessionEvent>("event");
+    QTest::addColumn<QString>("line");
+    const QString x = "127.0.0.1:30000";
+    const QString y = "10.0.0.5";
+    const QString folder = QDir::toNativeSeparators("/stick/gma2/macros");
+    using Kind = FixtureAddress::Kind;
+    QTest::newRow("nothing taken back") << SessionEvent(session_event::NothingTakenBack{x})
+                                        << "Nothing taken back: the offsets sent to 127.0.0.1:30000 stay set.";
+    QTest::newRow("another console") << SessionEvent(session_event::OtherConsole{x, y})
+                                     << "The offsets sent to 127.0.0.1:30000 are not taken back: take them back "
+                                        "before sending to 10.0.0.5.";
+    WayBackRead later;
+    later.kind = WayBackRead::Kind::Damaged;
+    later.damage = WayBackRead::Damage::OtherVersion;
+    QTest::newRow("a way back of another version")
+        << SessionEvent(session_event::WayBackDamaged{"/home/u/.config/Telvanor/Brantel_way_back.json", later})
+        << "The way back in " + QDir::toNativeSeparators("/home/u/.config/Telvanor/Brantel_way_back.json")
+               + " cannot be read: it was written by another version of the tool. It is left as it is, and nothing "
+                 "of it is taken back; until it is removed, Brantel_restore.xml is a send's only way back.";
+    QTest::newRow("no host") << SessionEvent(session_event::NoConsoleHost{"a b"})
+                             << "\"a b\" is no console host: type a name, name:port or [IPv6]:port.";
+    const QString no_number =
+        " is no preset number: type 2.14, or 14 for preset 2.14, or a range such as 2.1 Thru 2.3.";
+    QTest::newRow("not a preset") << SessionEvent(TakeEvent(take_event::NoPresetNumber{"2.1; Delete Preset 2.1"}))
+                                  << "\"2.1; Delete Preset 2.1\"" + no_number;
+    QTest::newRow("no preset typed") << SessionEvent(TakeEvent(take_event::NoPresetNumber{""})) << "\"\"" + no_number;
+    QTest::newRow("a range backwards") << SessionEvent(
+        TakeEvent(take_event::RangeBackwards{"2.3 thru 1", range("2.1 Thru 2.3")}))
+                                       << "\"2.3 thru 1\" runs backwards: type 2.1 Thru 2.3.";
+    QTest::newRow("the same preset twice")
+        << SessionEvent(TakeEvent(take_event::SamePreset{range("2.14")}))
+        << "The reference and the corrected preset are both 2.14: store the corrected positions into a copy.";
+    QTest::newRow("ranges of other lengths")
+        << SessionEvent(TakeEvent(take_event::RangesDiffer{range("2.1 Thru 2.3"), range("2.11 Thru 2.12")}))
+        << "The reference presets 2.1 Thru 2.3 are 3, the corrected presets 2.11 Thru 2.12 are 2: take as many of "
+           "each, in the same order.";
+    QTest::newRow("ranges that overlap")
+        << SessionEvent(TakeEvent(
+               take_event::RangesOverlap{range("2.1 Thru 2.2"), range("2.2 Thru 2.3"), *parse_preset_number("2.2")}))
+        << "The reference presets 2.1 Thru 2.2 and the corrected presets 2.2 Thru 2.3 share preset 2.2: store the "
+           "corrected positions into copies outside the reference presets.";
+    QTest::newRow("a console on the network")
+        << SessionEvent(TakeEvent(take_event::PresetsFromThisComputerOnly{}))
+        << "Presets are taken from onPC on this computer only: set the host to 127.0.0.1, or export them to the "
+           "stick on the console.";
+    QTest::newRow("no onPC") << SessionEvent(TakeEvent(take_event::NoOnpcFolder{"/home/u/.wine/grandma"}))
+                             << "No grandMA2 onPC folder at " + QDir::toNativeSeparators("/home/u/.wine/grandma")
+                                    + ": install onPC on this computer, or export the presets to the stick.";
+    QTest::newRow("a preset not exported")
+        << SessionEvent(TakeEvent(take_event::PresetNotExported{range("2.1"), "Error #14: OBJECT DOES NOT EXIST"}))
+        << "Preset 2.1 not exported: Error #14: OBJECT DOES NOT EXIST";
+    QTest::newRow("nothing run") << SessionEvent(TakeEvent(take_event::NothingRun{0}))
+                                 << "Nothing run: 0 of 2 presets exported.";
+    QTest::newRow("a Take stopped") << SessionEvent(TakeEvent(take_event::ExportsStopped{2}))
+                                    << "Stopped: 2 of 2 presets exported.";
+    QTest::newRow("presets taken") << SessionEvent(
+        TakeEvent(take_event::PresetsTaken{range("2.1 Thru 2.3"), range("2.11 Thru 2.13"), folder}))
+                                   << "Presets 2.1 Thru 2.3 and 2.11 Thru 2.13 taken from onPC into " + folder + ".";
+    QTest::newRow("already have offsets")
+        << SessionEvent(SendEvent(send_event::AlreadyHaveOffsets{1, 3}))
+        << "1 of 3 fixtures already have offsets on the console: the offsets sent add to them.";
+    QTest::newRow("offsets read as shown")
+        << SessionEvent(SendEvent(send_event::ReadAsShown{2, 3}))
+        << "2 of 3 fixtures' offsets were read as the console shows them, with two decimals: their sums hold to "
+           "0.005°.";
+    QTest::newRow("a way back taken up")
+        << SessionEvent(session_event::WayBackReopened{7, 0, x})
+        << "7 offsets sent to 127.0.0.1:30000 before the tool was closed are not taken back: Take back sets them "
+           "back to what the console showed before the send.";
+    QTest::newRow("a way back of a send cut off")
+        << SessionEvent(session_event::WayBackReopened{2600, 200, x})
+        << "Between 2400 and 2600 offsets sent to 127.0.0.1:30000 before the tool was closed may be set, and are "
+           "not taken back: the tool was closed during a send. Take back sets them back to what the console showed "
+           "before the send.";
+    QTest::newRow("restore macro written")
+        << SessionEvent(SendEvent(send_event::RestoreWritten{folder}))
+        << "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in " + folder + ".";
+    ListedOffsets warning;
+    warning.console_words = "WARNING, NO OBJECTS FOUND FOR LIST";
+    QTest::newRow("offsets not read") << SessionEvent(
+        SendEvent(send_event::OffsetsNotRead{fixture(Kind::Fixture, "103", "2"), warning}))
+                                      << "Fixture 103.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST";
+    QTest::newRow("shown otherwise") << SessionEvent(
+        SendEvent(send_event::ShownOtherwise{fixture(Kind::Fixture, "101"), false, "-2.50", "-3.5"}))
+                                     << "Fixture 101: the console shows tilt offset -2.50, not -3.5.";
+    QTest::newRow("an Assign refused") << SessionEvent(SendEvent(send_event::OffsetRefused{
+        fixture(Kind::Channel, "31"), true, false, "-0.195", "Error #14: OBJECT DOES NOT EXIST"}))
+                                       << "Channel 31: pan offset -0.195 not set: Error #14: OBJECT DOES NOT EXIST";
+    QTest::newRow("an Assign refused in a take back")
+        << SessionEvent(SendEvent(send_event::OffsetRefused{fixture(Kind::Channel, "31"), true, true, "0",
+                                                            "Error #14: OBJECT DOES NOT EXIST"}))
+        << "Channel 31: pan offset not taken back: Error #14: OBJECT DOES NOT EXIST";
+    QTest::newRow("nothing sent unread") << SessionEvent(SendEvent(send_event::NothingSentUnread{}))
+                                         << "Nothing sent: the console's offsets could not be read.";
+    QTest::newRow("nothing sent without the restore macro")
+        << SessionEvent(SendEvent(send_event::NothingSentWithoutRestore{x}))
+        << "Nothing sent to 127.0.0.1:30000: the offsets are sent only once the macro that sets them back is "
+           "written.";
+    QTest::newRow("no macro folder") << SessionEvent(SendEvent(send_event::NoMacroFolder{}))
+                                     << "No macro folder is known for this run.";
+}
+
+void TestConsoleWords::session_lines()
+{
+    QFETCH(SessionEvent, event);
+    QFETCH(QString, line);
+    QCOMPARE(session_texts::line(event), line);
+}
+
+// The questions' titles and texts.
+void TestConsoleWords::questions_data()
+{
+    QTest::addColumn<SessionQuestion>("question");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString x = "127.0.0.1:30000";
+    const QString folder = QDir::toNativeSeparators("/stick/gma2/macros");
+    const QString send = "Send 3 offsets to the console at 127.0.0.1:30000? Every cue of these fixtures will move with "
+                         "them.";
+    QTest::newRow("send") << SessionQuestion(session_question::Send{3, x, 0, {}}) << "Send offsets" << send;
+    QTest::newRow("send with a fixture to check")
+        << SessionQuestion(session_question::Send{3, x, 1, {}}) << "Send offsets"
+        << send + " 1 fixture was named under \"Check before running the macro:\".";
+    QTest::newRow("send with fixtures to check")
+        << SessionQuestion(session_question::Send{3, x, 2, {}}) << "Send offsets"
+        << send + " 2 fixtures were named under \"Check before running the macro:\".";
+    QTest::newRow("send again") << SessionQuestion(session_question::Send{3, x, 0, x}) << "Send offsets"
+                                << send
+                                       + " The offsets already sent to 127.0.0.1:30000 are not taken back: a second "
+                                         "send adds them once more.";
+    QTest::newRow("take back") << SessionQuestion(session_question::TakeBack{3, x}) << "Take back"
+                               << "Take back 3 offsets on the console at 127.0.0.1:30000? They are set back to what "
+                                  "the console showed before the send.";
+    ListedOffsets unreadable;
+    unreadable.outcome = ListedOffsets::Outcome::NoColumns;
+    unreadable.pan_column = unreadable.tilt_column = false;
+    QTest::newRow("replace") << SessionQuestion(session_question::Replace{unreadable}) << "Send offsets"
+                             << "The console's offsets could not be read: its listing has no PanOffset and "
+                                "TiltOffset column. Send the offsets as they are, replacing the offsets set on the "
+                                "console?";
+    QTest::newRow("close during a send")
+        << SessionQuestion(session_question::CloseDuringSend{x, 0, 6, folder}) << "Close"
+        << "A send to 127.0.0.1:30000 is under way: 0 of 6 offsets set. Stop it and close? Brantel_restore.xml in "
+               + folder + " sets them back from the console.";
+    QTest::newRow("close with offsets open")
+        << SessionQuestion(session_question::CloseOpen{x, folder}) << "Close"
+        << "The offsets sent to 127.0.0.1:30000 are not taken back. Close anyway? Brantel_restore.xml in " + folder
+               + " sets them back from the console.";
+}
+
+void TestConsoleWords::questions()
+{
+    QFETCH(SessionQuestion, question);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QCOMPARE(session_texts::question_title(question), title);
+    QCOMPARE(session_texts::question_text(question), text);
 }
 
 // A host such as fe80::1%2 and a folder such as "Show %1" go into texts
