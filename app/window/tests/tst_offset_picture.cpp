@@ -304,6 +304,11 @@ void TestOffsetPicture::paints_whatever_a_run_returns()
         QCOMPARE(image.pixelColor(3, 3), QColor(Qt::white));
     }
     QVERIFY(std::isfinite(picture.scale().extent));
+    // The far flagged ones stand at the edge of axes that fit the others;
+    // alone, they are held by axes beyond any screen.
+    QVERIFY(picture.scale().extent < 10);
+    picture.show_points({point(huge, -huge, true)});
+    QVERIFY(std::isfinite(picture.scale().extent));
     QVERIFY(picture.scale().extent >= huge / 2);
 }
 
