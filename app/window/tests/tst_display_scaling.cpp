@@ -76,7 +76,7 @@ void run_with_a_check(const stick::Stick& stick, MyApp& window)
                                                     {"101", "TILT", "19"},
                                                     {"102", "PAN", "9"},
                                                     {"102", "TILT", "21.5"},
-                                                    {"103", "PAN", "40"},
+                                                    {"103", "PAN", "70"},
                                                     {"103", "TILT", "20"}})));
     window.pushButton->click();
 }
