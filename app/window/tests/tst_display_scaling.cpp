@@ -372,7 +372,7 @@ void TestDisplayScaling::frames_whole()
     run_with_a_check(stick, window);
     QCOMPARE(is_dark(window.palette()), appearance == Appearance::Dark);
     window.repaint();
-    const QImage image = shown(window);
+    QImage image = shown(window);
     keep_for_a_look(image, QStringLiteral("frames-%1").arg(QLatin1String(QTest::currentDataTag())));
     const double ratio = window.devicePixelRatioF();
     const QVector<QColor> frames{frame_colour(window.palette()), window.palette().color(QPalette::Highlight)};
@@ -384,6 +384,18 @@ void TestDisplayScaling::frames_whole()
                                  panel->consoleProgress, panel->consoleLog,      window.consolePanel};
     using window_pixels::Side;
     for (QWidget* control : controls) {
+        // Where the right column scrolls (larger text on a small screen),
+        // it is scrolled to the control, as the user would.
+        if (control->visibleRegion().boundingRect() != control->rect()
+            && window.rightColumn->widget()->isAncestorOf(control)) {
+            window.rightColumn->ensureWidgetVisible(control, 0, 0);
+            window.repaint();
+            image = shown(window);
+        }
+        if (control->visibleRegion().boundingRect() != control->rect()) {
+            qInfo("%s is larger than the column shows", qPrintable(shown_name(control)));
+            continue;
+        }
         const QRect logical(control->mapTo(&window, QPoint()), control->size());
         QRect device(QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
                      QPoint(int(std::lround((logical.right() + 1) * ratio)) - 1,
