@@ -149,19 +149,31 @@ QPalette every_colour_set(const QPalette& palette)
     return set;
 }
 
-// Disabled text at least 3 : 1 against its ground: Fusion's own light
-// palette greys it to 1.6 : 1. Darkened, each keeps its hue.
-void disabled_legible(QPalette& palette)
+// Text at least as legible as WCAG asks of it: selected text 4.5 : 1 on
+// the selection, disabled text 3 : 1 (Fusion's own light palette gives
+// 3.7 : 1 and 1.6 : 1). The darker of the two is darkened, each keeping its
+// hue.
+void make_legible(QPalette& palette)
 {
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {{QPalette::WindowText, QPalette::Window},
-                                                                         {QPalette::Text, QPalette::Base},
-                                                                         {QPalette::ButtonText, QPalette::Button}};
-    for (const auto& [text, ground] : pairs) {
-        QColor colour = palette.color(QPalette::Disabled, text);
-        const QColor behind = palette.color(QPalette::Disabled, ground);
-        while (contrast_ratio(colour, behind) < 3 && colour.lightness() > 0)
-            colour = colour.darker(110);
-        palette.setColor(QPalette::Disabled, text, colour);
+    struct Pair {
+        QPalette::ColorGroup group;
+        QPalette::ColorRole text;
+        QPalette::ColorRole ground;
+        double least;
+    };
+    const Pair pairs[] = {{QPalette::Active, QPalette::HighlightedText, QPalette::Highlight, 4.5},
+                          {QPalette::Inactive, QPalette::HighlightedText, QPalette::Highlight, 4.5},
+                          {QPalette::Disabled, QPalette::WindowText, QPalette::Window, 3},
+                          {QPalette::Disabled, QPalette::Text, QPalette::Base, 3},
+                          {QPalette::Disabled, QPalette::ButtonText, QPalette::Button, 3}};
+    for (const Pair& pair : pairs) {
+        QColor text = palette.color(pair.group, pair.text);
+        QColor ground = palette.color(pair.group, pair.ground);
+        QColor& darker = text.lightness() < ground.lightness() ? text : ground;
+        for (int step = 0; step < 40 && contrast_ratio(text, ground) < pair.least; ++step)
+            darker = darker.darker(110);
+        palette.setColor(pair.group, pair.text, text);
+        palette.setColor(pair.group, pair.ground, ground);
     }
 }
 
@@ -202,7 +214,7 @@ QPalette light_palette()
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
         light = every_colour_set(fusion->standardPalette());
     }
-    disabled_legible(light);
+    make_legible(light);
     return light;
 }
 
@@ -240,15 +252,13 @@ void apply_appearance(Appearance appearance)
     tips.setColor(QPalette::ToolTipBase, palette.color(QPalette::Base));
     tips.setColor(QPalette::ToolTipText, palette.color(QPalette::Text));
     QToolTip::setPalette(tips);
-    // Qt tells a window of the change through its native window: one that
-    // has none yet (made, not shown) is told here.
+    // Qt tells the windows of the change only once the event loop runs: a
+    // window made before (or in a test, which runs none) is told here.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->testAttribute(Qt::WA_WState_Created)) {
-            QEvent change(QEvent::ApplicationPaletteChange);
-            QCoreApplication::sendEvent(window, &change);
-        } else {
+        QEvent change(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window, &change);
+        if (window->testAttribute(Qt::WA_WState_Created))
             frame_title_bar(window, is_dark(palette));
-        }
     }
 }
 
@@ -269,7 +279,7 @@ void frame_title_bar(QWidget* window, bool dark)
 
 QColor frame_colour(const QPalette& palette)
 {
-    return is_dark(palette) ? palette.color(QPalette::Dark) : palette.color(QPalette::Window).darker(140);
+    return is_dark(palette) ? palette.color(QPalette::Mid) : palette.color(QPalette::Window).darker(140);
 }
 
 void draw_whole_frame(QPainter& painter, const QRectF& rect, const QColor& colour)

@@ -25,7 +25,6 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -160,13 +159,11 @@ void MyDialog::make_status_bar(QMainWindow* MainWindow)
     statusbar->setObjectName(QStringLiteral("statusbar"));
     MainWindow->setStatusBar(statusbar);
     // The appearance where the eye looks for a setting of the window, at its
-    // bottom right: a button no taller than the status bar's text, which
-    // names the appearance shown and offers the others; chosen, one is kept
-    // and shown at once.
-    appearanceSwitch = new QToolButton(statusbar);
+    // bottom right: a flat button that names the appearance shown and offers
+    // the others; chosen, one is kept and shown at once.
+    appearanceSwitch = new QPushButton(statusbar);
     appearanceSwitch->setObjectName(QStringLiteral("appearanceSwitch"));
-    appearanceSwitch->setAutoRaise(true);
-    appearanceSwitch->setPopupMode(QToolButton::InstantPopup);
+    appearanceSwitch->setFlat(true);
     appearanceSwitch->setToolTip(window_texts::appearance_tip);
     auto* menu = new QMenu(appearanceSwitch);
     auto* choices = new QActionGroup(menu);
@@ -179,6 +176,9 @@ void MyDialog::make_status_bar(QMainWindow* MainWindow)
         choice->setActionGroup(choices);
     }
     appearanceSwitch->setMenu(menu);
+    // No taller than the status bar's own line: the report and the right
+    // column above it keep their designed heights.
+    appearanceSwitch->setMaximumHeight(statusbar->fontMetrics().height() + 2);
     statusbar->addPermanentWidget(appearanceSwitch);
     const auto show_choice = [this, choices](Appearance chosen) {
         for (QAction* choice : choices->actions())

@@ -12,7 +12,6 @@
 
 class ConsolePanel;
 class OffsetControl;
-class QToolButton;
 class OffsetPicture;
 class QPushButton;
 class QScrollArea;
@@ -45,7 +44,7 @@ public:
     QScrollArea* rightColumn = nullptr;
     QStatusBar* statusbar = nullptr;
     // Dark, Light or System, at the right of the status bar, in its menu.
-    QToolButton* appearanceSwitch = nullptr;
+    QPushButton* appearanceSwitch = nullptr;
     // Where sends keep their way back across a restart; none where empty.
     QString way_back_folder;
 

@@ -99,7 +99,7 @@ PictureColours colours_for(const QPalette& palette)
                 QColor(0xd2, 0xd2, 0xd2),      QColor(0xc8, 0xc8, 0xc8), QColor(0x64, 0xa0, 0xeb),
                 QColor(0xff, 0x8c, 0x32)};
     return {Qt::white,          QColor(225, 225, 225), QColor(120, 120, 120), QColor(50, 50, 50),
-            QColor(60, 60, 60), QColor(40, 70, 120),   QColor(214, 72, 0)};
+            QColor(60, 60, 60), QColor(40, 70, 120),   QColor(200, 64, 0)};
 }
 
 } // namespace

@@ -119,10 +119,7 @@ void TestDisplayScaling::window_grows_with_the_display()
     QCOMPARE(window.devicePixelRatioF(), scale);
     // The widgets keep their places in the window's own units...
     QCOMPARE(window.size(), QSize(1128, 556));
-    // (Larger text makes the status bar's appearance switch taller than the
-    // designed status bar of 30 units; the report above it gives up as much.)
-    const int taller = std::max(0, window.statusbar->height() - 30);
-    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 426 - taller));
+    QCOMPARE(window.textBrowser->geometry(), QRect(10, 100, 571, 426));
     // ...and the window covers as many more pixels of the display.
     const QSize device = window.size() * window.devicePixelRatioF();
     QVERIFY2(qAbs(device.width() - 1128 * scale) <= 2 && qAbs(device.height() - 556 * scale) <= 2,

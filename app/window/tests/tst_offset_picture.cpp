@@ -407,7 +407,7 @@ void TestOffsetPicture::dots_and_names_in_their_colours()
                && std::abs(colour.blue() - wanted.blue()) < 24;
     };
     const QColor plain(40, 70, 120);
-    const QColor warning(214, 72, 0);
+    const QColor warning(200, 64, 0);
     const QPoint plain_dot = picture.dot_at(0).toPoint();
     const QPoint flagged_dot = picture.dot_at(1).toPoint();
     QVERIFY(near(image.pixelColor(plain_dot), plain));
