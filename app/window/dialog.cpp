@@ -178,7 +178,7 @@ void MyDialog::make_status_bar(QMainWindow* MainWindow)
     appearanceSwitch->setMenu(menu);
     // No taller than the status bar's own line: the report and the right
     // column above it keep their designed heights.
-    appearanceSwitch->setMaximumHeight(statusbar->fontMetrics().height() + 2);
+    appearanceSwitch->setMaximumHeight(statusbar->fontMetrics().height());
     statusbar->addPermanentWidget(appearanceSwitch);
     const auto show_choice = [this, choices](Appearance chosen) {
         for (QAction* choice : choices->actions())
