@@ -158,6 +158,11 @@ void MyDialog::make_status_bar(QMainWindow* MainWindow)
     statusbar = new QStatusBar(MainWindow);
     statusbar->setObjectName(QStringLiteral("statusbar"));
     MainWindow->setStatusBar(statusbar);
+    make_appearance_switch();
+}
+
+void MyDialog::make_appearance_switch()
+{
     // The appearance where the eye looks for a setting of the window, at its
     // bottom right: a flat button that names the appearance shown and offers
     // the others; chosen, one is kept and shown at once.

@@ -68,6 +68,7 @@ public:
 private:
     void make_right_column();
     void make_status_bar(QMainWindow* MainWindow);
+    void make_appearance_switch();
     void follow_control();
     // The report, the picture and the button show a run's outcome.
     void show_outcome(const RunOutcome& outcome);
