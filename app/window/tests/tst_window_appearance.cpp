@@ -187,7 +187,7 @@ void TestWindowAppearance::picture_in_the_mode()
         return best;
     };
     const QRectF plot = picture.plot_rect();
-    const double numbers = strongest(QRect(plot.left(), plot.bottom() + 3, plot.width(), 10));
+    const double numbers = strongest(QRectF(plot.left(), plot.bottom() + 3, plot.width(), 10).toRect());
     const QPoint dot = picture.dot_at(1).toPoint();
     double name = 1;
     for (int y = 0; y < image.height(); ++y)

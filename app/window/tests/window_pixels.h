@@ -46,7 +46,7 @@ inline Brightness brightness(const QImage& image)
             bright += grey >= 230;
         }
     const double pixels = double(image.width()) * image.height();
-    return {sum / pixels, bright / pixels};
+    return {sum / pixels, double(bright) / pixels};
 }
 
 // The colours that cover at least `share` of the image: its areas.
@@ -59,7 +59,7 @@ inline QVector<QColor> area_colours(const QImage& image, double share)
     QVector<QColor> areas;
     const double pixels = double(image.width()) * image.height();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() >= share * pixels)
+        if (double(it.value()) >= share * pixels)
             areas << QColor(it.key());
     return areas;
 }
