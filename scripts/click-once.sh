@@ -13,6 +13,8 @@
 # the button.
 # The screenshot is the window's 1128 x 556 at the display's top left, or
 # screenshot_crop (an ImageMagick geometry) where the window is scaled.
+# With appearance=dark (or light), the tool starts in that appearance, as
+# its switch at the status bar would have kept it.
 # Usage: scripts/click-once.sh PROGRAM FOLDER SCREENSHOT [REPORT]
 set -euo pipefail
 program=$(realpath "$1")
@@ -35,6 +37,10 @@ unset QT_QPA_PLATFORM
 # settings of its own, never the user's, and types what it needs.
 settings=$(mktemp -d "${TMPDIR:-/tmp}/brantel-settings.XXXXXX")
 export XDG_CONFIG_HOME=$settings
+if [ -n "${appearance:-}" ]; then
+    mkdir -p "$settings/Telvanor"
+    printf '[window]\nappearance=%s\n' "$appearance" >"$settings/Telvanor/Brantel.conf"
+fi
 cd "$2"
 # The program's and the tools' chatter (Qt's notes on the runtime folder, the
 # kill of a program that has ended) is kept in a log, shown when a step fails.

@@ -6,7 +6,8 @@
 # fixture and channel-only fixtures), docs/global-preset.png (a Global
 # position preset as wyg.xml, refused), docs/checks.png (a whole turn taken
 # off and a stray value named) and docs/flip.png (a fixture focused through
-# the other side, refused), docs/several-presets.png (three presets at
+# the other side, refused), docs/completed-run-dark.png (the demo stick in
+# the dark appearance), docs/several-presets.png (three presets at
 # once, fixture 104 hung out of level) and docs/console-send.png (the demo stick's
 # offsets sent from the console panel to a fake console on loopback that
 # lacks one fixture) and docs/console-take.png (the demo presets taken from
@@ -78,6 +79,13 @@ stop_fake_console
 mogrify -strip -colors 128 docs/console-take.png
 unset console_log console_port console_state take_presets_numbers
 
+# The completed run again in the dark appearance, as at a dark desk.
+mkdir -p "$work/completed-run-dark/gma2/macros"
+cp -r examples/show "$work/completed-run-dark/show"
+cp app/window/dialog.ui "$work/completed-run-dark/show/"
+appearance=dark scripts/click-once.sh build/app/brantel "$work/completed-run-dark/show" docs/completed-run-dark.png
+mogrify -strip -colors 128 docs/completed-run-dark.png
+
 # Larger text on a display at 100 %: fonts at 144 dpi, Qt's scaling off.
 mkdir -p "$work/larger-text/gma2/macros"
 cp -r examples/checks "$work/larger-text/show"
@@ -95,6 +103,6 @@ QT_FONT_DPI=120 screenshot_crop=1366x768+0+0 scripts/click-once.sh build/app/bra
     docs/laptop-125.png
 mogrify -strip -colors 128 docs/laptop-125.png
 
-echo "Wrote docs/completed-run.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
+echo "Wrote docs/completed-run.png, docs/completed-run-dark.png, docs/mismatch.png, docs/heads-and-channels.png, docs/global-preset.png," \
     "docs/checks.png, docs/flip.png, docs/console-send.png, docs/console-held.png, docs/console-take.png" \
     "docs/larger-text.png and docs/laptop-125.png"

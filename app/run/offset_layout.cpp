@@ -9,11 +9,15 @@
 
 namespace {
 
-// Where the picture draws a value, in hundredths of a grid unit; a value
-// that is not finite sits on the axis.
+// Where the picture draws a value, in grid units; a value that is not
+// finite sits on the axis, and one beyond the scale (a flagged fixture far
+// out, which the scale does not hold) at the layout's edge.
 double grid_units(double value, const PlotScale& scale)
 {
-    return std::isfinite(value) ? value / scale.extent * layout_half_side : 0.0;
+    if (!std::isfinite(value))
+        return 0.0;
+    const double units = value / scale.extent * layout_half_side;
+    return std::clamp(units, -double(layout_half_side), double(layout_half_side));
 }
 
 // Places the elements of one row, given in the order of their wanted x
@@ -52,7 +56,7 @@ void spread_row(const std::vector<int>& row, const std::vector<double>& wanted_x
 
 QVector<LayoutPlace> offset_layout(const OffsetJudgement& judged)
 {
-    const PlotScale scale = scale_holding(largest_shown(judged));
+    const PlotScale scale = plot_scale(shown_offsets(judged));
     QVector<LayoutPlace> places;
     std::vector<double> wanted_x;
     for (int i = 0; i < judged.fixtures.size(); ++i) {

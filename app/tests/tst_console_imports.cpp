@@ -243,15 +243,17 @@ void TestConsoleImports::layout_of_the_offsets()
     const Layout layout = layout_of(importexport(stick) + "/Brantel_offsets.xml");
     QCOMPARE(layout.name, QStringLiteral("Brantel offsets"));
 
-    // The picture's scale: the largest offset, 160, gives axes of 200
-    // degrees each way, 20 units on the layout. Fixture 111 and fixture 31
-    // would lie on one another (0.05 and 0.025 units right of the middle):
-    // they are a unit apart, in their pan order, each moved alike; the
-    // others lie at their dots, tilt up.
+    // The picture's scale: channel 31.2, flagged 160 degrees out and more
+    // than ten times as far as every plain fixture, is not held; the largest
+    // held, 45, gives axes of 60 degrees each way, 20 units on the layout,
+    // and channel 31.2 stands at the edge. Fixture 111 and fixture 31 would
+    // lie on one another (0.17 and 0.08 units right of the middle): they are
+    // a unit apart, in their pan order, each moved alike; the others lie at
+    // their dots, tilt up, in whole rows.
     const QVector<Element> expected = {
-        {"Fixture 111", 0.54, 0, "00000000", "1"}, {"Fixture 111.2", 4.5, 0, "d64800ff", "1"},
-        {"Fixture 111.3", 4, 4, "d64800ff", "1"},  {"Channel 31", 0, 4, "d64800ff", "1"},
-        {"Fixture 31", -0.46, 0, "00000000", "1"}, {"Channel 31.2", -16, 0, "d64800ff", "1"},
+        {"Fixture 111", 0.62, 0, "00000000", "1"},     {"Fixture 111.2", 15, 0, "d64800ff", "1"},
+        {"Fixture 111.3", 13.33, 13, "d64800ff", "1"}, {"Channel 31", 0, 13, "d64800ff", "1"},
+        {"Fixture 31", -0.38, 0, "00000000", "1"},     {"Channel 31.2", -20, 0, "d64800ff", "1"},
     };
     QCOMPARE(layout.elements.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

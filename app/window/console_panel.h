@@ -23,6 +23,8 @@ class QPushButton;
 class ReportView;
 
 class ConsolePanel : public QGroupBox {
+    Q_OBJECT
+
 public:
     // Shows `control`'s console session, and passes the fields and buttons
     // on to it.

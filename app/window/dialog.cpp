@@ -1,6 +1,7 @@
 #include "window/dialog.h"
 
 #include "control/offset_control.h"
+#include "window/appearance.h"
 #include "window/console_panel.h"
 #include "window/offset_picture.h"
 #include "window/report_view.h"
@@ -9,11 +10,13 @@
 #include "words/session_texts.h"
 #include "words/window_texts.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -23,7 +26,6 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -78,7 +80,6 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     MainWindow->resize(window_size);
     MainWindow->setMinimumSize(least_window_size);
     MainWindow->setMaximumSize(window_size);
-    control = new OffsetControl(tool_folder, MainWindow);
 
     centralwidget = new QWidget(MainWindow);
     centralwidget->setObjectName(QStringLiteral("centralwidget"));
@@ -93,9 +94,7 @@ void MyDialog::setupUi(QMainWindow* MainWindow)
     make_right_column();
     MainWindow->setCentralWidget(centralwidget);
 
-    statusbar = new QStatusBar(MainWindow);
-    statusbar->setObjectName(QStringLiteral("statusbar"));
-    MainWindow->setStatusBar(statusbar);
+    make_status_bar(MainWindow);
 
     lay_out(window_size);
     // The long separator is the widest line of every report; wrapped, it
@@ -153,6 +152,54 @@ void MyDialog::make_right_column()
         return consolePanel->ask
                && consolePanel->ask(session_texts::question_title(question), session_texts::question_text(question));
     };
+}
+
+void MyDialog::make_status_bar(QMainWindow* MainWindow)
+{
+    statusbar = new QStatusBar(MainWindow);
+    statusbar->setObjectName(QStringLiteral("statusbar"));
+    MainWindow->setStatusBar(statusbar);
+    make_appearance_switch();
+}
+
+void MyDialog::make_appearance_switch()
+{
+    // The appearance where the eye looks for a setting of the window, at its
+    // bottom right: a flat button that names the appearance shown and offers
+    // the others; chosen, one is kept and shown at once.
+    appearanceSwitch = new QPushButton(statusbar);
+    appearanceSwitch->setObjectName(QStringLiteral("appearanceSwitch"));
+    appearanceSwitch->setFlat(true);
+    appearanceSwitch->setToolTip(window_texts::appearance_tip);
+    auto* menu = new QMenu(appearanceSwitch);
+    auto* choices = new QActionGroup(menu);
+    for (const auto& [appearance, text] : {std::pair{Appearance::System, window_texts::appearance_system},
+                                           std::pair{Appearance::Dark, window_texts::appearance_dark},
+                                           std::pair{Appearance::Light, window_texts::appearance_light}}) {
+        QAction* choice = menu->addAction(text);
+        choice->setCheckable(true);
+        choice->setData(int(appearance));
+        choice->setActionGroup(choices);
+    }
+    appearanceSwitch->setMenu(menu);
+    // No taller than the status bar's own line: the report and the right
+    // column above it keep their designed heights.
+    appearanceSwitch->setMaximumHeight(statusbar->fontMetrics().height());
+    statusbar->addPermanentWidget(appearanceSwitch);
+    const auto show_choice = [this, choices](Appearance chosen) {
+        for (QAction* choice : choices->actions())
+            if (choice->data().toInt() == int(chosen)) {
+                choice->setChecked(true);
+                appearanceSwitch->setText(window_texts::appearance_shown(choice->text()));
+            }
+    };
+    show_choice(kept_appearance());
+    QObject::connect(choices, &QActionGroup::triggered, appearanceSwitch, [show_choice](QAction* choice) {
+        const auto chosen = Appearance(choice->data().toInt());
+        keep_appearance(chosen);
+        apply_appearance(chosen);
+        show_choice(chosen);
+    });
 }
 
 void MyDialog::follow_control()
@@ -269,17 +316,19 @@ void MyDialog::show_outcome(const RunOutcome& outcome)
     pushButton->setEnabled(outcome.button_enabled);
 }
 
-MyApp::MyApp(const QString& tool_folder, const QString& way_back_folder) : QMainWindow(nullptr)
+MyApp::MyApp(const QString& tool_folder, const QString& way_back_folder)
+    : MyApp(*new OffsetControl(tool_folder), way_back_folder)
 {
-    this->tool_folder = tool_folder;
+    control->setParent(this);
+}
+
+MyApp::MyApp(OffsetControl& control, const QString& way_back_folder) : QMainWindow(nullptr)
+{
+    // Before any widget exists: the first frame is drawn in it already.
+    apply_appearance(kept_appearance());
+    this->control = &control;
     this->way_back_folder = way_back_folder;
     setupUi(this);
-    // Tooltips in the report's own colours, whatever the platform gives
-    // them: under Wine a dot's tooltip was light grey on white.
-    QPalette tips = QToolTip::palette();
-    tips.setColor(QPalette::ToolTipBase, palette().color(QPalette::Base));
-    tips.setColor(QPalette::ToolTipText, palette().color(QPalette::Text));
-    QToolTip::setPalette(tips);
     // The icon's sizes are rendered from one drawing at build time; the
     // resources live in a static library and must be registered by hand.
     Q_INIT_RESOURCE(icons);
@@ -294,6 +343,7 @@ MyApp::MyApp(const QString& tool_folder, const QString& way_back_folder) : QMain
     // known once the native window exists; an X11 window manager frames the
     // window only once it is shown, and fit_frame fits it again then.
     winId();
+    frame_title_bar(this, is_dark(palette()));
     fit_frame();
     // An X11 window manager may still place the window after the first
     // fit: the frame is looked at every 50 ms for 3 s at the most, fitted

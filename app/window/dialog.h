@@ -21,8 +21,8 @@ class ReportView;
 struct RunOutcome;
 
 // Builds the widgets into a main window it is given, in the manner of a
-// Designer form class, with the controller they show; each click does what
-// the controller says the button does now.
+// Designer form class, showing the controller it was given; each click does
+// what the controller says the button does now.
 class MyDialog {
 public:
     void setupUi(QMainWindow* MainWindow);
@@ -43,9 +43,8 @@ public:
     // need more room than there is.
     QScrollArea* rightColumn = nullptr;
     QStatusBar* statusbar = nullptr;
-    // The folder the tool was started in, beside the exports: what the
-    // button runs on.
-    QString tool_folder;
+    // Dark, Light or System, at the right of the status bar, in its menu.
+    QPushButton* appearanceSwitch = nullptr;
     // Where sends keep their way back across a restart; none where empty.
     QString way_back_folder;
 
@@ -68,6 +67,8 @@ public:
 
 private:
     void make_right_column();
+    void make_status_bar(QMainWindow* MainWindow);
+    void make_appearance_switch();
     void follow_control();
     // The report, the picture and the button show a run's outcome.
     void show_outcome(const RunOutcome& outcome);
@@ -78,11 +79,14 @@ private:
 
 class MyApp : public MyDialog, public QMainWindow {
 public:
-    // Also gives the window the tool's icon, and a size that fits the
-    // available area of the screen it opens on.
-    // `tool_folder`: where the tool was started, beside the exports;
+    // Shows `control`, which outlives the window. Also gives the window the
+    // tool's icon, its title bar in the appearance's colours, and a size
+    // that fits the available area of the screen it opens on.
     // `way_back_folder`: where sends keep their way back, by default the
     // folder of the tool's settings.
+    explicit MyApp(OffsetControl& control, const QString& way_back_folder = settings_folder());
+    // With a controller of its own that runs on `tool_folder`, where the
+    // tool was started, beside the exports.
     explicit MyApp(const QString& tool_folder = QDir::currentPath(),
                    const QString& way_back_folder = settings_folder());
     // The folder of an INI file of the tool's settings (the registry has

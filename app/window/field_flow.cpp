@@ -173,58 +173,69 @@ int on_whole_device_pixel(int x, int width, int& slack, int offset, qreal ratio)
 void FieldFlow::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const QWidget* const owner = parentWidget();
-    const qreal ratio = owner ? owner->devicePixelRatioF() : 1.0;
-    const int offset = owner ? owner->mapTo(owner->window(), QPoint()).x() : 0;
     const QRect inside = rect.marginsRemoved(contentsMargins());
     int y = inside.top();
     for (const QVector<int>& row : rows_for(inside.width())) {
         const int height = row_height(row);
-        int used = spacing() * (int(row.size()) - 1);
-        int stretch = 0;
-        for (const int i : row) {
-            used += wanted_width(groups_.at(i));
-            stretch += groups_.at(i).stretch;
-        }
-        // Only a group alone in its row is ever wider than the row: its last
-        // widget gives up what it wanted beyond its least.
-        int shrink = std::max(0, used - inside.width());
-        // The spare room goes to the stretching groups by their shares, the
-        // last of them taking what the division leaves; without stretch it
-        // stays at the spare side.
-        int spare = std::max(0, inside.width() - used);
-        int x = inside.left() + (stretch == 0 && spare_ == Qt::AlignRight ? spare : 0);
-        // The room right of the row's last widget: none where the spare room
-        // goes to stretching groups or to the row's left.
-        int slack = stretch == 0 && spare_ != Qt::AlignRight ? spare : 0;
-        int shares_left = stretch;
-        for (const int i : row) {
-            const Placed& group = groups_.at(i);
-            int extra = 0;
-            if (group.stretch > 0 && shares_left > 0) {
-                extra = group.stretch == shares_left ? spare : spare * group.stretch / shares_left;
-                spare -= extra;
-                shares_left -= group.stretch;
-            }
-            for (int k = 0; k < group.items.size(); ++k) {
-                QLayoutItem* item = group.items.at(k);
-                int width = least_width_of(item);
-                if (k == group.items.size() - 1) {
-                    const int more = std::max(0, group.wanted - width);
-                    const int given_up = std::min(more, shrink);
-                    shrink -= given_up;
-                    width += more - given_up + extra;
-                }
-                const int item_height =
-                    std::min(height, std::max(item->minimumSize().height(), item->sizeHint().height()));
-                // The room it may move by: the row's slack, or where the row
-                // stretches, what the later stretching groups are still to get.
-                int& room = stretch == 0 ? slack : spare;
-                x = on_whole_device_pixel(x, width, room, offset, ratio);
-                item->setGeometry(QRect(x, y + (height - item_height) / 2, width, item_height));
-                x += width + spacing();
-            }
-        }
+        place_row(row, QRect(inside.left(), y, inside.width(), height));
         y += height + row_spacing_;
+    }
+}
+
+FieldFlow::RowRoom FieldFlow::row_room(const QVector<int>& row, const QRect& inside) const
+{
+    RowRoom room;
+    int used = spacing() * (int(row.size()) - 1);
+    for (const int i : row) {
+        used += wanted_width(groups_.at(i));
+        room.stretch += groups_.at(i).stretch;
+    }
+    // Only a group alone in its row is ever wider than the row: its last
+    // widget gives up what it wanted beyond its least.
+    room.shrink = std::max(0, used - inside.width());
+    // The spare room goes to the stretching groups by their shares, the
+    // last of them taking what the division leaves; without stretch it
+    // stays at the spare side.
+    room.spare = std::max(0, inside.width() - used);
+    room.x = inside.left() + (room.stretch == 0 && spare_ == Qt::AlignRight ? room.spare : 0);
+    // The room right of the row's last widget: none where the spare room
+    // goes to stretching groups or to the row's left.
+    room.slack = room.stretch == 0 && spare_ != Qt::AlignRight ? room.spare : 0;
+    return room;
+}
+
+void FieldFlow::place_row(const QVector<int>& row, const QRect& inside) const
+{
+    const QWidget* const owner = parentWidget();
+    const qreal ratio = owner ? owner->devicePixelRatioF() : 1.0;
+    const int offset = owner ? owner->mapTo(owner->window(), QPoint()).x() : 0;
+    RowRoom room = row_room(row, inside);
+    int shares_left = room.stretch;
+    for (const int i : row) {
+        const Placed& group = groups_.at(i);
+        int extra = 0;
+        if (group.stretch > 0 && shares_left > 0) {
+            extra = group.stretch == shares_left ? room.spare : room.spare * group.stretch / shares_left;
+            room.spare -= extra;
+            shares_left -= group.stretch;
+        }
+        for (int k = 0; k < group.items.size(); ++k) {
+            QLayoutItem* item = group.items.at(k);
+            int width = least_width_of(item);
+            if (k == group.items.size() - 1) {
+                const int more = std::max(0, group.wanted - width);
+                const int given_up = std::min(more, room.shrink);
+                room.shrink -= given_up;
+                width += more - given_up + extra;
+            }
+            const int item_height =
+                std::min(inside.height(), std::max(item->minimumSize().height(), item->sizeHint().height()));
+            // The room it may move by: the row's slack, or where the row
+            // stretches, what the later stretching groups are still to get.
+            int& movable = room.stretch == 0 ? room.slack : room.spare;
+            room.x = on_whole_device_pixel(room.x, width, movable, offset, ratio);
+            item->setGeometry(QRect(room.x, inside.top() + (inside.height() - item_height) / 2, width, item_height));
+            room.x += width + spacing();
+        }
     }
 }

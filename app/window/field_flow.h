@@ -62,6 +62,19 @@ private:
     int row_height(const QVector<int>& row) const;
     // The groups of each row, for `width` inside the margins.
     QVector<QVector<int>> rows_for(int width) const;
+    // How a row shares its width: what its last widgets give up, the spare
+    // room, the room beyond its end, its groups' stretch, and where it
+    // begins.
+    struct RowRoom {
+        int shrink = 0;
+        int spare = 0;
+        int slack = 0;
+        int stretch = 0;
+        int x = 0;
+    };
+    RowRoom row_room(const QVector<int>& row, const QRect& inside) const;
+    // Places a row's groups in `inside`, its own rectangle.
+    void place_row(const QVector<int>& row, const QRect& inside) const;
 
     Qt::AlignmentFlag spare_;
     int row_spacing_;

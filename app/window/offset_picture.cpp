@@ -1,5 +1,6 @@
 #include "window/offset_picture.h"
 
+#include "window/appearance.h"
 #include "words/window_texts.h"
 
 #include <QBitArray>
@@ -11,6 +12,19 @@
 
 #include <algorithm>
 #include <cmath>
+
+// The picture's colours on a light ground and on a dark one: the dots and
+// the flagged orange at least 3 : 1 against the ground, every number and
+// name at least 4.5 : 1, the grid faint, the zero lines clear.
+struct PictureColours {
+    QColor ground;
+    QColor grid;
+    QColor axis;
+    QColor numbers;
+    QColor names;
+    QColor plain;
+    QColor warning;
+};
 
 namespace {
 
@@ -77,13 +91,20 @@ double distance(const QRectF& rect, const QPointF& point)
     return std::hypot(dx, dy);
 }
 
-const QColor plain_colour(40, 70, 120);
-const QColor warning_colour(214, 72, 0);
+PictureColours colours_for(const QPalette& palette)
+{
+    if (is_dark(palette))
+        return {palette.color(QPalette::Base), QColor(0x34, 0x34, 0x34), QColor(0x8c, 0x8c, 0x8c),
+                QColor(0xd2, 0xd2, 0xd2),      QColor(0xc8, 0xc8, 0xc8), QColor(0x64, 0xa0, 0xeb),
+                QColor(0xff, 0x8c, 0x32)};
+    return {Qt::white,          QColor(225, 225, 225), QColor(120, 120, 120), QColor(50, 50, 50),
+            QColor(60, 60, 60), QColor(40, 70, 120),   QColor(200, 64, 0)};
+}
 
 } // namespace
 
 NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area,
-                       const QVector<QPointF>& others)
+                       const QVector<QPointF>& others, const QVector<double>& across)
 {
     NamePlaces result;
     result.places.reserve(dots.size());
@@ -109,7 +130,9 @@ NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& size
                 && std::none_of(dots.begin(), dots.end(),
                                 [&](const QPointF& other) { return other != dot && distance(place, other) <= own + 2; })
                 && std::none_of(others.begin(), others.end(),
-                                [&](const QPointF& other) { return distance(place, other) <= own + 2; })) {
+                                [&](const QPointF& other) { return distance(place, other) <= own + 2; })
+                && std::none_of(across.begin(), across.end(),
+                                [&](double line) { return line > place.top() - 1 && line < place.bottom() + 1; })) {
                 found = place;
                 break;
             }
@@ -123,22 +146,18 @@ NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& size
     return result;
 }
 
+QPointF preset_drawn(const OffsetPoint& point, const QPointF& own)
+{
+    return pair_drawn(point.pan, own);
+}
+
 PlotScale plot_scale(const QVector<OffsetPoint>& points)
 {
-    double largest = 0;
-    const auto hold = [&largest](double value) {
-        if (std::isfinite(value))
-            largest = std::max(largest, std::fabs(value));
-    };
-    for (const OffsetPoint& point : points) {
-        hold(point.pan);
-        hold(point.tilt);
-        for (const QPointF& own : point.presets) {
-            hold(own.x());
-            hold(own.y());
-        }
-    }
-    return scale_holding(largest);
+    QVector<ShownOffsets> shown;
+    shown.reserve(points.size());
+    for (const OffsetPoint& point : points)
+        shown << ShownOffsets{point.pan, point.tilt, point.flagged, point.presets};
+    return plot_scale(shown);
 }
 
 OffsetPicture::OffsetPicture(QWidget* parent) : QWidget(parent)
@@ -232,9 +251,16 @@ OffsetPicture::Layout OffsetPicture::made_layout() const
             continue;
         }
         // Divided first: an extent near the largest double must not overflow.
-        made.dots << QPointF(middle.x() + point.pan / scale_.extent * half,
-                             middle.y() - point.tilt / scale_.extent * half);
+        // A fixture the axes do not hold stands at the plot's edge, its dot
+        // whole inside it.
+        const double edge = std::max(0.0, 1 - 5 / half);
+        made.dots << QPointF(middle.x() + std::clamp(point.pan / scale_.extent, -edge, edge) * half,
+                             middle.y() - std::clamp(point.tilt / scale_.extent, -edge, edge) * half);
     }
+    made.labels = place_grid_labels(scale_, made.plot, fontMetrics());
+    const int lines = int(std::lround(scale_.extent / scale_.step));
+    for (int i = -lines; i <= lines; ++i)
+        made.across << middle.y() - double(i) / lines * half;
     made.columns = std::max(1, int(std::ceil(width() / reach)));
     made.rows = std::max(1, int(std::ceil(height() / reach)));
     made.index_dots();
@@ -351,77 +377,88 @@ QRectF OffsetPicture::side_column(const Layout& at) const
 void OffsetPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const PictureColours colours = colours_for(palette());
+    painter.fillRect(rect(), colours.ground);
+    draw_whole_frame(painter, rect(), frame_colour(palette()));
 
     if (points_.isEmpty()) {
-        painter.setPen(palette().color(QPalette::Dark));
+        painter.setPen(colours.names);
         painter.drawText(rect().adjusted(40, 40, -40, -40), Qt::AlignCenter | Qt::TextWordWrap, waiting_text());
         return;
     }
     const Layout& at = layout();
     painter.setRenderHint(QPainter::Antialiasing);
-    draw_grid(painter, at);
-    draw_spread(painter, at);
-    draw_flagged(painter, at, draw_plain_dots(painter, at));
+    draw_grid(painter, at, colours);
+    draw_spread(painter, at, colours);
+    draw_flagged(painter, at, colours, draw_plain_dots(painter, at, colours));
 }
 
-// The gridlines and their numbers, the axes' names and the plot's frame.
-void OffsetPicture::draw_grid(QPainter& painter, const Layout& at) const
+GridLabels place_grid_labels(const PlotScale& scale, const QRectF& area, const QFontMetrics& metrics)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
+    const int lines = int(std::lround(scale.extent / scale.step));
+    const double half = area.width() / 2;
+    const QPointF middle = area.center();
+    GridLabels placed;
+    for (int i = -lines; i <= lines; ++i) {
+        const double offset = double(i) / lines * half;
+        const double width = metrics.horizontalAdvance(grid_label(i * scale.step));
+        placed.pan << QRectF(middle.x() + offset - width / 2, area.bottom() + 2, width, metrics.height());
+        placed.tilt << QRectF(area.left() - 4 - width, middle.y() - offset - metrics.height() / 2.0, width,
+                              metrics.height());
+    }
+    // The pan numbers every second one where they would touch (0 always).
+    int pan_stride = 1;
+    for (int i = 1; i < placed.pan.size(); ++i)
+        if (placed.pan.at(i - 1).adjusted(0, 0, 4, 0).intersects(placed.pan.at(i)))
+            pan_stride = 2;
+    for (int i = -lines; i <= lines; ++i)
+        if (i % pan_stride != 0)
+            placed.pan[i + lines] = QRectF();
+    // No tilt number that would touch a pan number (the lowest, in the
+    // corner).
+    for (QRectF& tilt : placed.tilt)
+        if (std::any_of(placed.pan.begin(), placed.pan.end(),
+                        [&](const QRectF& pan) { return !pan.isNull() && pan.adjusted(-2, 0, 2, 0).intersects(tilt); }))
+            tilt = QRectF();
+    return placed;
+}
+
+// The gridlines and their numbers, where the layout placed them, the axes'
+// names and the plot's frame.
+void OffsetPicture::draw_grid(QPainter& painter, const Layout& at, const PictureColours& colours) const
+{
     const int lines = int(std::lround(scale_.extent / scale_.step));
     const QRectF& area = at.plot;
     const double half = area.width() / 2;
     const QPointF middle = area.center();
-    // The pan numbers below the plot, every second one where they would
-    // touch (0 always); the tilt numbers left of it, but for one that would
-    // touch a pan number (the lowest, in the corner).
-    QVector<QRectF> pan_labels;
     for (int i = -lines; i <= lines; ++i) {
         const double offset = double(i) / lines * half;
-        const double width = metrics.horizontalAdvance(grid_label(i * scale_.step));
-        pan_labels << QRectF(middle.x() + offset - width / 2, area.bottom() + 2, width, metrics.height());
-    }
-    int pan_stride = 1;
-    for (int i = 1; i < pan_labels.size(); ++i)
-        if (pan_labels.at(i - 1).adjusted(0, 0, 4, 0).intersects(pan_labels.at(i)))
-            pan_stride = 2;
-    for (int i = -lines; i <= lines; ++i)
-        if (i % pan_stride != 0)
-            pan_labels[i + lines] = QRectF();
-    for (int i = -lines; i <= lines; ++i) {
-        const double offset = double(i) / lines * half;
-        painter.setPen(QPen(i == 0 ? QColor(120, 120, 120) : QColor(225, 225, 225), i == 0 ? 1.2 : 1));
+        painter.setPen(QPen(i == 0 ? colours.axis : colours.grid, i == 0 ? 1.2 : 1));
         painter.drawLine(QPointF(middle.x() + offset, area.top()), QPointF(middle.x() + offset, area.bottom()));
         painter.drawLine(QPointF(area.left(), middle.y() - offset), QPointF(area.right(), middle.y() - offset));
-        painter.setPen(QColor(50, 50, 50));
+    }
+    painter.setPen(colours.numbers);
+    for (int i = -lines; i <= lines; ++i) {
         const QString label = grid_label(i * scale_.step);
-        if (!pan_labels.at(i + lines).isNull())
-            painter.drawText(pan_labels.at(i + lines), Qt::AlignHCenter | Qt::AlignTop, label);
-        const double width = metrics.horizontalAdvance(label);
-        const QRectF tilt_label(area.left() - 4 - width, middle.y() - offset - metrics.height() / 2.0, width,
-                                metrics.height());
-        if (std::none_of(pan_labels.begin(), pan_labels.end(), [&](const QRectF& pan_label) {
-                return !pan_label.isNull() && pan_label.adjusted(-2, 0, 2, 0).intersects(tilt_label);
-            }))
-            painter.drawText(tilt_label, Qt::AlignRight | Qt::AlignVCenter, label);
+        if (!at.labels.pan.at(i + lines).isNull())
+            painter.drawText(at.labels.pan.at(i + lines), Qt::AlignHCenter | Qt::AlignTop, label);
+        if (!at.labels.tilt.at(i + lines).isNull())
+            painter.drawText(at.labels.tilt.at(i + lines), Qt::AlignRight | Qt::AlignVCenter, label);
     }
     // The tilt axis's name above the square; the pan axis's name in the
     // column right of the square, at the height of the pan numbers, and on
     // two lines where one does not fit.
-    painter.setPen(QColor(60, 60, 60));
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(colours.names);
     painter.drawText(QRectF(area.left(), area.top() - metrics.height() - 2, area.width(), metrics.height()),
                      Qt::AlignLeft, window_texts::tilt_axis);
     painter.drawText(side_column(at), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, window_texts::pan_axis);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(area);
+    draw_whole_frame(painter, area, frame_colour(palette()));
 }
 
 // Thin lines from each fitted offset to its presets' own, beneath the dots,
 // so that a spread shows at a glance.
-void OffsetPicture::draw_spread(QPainter& painter, const Layout& at) const
+void OffsetPicture::draw_spread(QPainter& painter, const Layout& at, const PictureColours& colours) const
 {
     const double half = at.plot.width() / 2;
     const QPointF middle = at.plot.center();
@@ -430,16 +467,18 @@ void OffsetPicture::draw_spread(QPainter& painter, const Layout& at) const
         const QPointF dot = at.dots.at(i);
         if (std::isnan(dot.x()))
             continue;
-        for (const QPointF& own : points_.at(i).presets)
-            if (std::isfinite(own.x()) && std::isfinite(own.y()))
-                spread << QLineF(dot, QPointF(middle.x() + own.x() / scale_.extent * half,
-                                              middle.y() - own.y() / scale_.extent * half));
+        for (const QPointF& own : points_.at(i).presets) {
+            const QPointF drawn = preset_drawn(points_.at(i), own);
+            if (std::isfinite(drawn.x()) && std::isfinite(drawn.y()))
+                spread << QLineF(dot, QPointF(middle.x() + drawn.x() / scale_.extent * half,
+                                              middle.y() - drawn.y() / scale_.extent * half));
+        }
     }
     if (spread.isEmpty())
         return;
     painter.save();
     painter.setClipRect(at.plot.adjusted(-1, -1, 1, 1));
-    painter.setPen(QPen(plain_colour, 1));
+    painter.setPen(QPen(colours.plain, 1));
     painter.drawLines(spread);
     painter.restore();
 }
@@ -447,7 +486,8 @@ void OffsetPicture::draw_spread(QPainter& painter, const Layout& at) const
 // The plain points in one call. Ordinary corrections crowd into a few
 // pixels: a dot already drawn at a pixel is not drawn again, so ten thousand
 // fixtures cost about as many dots as there are places on screen.
-QVector<QPointF> OffsetPicture::draw_plain_dots(QPainter& painter, const Layout& at) const
+QVector<QPointF> OffsetPicture::draw_plain_dots(QPainter& painter, const Layout& at,
+                                                const PictureColours& colours) const
 {
     const int columns = int(std::ceil(at.plot.right())) + 1;
     const int rows = int(std::ceil(at.plot.bottom())) + 1;
@@ -466,13 +506,14 @@ QVector<QPointF> OffsetPicture::draw_plain_dots(QPainter& painter, const Layout&
         }
         plain << dot;
     }
-    draw_dots(painter, plain, plain_colour, 5);
+    draw_dots(painter, plain, colours.plain, 5);
     return plain;
 }
 
 // The flagged points over the plain ones, their names beside them where they
 // fit, and how many more are flagged, all in the warning colour.
-void OffsetPicture::draw_flagged(QPainter& painter, const Layout& at, const QVector<QPointF>& plain) const
+void OffsetPicture::draw_flagged(QPainter& painter, const Layout& at, const PictureColours& colours,
+                                 const QVector<QPointF>& plain) const
 {
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setClipRect(at.plot.adjusted(-1, -1, 1, 1));
@@ -487,10 +528,10 @@ void OffsetPicture::draw_flagged(QPainter& painter, const Layout& at, const QVec
         names << points_.at(i).fixture.console_name();
         sizes << QSizeF(metrics.horizontalAdvance(names.last()), metrics.height());
     }
-    draw_dots(painter, flagged_dots, warning_colour, 8);
-    painter.setPen(warning_colour);
+    draw_dots(painter, flagged_dots, colours.warning, 8);
+    painter.setPen(colours.warning);
     // The plain dots, one per pixel, stay clear of the names too.
-    const NamePlaces named = place_names(flagged_dots, sizes, at.plot.adjusted(2, 2, -2, -2), plain);
+    const NamePlaces named = place_names(flagged_dots, sizes, at.plot.adjusted(2, 2, -2, -2), plain, at.across);
     for (int i = 0; i < names.size(); ++i)
         if (!named.places.at(i).isNull())
             painter.drawText(named.places.at(i), Qt::AlignLeft | Qt::AlignVCenter, names.at(i));

@@ -5,6 +5,7 @@
 #include "run/offset_scale.h"
 #include "words/run_texts.h"
 
+#include <QFontMetrics>
 #include <QRectF>
 #include <QVector>
 #include <QWidget>
@@ -28,15 +29,33 @@ struct OffsetPoint {
     QVector<QPointF> presets;
 };
 
-// Holds every finite offset, a pair's own among them, with some room to spare, never less than a degree
-// each way, on steps of 1, 2 or 5 times a power of ten: the rule the layout for the console shares.
+// The scale of the run's rule (run/offset_scale.h), which the layout for the
+// console shares. A flagged fixture far out that it does not hold stands at
+// the plot's edge in its direction, named there; its tooltip gives its
+// offsets.
 PlotScale plot_scale(const QVector<OffsetPoint>& points);
+
+// Where a pair's own offsets `own` are drawn for `point`: the short way
+// round from its fit (run/offset_scale.h).
+QPointF preset_drawn(const OffsetPoint& point, const QPointF& own);
+
+// Where the grid's numbers go for `scale` around the plot's square `area`:
+// for each gridline from -extent to +extent, its pan number beneath the
+// square (every second one where they would touch, 0 always) and its tilt
+// number left of it (but for one that would touch a pan number); an empty
+// rectangle where none is drawn.
+struct GridLabels {
+    QVector<QRectF> pan;
+    QVector<QRectF> tilt;
+};
+GridLabels place_grid_labels(const PlotScale& scale, const QRectF& area, const QFontMetrics& metrics);
 
 // Where the names of flagged fixtures go: each beside its dot, on the first
 // side where it overlaps no name placed before it, lies nearer its own dot
 // than any other, flagged or among `others`, the dots without a name (a name
 // beside another's dot would name the wrong one, and a name over a dot hides
-// it), and stays inside `area`.
+// it), stays inside `area`, and is crossed by none of the horizontal lines
+// at `across` (a name on a gridline looks struck through).
 // `sizes` are the names' sizes in the picture's font; a name that finds no
 // place gets an empty rectangle and is counted in `unnamed`.
 struct NamePlaces {
@@ -44,7 +63,9 @@ struct NamePlaces {
     int unnamed = 0;
 };
 NamePlaces place_names(const QVector<QPointF>& dots, const QVector<QSizeF>& sizes, const QRectF& area,
-                       const QVector<QPointF>& others = {});
+                       const QVector<QPointF>& others = {}, const QVector<double>& across = {});
+
+struct PictureColours;
 
 // Draws the points it is given, pan offset across and tilt offset up; the
 // flagged ones in a warning colour with their console name beside them
@@ -103,6 +124,9 @@ private:
         QSize size; // the picture's, when made
         QRectF plot;
         int widest_label = 0;
+        GridLabels labels;
+        // The heights of the horizontal gridlines, the tilt axis among them.
+        QVector<double> across;
         // Each point's dot; a point with a non-finite offset has none (NaN).
         QVector<QPointF> dots;
         // The dots by square cells as wide as a dot's reach, row by row: the
@@ -129,11 +153,12 @@ private:
     };
     Near points_near(const QPointF& place, int wanted) const;
 
-    void draw_grid(QPainter& painter, const Layout& at) const;
-    void draw_spread(QPainter& painter, const Layout& at) const;
+    void draw_grid(QPainter& painter, const Layout& at, const PictureColours& colours) const;
+    void draw_spread(QPainter& painter, const Layout& at, const PictureColours& colours) const;
     // The plain dots; returns those drawn, for the names to stay clear of.
-    QVector<QPointF> draw_plain_dots(QPainter& painter, const Layout& at) const;
-    void draw_flagged(QPainter& painter, const Layout& at, const QVector<QPointF>& plain) const;
+    QVector<QPointF> draw_plain_dots(QPainter& painter, const Layout& at, const PictureColours& colours) const;
+    void draw_flagged(QPainter& painter, const Layout& at, const PictureColours& colours,
+                      const QVector<QPointF>& plain) const;
     // The column right of the plot, for the pan axis's name and the note on
     // unnamed fixtures.
     QRectF side_column(const Layout& at) const;

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -20,6 +22,22 @@ constexpr qreal margin = 4;
 
 } // namespace
 
+ReportView::FrameOnTop::FrameOnTop(QWidget* view) : QWidget(view)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ReportView::FrameOnTop::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(parentWidget());
+    frame.rect = rect();
+    frame.frameShape = QFrame::StyledPanel;
+    frame.lineWidth = 1;
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, parentWidget());
+}
+
 ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -27,6 +45,7 @@ ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
+    frame_on_top_ = new FrameOnTop(this);
     verticalScrollBar()->setSingleStep(1);
 }
 
@@ -118,6 +137,8 @@ void ReportView::fit_font_to(const QString& line)
 void ReportView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    frame_on_top_->setGeometry(rect());
+    frame_on_top_->raise();
     const bool at_end = verticalScrollBar()->value() == verticalScrollBar()->maximum();
     update_scroll_range();
     if (at_end)

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QStringList>
+#include <QWidget>
 
 class QTextLayout;
 
@@ -74,6 +75,17 @@ private:
     // Publishes the selection where X11 keeps the last selected text.
     void offer_selection() const;
 
+    // The frame again, over the viewport and the scroll bar: at a scale
+    // such as 125 % their pixels, rounded outward, covered the frame's
+    // right or bottom side (the log's and the report's vanished).
+    class FrameOnTop : public QWidget {
+    public:
+        explicit FrameOnTop(QWidget* view);
+
+    protected:
+        void paintEvent(QPaintEvent* event) override;
+    };
+    FrameOnTop* frame_on_top_ = nullptr;
     RunReport lines_;
     Place anchor_;
     Place cursor_;

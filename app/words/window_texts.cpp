@@ -38,6 +38,11 @@ QString form_problem(const DesignerForm& form)
 
 namespace window_texts {
 
+QString appearance_shown(const QString& choice)
+{
+    return QStringLiteral("Appearance: %1").arg(choice);
+}
+
 QString picture_waiting()
 {
     return QStringLiteral("After a run, every fixture's offset appears here as a point: pan offset across, tilt "

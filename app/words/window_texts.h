@@ -38,6 +38,15 @@ inline const QString take_presets_tip = QStringLiteral("Has grandMA2 onPC on thi
 inline const QString take_again_tip = QStringLiteral("Takes the presets from grandMA2 onPC again, as Take presets "
                                                      "does with the Console panel's fields as they are now");
 
+// The switch of the window's appearance, at the right of the status bar.
+// "Appearance: Dark", the choice shown.
+QString appearance_shown(const QString& choice);
+inline const QString appearance_system = QStringLiteral("System");
+inline const QString appearance_dark = QStringLiteral("Dark");
+inline const QString appearance_light = QStringLiteral("Light");
+inline const QString appearance_tip = QStringLiteral("Dark as the desk, light, or as the system is set; "
+                                                     "kept for the next start");
+
 // The report's context menu.
 inline const QString copy = QStringLiteral("Copy");
 inline const QString select_all = QStringLiteral("Select All");

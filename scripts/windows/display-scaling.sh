@@ -22,13 +22,17 @@ test_program=$build/app/window/tests/tst_display_scaling.exe
 panel_program=$build/app/window/tests/tst_console_panel.exe
 . scripts/windows/wine-steps.sh
 work=$(mktemp -d)
-# configure DPI DESKTOP: the registry for the runs that follow: LogPixels
-# DPI, and Wine's own desktop of DESKTOP (WIDTHxHEIGHT) or none (off); one
-# import, with Wine down before and after it (wine-steps.sh says why).
+# configure DPI DESKTOP [APP_MODE]: the registry for the runs that follow:
+# LogPixels DPI, Wine's own desktop of DESKTOP (WIDTHxHEIGHT) or none (off),
+# and Windows' app mode, light (the default) or dark (AppsUseLightTheme 0);
+# one import, with Wine down before and after it (wine-steps.sh says why).
 configure() {
-    local dpi=$1 desktop=$2 file=$work/registry-$1-$2.reg
+    local dpi=$1 desktop=$2 light=1 file=$work/registry-$1-$2-${3:-light}.reg
+    [ "${3:-light}" = dark ] && light=0
     {
         printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n\n' "$dpi"
+        printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize]\n'
+        printf '"AppsUseLightTheme"=dword:%08x\n\n' "$light"
         printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n'
         if [ "$desktop" = off ]; then
             printf '"Desktop"=-\n'
@@ -68,6 +72,10 @@ QT_ENABLE_HIGHDPI_SCALING=0 run_test "larger text: fonts at 144 dpi, the display
 configure 120 1366x768
 run_test "a 1366 x 768 laptop at 125 %" 1366x768 1.25 window_fits_the_screen \
     fields_never_crowd_their_labels report_lines_as_designed
+
+# Windows' dark app mode: a window the user set to nothing follows it.
+configure 96 2400x1400 dark
+BRANTEL_SYSTEM_DARK=1 run_test "Windows' dark app mode" 2400x1400 1 follows_the_system
 
 configure 96 2400x1400
 program=$panel_program run_test "the console panel on Windows' platform" 2400x1400 1

@@ -55,24 +55,6 @@ struct Box {
     QMessageBox::StandardButton preset = QMessageBox::NoButton; // the default button
 };
 
-// Answers the next question box with `answer` as soon as it shows, and keeps
-// what it showed in `seen`.
-void answer_next_box(QMessageBox::StandardButton answer, Box& seen)
-{
-    auto* look = new QTimer;
-    look->setInterval(10);
-    QObject::connect(look, &QTimer::timeout, look, [look, answer, &seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        look->stop();
-        look->deleteLater();
-        seen = {box->windowTitle(), box->text(), box->standardButton(box->defaultButton())};
-        box->button(answer)->click();
-    });
-    look->start();
-}
-
 } // namespace
 
 class TestConsolePanel : public QObject {
@@ -81,6 +63,7 @@ class TestConsolePanel : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void offered_only_after_a_completed_run();
     void send_and_take_back();
     void unread_offsets_asked_in_the_send_box();
@@ -101,11 +84,44 @@ private slots:
     void close_during_a_send();
 
 private:
+    // Answers the next question box with `answer` as soon as it shows, and
+    // keeps what it showed in `box_`. The watch is the test's own: it stops
+    // once it has answered, at its deadline, and after every test, so that
+    // a failed test's watch never clicks a later test's box.
+    void answer_next_box(QMessageBox::StandardButton answer);
+
     OwnSettings settings_;
+    QTimer* box_watch_ = nullptr;
+    Box box_;
 };
+
+void TestConsolePanel::answer_next_box(QMessageBox::StandardButton answer)
+{
+    QObject::disconnect(box_watch_, &QTimer::timeout, nullptr, nullptr);
+    const QDeadlineTimer deadline(event_wait::deadline_ms);
+    QObject::connect(box_watch_, &QTimer::timeout, this, [this, answer, deadline] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (deadline.hasExpired())
+                box_watch_->stop();
+            return;
+        }
+        box_watch_->stop();
+        box_ = {box->windowTitle(), box->text(), box->standardButton(box->defaultButton())};
+        box->button(answer)->click();
+    });
+    box_watch_->start();
+}
+
+void TestConsolePanel::cleanup()
+{
+    box_watch_->stop();
+}
 
 void TestConsolePanel::initTestCase()
 {
+    box_watch_ = new QTimer(this);
+    box_watch_->setInterval(10);
     QCoreApplication::setOrganizationName("Telvanor");
     QCoreApplication::setApplicationName("Brantel");
 }
@@ -386,46 +402,45 @@ void TestConsolePanel::questions_default_to_no()
     const QString host = "127.0.0.1:" + QString::number(console.port());
     panel->consoleHost->setText(host);
     panel->consolePassword->setText("admin");
-    Box box;
-    answer_next_box(QMessageBox::Yes, box);
+    answer_next_box(QMessageBox::Yes);
     panel->sendButton->click();
-    QCOMPARE(box.title, QString("Send offsets"));
-    QCOMPARE(box.preset, QMessageBox::No);
+    QCOMPARE(box_.title, QString("Send offsets"));
+    QCOMPARE(box_.preset, QMessageBox::No);
     WAIT_VERIFY(panel->takeBackButton->isEnabled());
 
     // The take back goes to the console of the send, which the box names,
     // whatever Host shows now.
     panel->consoleHost->setText("10.0.0.5");
-    answer_next_box(QMessageBox::No, box);
+    answer_next_box(QMessageBox::No);
     panel->takeBackButton->click();
-    QCOMPARE(box.title, QString("Take back"));
-    QCOMPARE(box.text, "Take back 5 offsets on the console at " + host
-                           + "? They are set back to what the console showed before the send.");
-    QCOMPARE(box.preset, QMessageBox::No);
+    QCOMPARE(box_.title, QString("Take back"));
+    QCOMPARE(box_.text, "Take back 5 offsets on the console at " + host
+                            + "? They are set back to what the console showed before the send.");
+    QCOMPARE(box_.preset, QMessageBox::No);
     QCOMPARE(panel->consoleLog->lines().last(), "Nothing taken back: the offsets sent to " + host + " stay set.");
     QVERIFY(panel->takeBackButton->isEnabled());
 
-    answer_next_box(QMessageBox::No, box);
+    answer_next_box(QMessageBox::No);
     window.close();
-    QCOMPARE(box.title, QString("Close"));
-    QCOMPARE(box.text, "The offsets sent to " + host + " are not taken back. Close anyway? Brantel_restore.xml in "
-                           + QDir::toNativeSeparators(stick.macros()) + " sets them back from the console.");
-    QCOMPARE(box.preset, QMessageBox::No);
+    QCOMPARE(box_.title, QString("Close"));
+    QCOMPARE(box_.text, "The offsets sent to " + host + " are not taken back. Close anyway? Brantel_restore.xml in "
+                            + QDir::toNativeSeparators(stick.macros()) + " sets them back from the console.");
+    QCOMPARE(box_.preset, QMessageBox::No);
     QVERIFY(window.isVisible());
-    answer_next_box(QMessageBox::Yes, box);
+    answer_next_box(QMessageBox::Yes);
     window.close();
     QVERIFY(!window.isVisible());
 
     // Taken back, nothing is left to ask about.
     window.show();
-    answer_next_box(QMessageBox::Yes, box);
+    answer_next_box(QMessageBox::Yes);
     panel->takeBackButton->click();
     WAIT_VERIFY(panel->sendButton->isEnabled());
     QCOMPARE(panel->consoleLog->lines().last(), "Taken back on " + host + ": 5 of 5 offsets set to 0.");
-    box = Box();
+    box_ = Box();
     window.close();
     QVERIFY(!window.isVisible());
-    QCOMPARE(box.title, QString());
+    QCOMPARE(box_.title, QString());
 }
 
 // A disabled Send names its reason in its tooltip.

@@ -1,5 +1,6 @@
 // The window as a user meets it: widgets, texts and geometry, one run per
 // click, the report as plain text, and the form check at start-up.
+#include "control/offset_control.h"
 #include "form/designer_form.h"
 #include "run/tests/stick.h"
 #include "tests/event_wait.h"
@@ -7,6 +8,7 @@
 #include "window/dialog.h"
 #include "words/window_texts.h"
 
+#include "window/offset_picture.h"
 #include "window/report_view.h"
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +29,7 @@ private slots:
     void one_click_is_one_completed_run();
     void report_is_plain_text_with_leading_empty_lines();
     void failed_run_can_be_clicked_again();
+    void shows_the_controller_it_is_given();
     void report_is_selected_and_copied();
     void designer_form_data();
     void designer_form();
@@ -126,6 +129,22 @@ void TestDialog::failed_run_can_be_clicked_again()
     QVERIFY(stick.put("corrected.xml", preset_export({{"1", "PAN", "3"}})));
     window.pushButton->click();
     QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+}
+
+// The window shows the controller it is handed, whoever asks it for a run:
+// its folder, not the working one, is what runs.
+void TestDialog::shows_the_controller_it_is_given()
+{
+    Stick stick;
+    QVERIFY(stick.put_exports(preset_export({{"1", "PAN", "10"}}), preset_export({{"1", "PAN", "12.5"}})));
+    OffsetControl control(stick.show());
+    QVERIFY(QDir::setCurrent(stick.root()));
+    MyApp window(control, QString());
+    QCOMPARE(window.control, &control);
+    control.run();
+    QCOMPARE(window.pushButton->text(), QString("Processing Completed. You can close the app"));
+    QVERIFY(window.textBrowser->lines().contains("Fix ID: 1 = 2.5"));
+    QCOMPARE(window.offsetPicture->points().size(), 1);
 }
 
 // Read-only: keys do not change it. Select all and copy give the whole

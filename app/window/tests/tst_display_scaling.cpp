@@ -7,10 +7,12 @@
 #include "run/tests/stick.h"
 #include "tests/event_wait.h"
 #include "tests/own_settings.h"
+#include "window/appearance.h"
 #include "window/console_panel.h"
 #include "window/dialog.h"
 #include "window/offset_picture.h"
 #include "window/report_view.h"
+#include "window_pixels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,8 +23,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolTip>
 
 #include <QtTest>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -35,6 +42,12 @@ private slots:
     void picture_fills_its_frame();
     void fields_never_crowd_their_labels();
     void window_fits_the_screen();
+    void frames_whole_data();
+    void frames_whole();
+    void dark_after_a_run();
+    void tooltips_in_the_mode_data();
+    void tooltips_in_the_mode();
+    void follows_the_system();
 
 private:
     OwnSettings settings_;
@@ -47,6 +60,52 @@ double display_scale()
     bool given = false;
     const double scale = qEnvironmentVariable("BRANTEL_DISPLAY_SCALE").toDouble(&given);
     return given ? scale : 1.0;
+}
+
+// A run with a flagged fixture among plain ones, on the stick that `window`
+// runs on.
+void run_with_a_check(const stick::Stick& stick, MyApp& window)
+{
+    QVERIFY(stick.put_exports(stick::preset_export({{"101", "PAN", "10"},
+                                                    {"101", "TILT", "20"},
+                                                    {"102", "PAN", "10"},
+                                                    {"102", "TILT", "20"},
+                                                    {"103", "PAN", "10"},
+                                                    {"103", "TILT", "20"}}),
+                              stick::preset_export({{"101", "PAN", "11.5"},
+                                                    {"101", "TILT", "19"},
+                                                    {"102", "PAN", "9"},
+                                                    {"102", "TILT", "21.5"},
+                                                    {"103", "PAN", "70"},
+                                                    {"103", "TILT", "20"}})));
+    window.pushButton->click();
+}
+
+// The window's pixels as the platform shows them, one a device pixel: the
+// window on Windows' screen; offscreen, whose screen gives only as many
+// pixels as the window has logical units, the window painted as into its
+// backing store, at the display's scale.
+QImage shown(QWidget& widget)
+{
+    const QPixmap grabbed = QGuiApplication::platformName() == QLatin1String("offscreen")
+                                ? widget.grab()
+                                : widget.screen()->grabWindow(widget.winId());
+    return grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where BRANTEL_WINDOW_PICTURES names a folder, the window's pixels go
+// there too, for a person to look at.
+void keep_for_a_look(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("BRANTEL_WINDOW_PICTURES");
+    if (!folder.isEmpty())
+        image.save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(int(std::lround(display_scale() * 100))));
+}
+
+QString shown_name(const QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
 }
 
 } // namespace
@@ -286,6 +345,160 @@ void TestDisplayScaling::window_fits_the_screen()
                                 .arg(on_screen.x())
                                 .arg(on_screen.y())));
     }
+}
+
+void TestDisplayScaling::frames_whole_data()
+{
+    QTest::addColumn<Appearance>("appearance");
+    QTest::newRow("light") << Appearance::Light;
+    QTest::newRow("dark") << Appearance::Dark;
+}
+
+// Every control's frame on all four sides, in the pixels of the window as
+// shown: at 125 % a frame drawn as a line lost the side that fell between
+// two device pixels, while its geometry was whole.
+void TestDisplayScaling::frames_whole()
+{
+    QFETCH(Appearance, appearance);
+    settings_.forget();
+    keep_appearance(appearance);
+    stick::Stick stick;
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    run_with_a_check(stick, window);
+    QCOMPARE(is_dark(window.palette()), appearance == Appearance::Dark);
+    window.repaint();
+    QImage image = shown(window);
+    keep_for_a_look(image, QStringLiteral("frames-%1").arg(QLatin1String(QTest::currentDataTag())));
+    const double ratio = window.devicePixelRatioF();
+    const QVector<QColor> frames{frame_colour(window.palette()), window.palette().color(QPalette::Highlight)};
+    const ConsolePanel* panel = window.consolePanel;
+    QWidget* const controls[] = {window.pushButton,      window.textBrowser,     window.offsetPicture,
+                                 panel->consoleHost,     panel->consoleUser,     panel->consolePassword,
+                                 panel->referencePreset, panel->correctedPreset, panel->takePresetsButton,
+                                 panel->sendButton,      panel->takeBackButton,  panel->stopButton,
+                                 panel->consoleProgress, panel->consoleLog,      window.consolePanel};
+    using window_pixels::Side;
+    for (QWidget* control : controls) {
+        // Where the right column scrolls (larger text on a small screen),
+        // it is scrolled to the control, as the user would.
+        if (control->visibleRegion().boundingRect() != control->rect()
+            && window.rightColumn->widget()->isAncestorOf(control)) {
+            window.rightColumn->ensureWidgetVisible(control, 0, 0);
+            window.repaint();
+            image = shown(window);
+        }
+        if (control->visibleRegion().boundingRect() != control->rect()) {
+            qInfo("%s is larger than the column shows", qPrintable(shown_name(control)));
+            continue;
+        }
+        const QRect logical(control->mapTo(&window, QPoint()), control->size());
+        QRect device(QPoint(int(std::lround(logical.left() * ratio)), int(std::lround(logical.top() * ratio))),
+                     QPoint(int(std::lround((logical.right() + 1) * ratio)) - 1,
+                            int(std::lround((logical.bottom() + 1) * ratio)) - 1));
+        // The group box's frame begins at the middle of its title.
+        int top_inside = 3;
+        if (control == window.consolePanel)
+            top_inside = int(std::ceil(control->fontMetrics().height() * ratio)) + 3;
+        for (const auto& [side, name] : {std::pair{Side::Top, "top"}, std::pair{Side::Bottom, "bottom"},
+                                         std::pair{Side::Left, "left"}, std::pair{Side::Right, "right"}})
+            QVERIFY2(window_pixels::side_drawn(image, device, side, frames, side == Side::Top ? top_inside : 3),
+                     qPrintable(QStringLiteral("%1: no %2 side at %3 x %4 device pixels from %5,%6")
+                                    .arg(shown_name(control), QLatin1String(name))
+                                    .arg(device.width())
+                                    .arg(device.height())
+                                    .arg(device.x())
+                                    .arg(device.y())));
+    }
+}
+
+// The dark window after a run, as the desk is: its largest areas no
+// brighter than #2b2b2b (a button's gradient a shade over it), and what it
+// measures.
+void TestDisplayScaling::dark_after_a_run()
+{
+    settings_.forget();
+    keep_appearance(Appearance::Dark);
+    stick::Stick stick;
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    run_with_a_check(stick, window);
+    window.repaint();
+    const QImage image = shown(window);
+    keep_for_a_look(image, QStringLiteral("dark-after-a-run"));
+    const window_pixels::Brightness measured = window_pixels::brightness(image);
+    qInfo("the dark window after a run: mean grey %.1f of 255, %.2f %% of its pixels at 230 or brighter",
+          measured.mean_grey, 100 * measured.bright_share);
+    QVERIFY(measured.mean_grey < 60);
+    for (const QColor& area : window_pixels::area_colours(image, 0.02))
+        QVERIFY2(std::max({area.red(), area.green(), area.blue()}) <= 0x30,
+                 qPrintable(QStringLiteral("an area of %1").arg(area.name())));
+}
+
+void TestDisplayScaling::tooltips_in_the_mode_data()
+{
+    frames_whole_data();
+}
+
+// A field's tooltip and a dot's in the mode's colours, under Wine too (the
+// Windows style gave them the theme's grey text on white).
+void TestDisplayScaling::tooltips_in_the_mode()
+{
+    QFETCH(Appearance, appearance);
+    settings_.forget();
+    keep_appearance(appearance);
+    stick::Stick stick;
+    MyApp window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window, event_wait::deadline_ms));
+    run_with_a_check(stick, window);
+    const QColor ground = window.textBrowser->palette().color(QPalette::Base);
+    const QColor text = window.textBrowser->palette().color(QPalette::Text);
+    const auto tip_shown = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                return widget;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QWidget* const host = window.consolePanel->consoleHost;
+    const QPoint dot = window.offsetPicture->dot_at(2).toPoint();
+    for (const auto& [widget, at, tip] :
+         {std::tuple{host, QPoint(4, 4), host->toolTip()},
+          std::tuple{static_cast<QWidget*>(window.offsetPicture), dot, window.offsetPicture->tooltip_shown(dot)}}) {
+        QToolTip::showText(widget->mapToGlobal(at), tip, widget);
+        QVERIFY(event_wait::until([&] { return tip_shown() && tip_shown()->isVisible(); }));
+        QWidget* label = tip_shown();
+        QVERIFY(QTest::qWaitForWindowExposed(label, event_wait::deadline_ms));
+        label->repaint();
+        const QImage image = shown(*label);
+        const QColor middle_ground = image.pixelColor(image.width() / 2, 2);
+        QVERIFY2(window_pixels::near(middle_ground, ground, 8),
+                 qPrintable(QStringLiteral("a tooltip's ground %1, not %2").arg(middle_ground.name(), ground.name())));
+        double best = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 2; x < image.width() - 2; ++x)
+                best = std::max(best, window_pixels::contrast(image.pixelColor(x, y), middle_ground));
+        qInfo("a tooltip in %s: ground %s, its text at %.1f : 1", is_dark(window.palette()) ? "dark" : "light",
+              qPrintable(middle_ground.name()), best);
+        QVERIFY(best >= 4.5);
+        QVERIFY(window_pixels::contrast(text, ground) >= 4.5);
+        QToolTip::hideText();
+        QVERIFY(event_wait::until([&] { return !tip_shown(); }));
+    }
+}
+
+// Where the user chose nothing, the window follows the system: the Windows
+// stage sets the dark app mode and BRANTEL_SYSTEM_DARK=1.
+void TestDisplayScaling::follows_the_system()
+{
+    settings_.forget();
+    MyApp window;
+    QCOMPARE(kept_appearance(), Appearance::System);
+    QCOMPARE(is_dark(window.palette()), system_is_dark());
+    if (qEnvironmentVariableIsSet("BRANTEL_SYSTEM_DARK"))
+        QCOMPARE(system_is_dark(), qEnvironmentVariableIntValue("BRANTEL_SYSTEM_DARK") == 1);
 }
 
 int main(int argc, char* argv[])

@@ -53,6 +53,10 @@ private slots:
     void dots_named_and_clicked();
     void dots_reached_wherever_they_stand();
     void several_presets_spread_around_the_fit();
+    void presets_drawn_the_short_way_data();
+    void presets_drawn_the_short_way();
+    void a_half_turn_among_focus_corrections();
+    void names_clear_of_gridlines();
     void paints_whatever_a_run_returns();
     void dots_and_names_in_their_colours();
 
@@ -191,6 +195,83 @@ void TestOffsetPicture::several_presets_spread_around_the_fit()
                      "  Fixture 1: one offset fits its 2 presets only to 1.12 degrees, worst in preset 1 of 2."));
 }
 
+void TestOffsetPicture::presets_drawn_the_short_way_data()
+{
+    QTest::addColumn<double>("fit");
+    QTest::addColumn<double>("own");
+    QTest::addColumn<double>("drawn");
+    QTest::newRow("beside the fit") << 2.0 << 3.0 << 3.0;
+    QTest::newRow("181 reduced to -179, beside a fit of 180") << 180.0 << -179.0 << 181.0;
+    QTest::newRow("179 beside a fit of -180") << -180.0 << 179.0 << -181.0;
+    QTest::newRow("across zero") << -1.0 << 1.0 << 1.0;
+    QTest::newRow("a fit of 170, a pair at -170") << 170.0 << -170.0 << 190.0;
+}
+
+// A pair's own offset is drawn within half a turn of the fit, as the fit
+// was made: its line to the fit never runs the long way round.
+void TestOffsetPicture::presets_drawn_the_short_way()
+{
+    QFETCH(double, fit);
+    QFETCH(double, own);
+    QFETCH(double, drawn);
+    OffsetPoint fixture = point(fit, 5);
+    QCOMPARE(preset_drawn(fixture, QPointF(own, 4)), QPointF(drawn, 4));
+}
+
+// Two presets, a fixture hung the other way round (179 in one, 181 in the
+// other) among ordinary corrections: its lines are short, the axes fit the
+// others, and it stands flagged at the plot's edge in its direction.
+void TestOffsetPicture::a_half_turn_among_focus_corrections()
+{
+    Stick stick;
+    const QByteArray f1 = "fixture_id=\"1\"";
+    const QByteArray f2 = "fixture_id=\"2\"";
+    const QByteArray f3 = "fixture_id=\"3\"";
+    const auto preset = [&](const char* one, const char* two, const char* three) {
+        return QList<stick::Value>{{f1, "PAN", one},   {f1, "TILT", "40"}, {f2, "PAN", two},
+                                   {f2, "TILT", "40"}, {f3, "PAN", three}, {f3, "TILT", "40"}};
+    };
+    QVERIFY(stick.put_exports(stick::presets_export({preset("0", "10", "20"), preset("0", "10", "20")}),
+                              stick::presets_export({preset("1.5", "9", "199"), preset("2", "9.5", "201")})));
+    MyApp window;
+    window.resize(MyApp::window_size);
+    window.pushButton->click();
+    OffsetPicture* picture = window.offsetPicture;
+    QCOMPARE(picture->points().size(), 3);
+    const OffsetPoint& turned = picture->points().at(2);
+    QVERIFY(turned.flagged);
+    QCOMPARE(std::fabs(turned.pan), 180.0);
+    for (const OffsetPoint& fixture : picture->points())
+        for (const QPointF& own : fixture.presets)
+            QVERIFY2(std::fabs(preset_drawn(fixture, own).x() - fixture.pan) <= 1.0,
+                     qPrintable(fixture.fixture.console_name()));
+    QCOMPARE(picture->scale().extent, 3.0);
+    const QRectF plot = picture->plot_rect();
+    QVERIFY(plot.contains(picture->dot_at(2)));
+    QVERIFY(picture->dot_at(2).x() > plot.center().x() + plot.width() / 3
+            || picture->dot_at(2).x() < plot.center().x() - plot.width() / 3);
+    QVERIFY(picture->tooltip_at(picture->dot_at(2)).startsWith("Fixture 3: pan offset "));
+}
+
+// A flagged fixture's name lies between gridlines, never across one: on a
+// line it looks struck through.
+void TestOffsetPicture::names_clear_of_gridlines()
+{
+    const QRectF area(0, 0, 200, 200);
+    const QVector<double> across{50, 100, 150};
+    const QVector<QPointF> dots{{40, 100}, {120, 50}, {60, 149}};
+    const QVector<QSizeF> sizes(dots.size(), QSizeF(60, 14));
+    const NamePlaces named = place_names(dots, sizes, area, {}, across);
+    QCOMPARE(named.unnamed, 0);
+    for (const QRectF& place : named.places)
+        for (const double line : across)
+            QVERIFY2(line <= place.top() - 1 || line >= place.bottom() + 1,
+                     qPrintable(QStringLiteral("a name from %1 to %2 across the line at %3")
+                                    .arg(place.top())
+                                    .arg(place.bottom())
+                                    .arg(line)));
+}
+
 // Hovering a dot names its fixture, its offsets and its check; dots on one
 // another are named together, up to five; a click selects the fixture's
 // offset lines in the report, one after the other.
@@ -304,6 +385,11 @@ void TestOffsetPicture::paints_whatever_a_run_returns()
         QCOMPARE(image.pixelColor(3, 3), QColor(Qt::white));
     }
     QVERIFY(std::isfinite(picture.scale().extent));
+    // The far flagged ones stand at the edge of axes that fit the others;
+    // alone, they are held by axes beyond any screen.
+    QVERIFY(picture.scale().extent < 10);
+    picture.show_points({point(huge, -huge, true)});
+    QVERIFY(std::isfinite(picture.scale().extent));
     QVERIFY(picture.scale().extent >= huge / 2);
 }
 
@@ -321,7 +407,7 @@ void TestOffsetPicture::dots_and_names_in_their_colours()
                && std::abs(colour.blue() - wanted.blue()) < 24;
     };
     const QColor plain(40, 70, 120);
-    const QColor warning(214, 72, 0);
+    const QColor warning(200, 64, 0);
     const QPoint plain_dot = picture.dot_at(0).toPoint();
     const QPoint flagged_dot = picture.dot_at(1).toPoint();
     QVERIFY(near(image.pixelColor(plain_dot), plain));
