@@ -13,11 +13,15 @@
 #      (scripts/windows/display-scaling.sh);
 #   5. one launch of the bundle's brantel.exe from a FAT32 stick: the macro
 #      byte for byte, and one send to a fake console (scripts/fat32-stick-test.sh).
-# Usage: scripts/windows-build.sh   (after the default workflow: it uses
-#        build/'s fake console and the Linux program's macro for the demo)
+# Usage: scripts/windows-build.sh   (after the default workflow and the
+#        package test: the stick launch uses build/'s fake console and the
+#        Linux program's macros for the demo; within ./test.sh, which runs
+#        this beside them, the launch waits for the package stage, and the
+#        busy step takes its turn among the busy phases)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/ensure-packages.sh
+. scripts/steps.sh
 . scripts/windows/toolchain.sh
 ensure_mingw_toolchain
 ensure_packages "${build_packages[@]}" "${display_packages[@]}" wine64 fonts-wine zip unzip icoutils
@@ -60,7 +64,7 @@ wrestool -x --raw --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t
     | paste - - | sed 's/\t/: /'
 
 echo "== The tests that wait for the console or for files, under Wine with every core busy"
-ctest --preset windows-busy
+one_busy_phase ctest --preset windows-busy
 
 version=$(cat build-windows/brantel-version.txt)
 bundle=build-windows/packages/brantel-$version-windows-x64.zip
@@ -70,4 +74,5 @@ echo "== Display scaling: 96, 120, 144 and 192 dpi, larger text, a laptop at 125
 scripts/windows/display-scaling.sh build-windows
 
 echo "== The bundle's brantel.exe from a FAT32 stick"
+after_stage package || { echo "FAILED: the FAT32 stick launch compares with the package test's macros, and the package stage did not pass" >&2; exit 1; }
 scripts/fat32-stick-test.sh "$bundle" build/app/link/tests/fake_console build/packages/demo
