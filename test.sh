@@ -18,8 +18,10 @@
 #   windows    build-windows/: the Windows workflow and the rest under Wine
 #              (scripts/windows-build.sh); its FAT32 stick launch compares
 #              with the Linux program's macros, so it waits for package
-#   sanitize   build-sanitize/: the sanitize workflow (the fuzz targets too)
-#   lint       build-lint/: the lint workflow
+#   sanitize-lint  build-sanitize-lint/: the sanitize and lint builds in
+#              one (the lint build was the sanitize build with clang-tidy):
+#              clang-tidy as it compiles, then every test under the
+#              sanitizers, the fuzz targets and the format check
 #   last:
 #   etc-apt    /etc/apt byte for byte as it was after the packages stage
 #
@@ -155,9 +157,7 @@ else
     pids+=($!)
     stage windows scripts/windows-build.sh &
     pids+=($!)
-    stage sanitize cmake --workflow --preset sanitize &
-    pids+=($!)
-    stage lint cmake --workflow --preset lint &
+    stage sanitize-lint cmake --workflow --preset sanitize-lint &
     pids+=($!)
 fi
 failed=0

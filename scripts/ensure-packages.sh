@@ -36,13 +36,12 @@ apt_get() {
 }
 
 ensure_packages() {
-    local missing=()
-    local package
+    local missing=() installed package
+    # One query for all; no such package is an answer here ("not
+    # installed"), not a failure.
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" { print $1 }' || true)
     for package in "$@"; do
-        # No such package is an answer here ("not installed"), not a failure.
-        if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)" != "install ok installed" ]; then
-            missing+=("$package")
-        fi
+        grep -q -x -F -- "$package" <<<"$installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 

@@ -31,28 +31,57 @@ qt=$(scripts/windows/qt-static.sh)
 [ -f "$qt/.complete" ] || { echo "no static Qt for Windows" >&2; exit 1; }
 export BRANTEL_WINDOWS_QT=$qt
 
-# A fresh Wine prefix for this run. One wineserver stays up for all of it
-# (each program would otherwise start and stop its own); Wine's services are
-# started apart with their output elsewhere, or they would hold CTest's pipe.
-WINEPREFIX=$(mktemp -d /tmp/brantel-wine.XXXXXX)
+# Fresh Wine prefixes for this run, booted while the program builds: CTest
+# runs the tests side by side, each program in a prefix no other program
+# uses meanwhile (scripts/windows/wine-run.sh takes a free one), since the
+# programs of one prefix share its C: drive, its temporary folder and
+# onPC's ProgramData; the steps after the tests use the first. Half as many
+# prefixes as cores, from one to six. One wineserver stays up for each
+# prefix (each program would otherwise start and stop its own); Wine's
+# services are started apart with their output elsewhere, or they would
+# hold CTest's pipe.
+prefixes=$(($(nproc) / 2))
+prefixes=$((prefixes < 1 ? 1 : prefixes > 6 ? 6 : prefixes))
+wine_root=$(mktemp -d /tmp/brantel-wine.XXXXXX)
 # Wine says nothing but the errors of its address space (scripts/windows/wine64).
-export WINEPREFIX WINEDEBUG=-all,err+virtual
+export WINEDEBUG=-all,err+virtual
 . scripts/windows/wine-steps.sh
+BRANTEL_WINE_PREFIXES=$(seq -f "$wine_root/prefix-%g" "$prefixes" | tr '\n' ' ')
+export BRANTEL_WINE_PREFIXES WINEPREFIX=$wine_root/prefix-1
 cleanup_wine() {
-    wine_down
-    rm -rf "$WINEPREFIX"
+    local prefix
+    for prefix in $BRANTEL_WINE_PREFIXES; do
+        WINEPREFIX=$prefix wine_down
+    done
+    rm -rf "$wine_root"
 }
 trap cleanup_wine EXIT
-echo "== Booting a fresh Wine prefix"
-wine_step "booting the Wine prefix $WINEPREFIX" "$wine64" wineboot -i
-"$wine_bin/wineserver" -w
-"$wine_bin/wineserver" -p
-wine_step "starting Wine's services" "$wine64" cmd /c exit
+boot_prefix() {
+    export WINEPREFIX=$1
+    mkdir -p "$WINEPREFIX"
+    wine_step "booting the Wine prefix $WINEPREFIX" "$wine64" wineboot -i
+    "$wine_bin/wineserver" -w
+    "$wine_bin/wineserver" -p
+    wine_step "starting Wine's services in $WINEPREFIX" "$wine64" cmd /c exit
+}
+echo "== Booting $prefixes fresh Wine prefixes while the program builds"
+booting=()
+for prefix in $BRANTEL_WINE_PREFIXES; do
+    boot_prefix "$prefix" </dev/null &
+    booting+=($!)
+done
 
-echo "== The windows workflow: configure, build, every test under Wine, the bundle"
+echo "== The windows build"
 # Qt's host tools (moc, rcc, the automoc parser) are Debian's Qt 6 of the
 # same version, as in the static Qt's own build.
-cmake --workflow --preset windows
+cmake --preset windows
+cmake --build --preset windows
+for pid in "${booting[@]}"; do
+    wait "$pid"
+done
+
+echo "== The windows workflow: every test under Wine, $prefixes at a time, and the bundle"
+CTEST_PARALLEL_LEVEL=$prefixes cmake --workflow --preset windows
 
 # Explorer's icon and the Properties dialog's details are resources of the exe.
 resources=$(wrestool -l build-windows/app/brantel.exe)
@@ -64,7 +93,7 @@ wrestool -x --raw --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t
     | paste - - | sed 's/\t/: /'
 
 echo "== The tests that wait for the console or for files, under Wine with every core busy"
-one_busy_phase ctest --preset windows-busy
+CTEST_PARALLEL_LEVEL=$prefixes one_busy_phase ctest --preset windows-busy
 
 version=$(cat build-windows/brantel-version.txt)
 bundle=build-windows/packages/brantel-$version-windows-x64.zip
