@@ -3,9 +3,9 @@
 #   1. Qt for Windows, static, built once into a cache (scripts/windows/qt-static.sh);
 #   2. the windows workflow (CMakePresets.json): build-windows/ cross-built
 #      with MinGW-w64, every test under Wine (CTest's emulator,
-#      scripts/windows/wine-run.sh) in a fresh Wine prefix, the stick bundle
+#      scripts/windows/wine-run.sh) side by side in fresh Wine prefixes,
+#      brantel.exe's imports and resources checked, the stick bundle
 #      build-windows/packages/brantel-VERSION-windows-x64.zip made by CPack;
-#      brantel.exe must carry its icon and version resources;
 #   3. the tests that wait for a peer or for files again, with every core busy;
 #   4. the window tests on Windows' own platform, in Wine's own desktop, at
 #      96, 120, 144 and 192 dpi, with larger text, and on a 1366 x 768 laptop
@@ -82,15 +82,6 @@ done
 
 echo "== The windows workflow: every test under Wine, $prefixes at a time, and the bundle"
 CTEST_PARALLEL_LEVEL=$prefixes cmake --workflow --preset windows
-
-# Explorer's icon and the Properties dialog's details are resources of the exe.
-resources=$(wrestool -l build-windows/app/brantel.exe)
-for type in 3 14 16; do
-    grep -q -- "--type=$type " <<<"$resources" || { echo "brantel.exe lacks resources of type $type" >&2; exit 1; }
-done
-wrestool -x --raw --type=16 build-windows/app/brantel.exe | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n' | grep -v '^$' \
-    | grep -E -A1 '^(ProductName|ProductVersion|FileDescription|LegalCopyright|OriginalFilename)$' | grep -v '^--$' \
-    | paste - - | sed 's/\t/: /'
 
 echo "== The tests that wait for the console or for files, under Wine with every core busy"
 CTEST_PARALLEL_LEVEL=$prefixes one_busy_phase ctest --preset windows-busy
