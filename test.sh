@@ -51,10 +51,12 @@ suite_started=$SECONDS
 # stage NAME COMMAND...: runs COMMAND with its output in test-logs/NAME.log,
 # prints its line and leaves its result (passed or failed) for the others.
 stage() {
-    local name=$1 started=$SECONDS status=0 log=$logs/$1.log
+    local name=$1 started=$SECONDS status=0 log=$logs/$1.log cpu_before
     shift
+    cpu_before=$(children_cpu)
     "$@" </dev/null >"$log" 2>&1 || status=$?
     local took=$((SECONDS - started))
+    echo "$name $took $(($(children_cpu) - cpu_before))" >"$logs/$name.times"
     if [ "$status" -ne 0 ]; then
         echo failed >"$logs/$name.result"
         echo "=== $name: FAILED after $took s (exit status $status): $(failure_reason "$log"); its log: $log"
@@ -64,6 +66,19 @@ stage() {
     local counted
     counted=$(grep -E '^[0-9]+% tests passed' "$log" | tr '\n' ';' | sed 's/;$//; s/;/; /g' || true)
     echo "=== $name: passed in $took s${counted:+ ($counted)}"
+}
+
+# The processor seconds (user and system) of the processes this shell has
+# waited for: each stage's own, for the machine's load (the spinners of the
+# busy fixture are no one's children, so they do not count).
+children_cpu() {
+    # `times` in this shell itself: a command substitution's subshell would
+    # report its own children.
+    local file=$logs/.cpu.$BASHPID children
+    times >"$file"
+    children=$(sed -n 2p "$file")
+    rm -f "$file"
+    awk '{ total = 0; for (i = 1; i <= NF; i++) { split($i, part, "m"); total += part[1] * 60 + part[2] } printf "%d\n", total }' <<<"$children"
 }
 
 # The last line of LOG that says what failed, else its last line.
@@ -170,4 +185,6 @@ if [ "$failed" -ne 0 ]; then
     echo "=== the suite FAILED after $((SECONDS - suite_started)) s: $(grep -l failed "$logs"/*.result | xargs -n1 basename | sed 's/\.result$//' | tr '\n' ' ')" >&2
     exit 1
 fi
-echo "=== all stages passed in $((SECONDS - suite_started)) s"
+cpu=$(cat "$logs"/*.times | awk '{ total += $3 } END { print total }')
+echo "=== all stages passed in $((SECONDS - suite_started)) s, their processes busy for $cpu processor seconds" \
+    "($(sort -k3 -n -r "$logs"/*.times | awk '{ printf "%s%s %d", sep, $1, $3; sep = ", " }'))"
