@@ -29,6 +29,9 @@
 # take one lock, so that the waiting tests face every core spinning once
 # over, beside what the other stages do, and never twice over.
 #
+# On a machine of fewer than four cores or 12 GB the stages run one after
+# the other, in the order above (BRANTEL_SIDE_BY_SIDE=0 or 1 chooses).
+#
 # Each stage prints one line as it ends: its name, its time, its tests'
 # count or, when it failed, its exit status and the last line of its log
 # that says why; after all stages, each failed stage's log ends are shown in
@@ -155,27 +158,37 @@ stage_or_exit packages suite_packages
 etc_apt_manifest >"$logs/etc-apt.before"
 stage_or_exit pugixml-source scripts/pugixml-source.sh
 
-pids=()
-if [ "${BRANTEL_QUICK:-0}" = 1 ]; then
-    { stage default cmake --workflow --preset default && after default -- busy one_busy_phase ctest --preset busy; } &
-    pids+=($!)
-else
-    stage lock-test scripts/apt-lock-test.sh &
-    pids+=($!)
-    stage default cmake --workflow --preset default &
-    pids+=($!)
-    after default -- busy one_busy_phase ctest --preset busy &
-    pids+=($!)
-    after default -- package ctest --preset package &
-    pids+=($!)
-    after default -- library ctest --preset library &
-    pids+=($!)
-    stage windows scripts/windows-build.sh &
-    pids+=($!)
-    stage sanitize-lint cmake --workflow --preset sanitize-lint &
-    pids+=($!)
+# Side by side where the machine has room for it: four cores and 12 GB. On
+# a smaller one the builds would only take turns at the same cores and,
+# together, more memory than it has, so the stages run one after the other,
+# in the same order. BRANTEL_SIDE_BY_SIDE=1 or 0 decides otherwise.
+side_by_side=${BRANTEL_SIDE_BY_SIDE:-}
+if [ -z "$side_by_side" ]; then
+    memory_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo)
+    side_by_side=0
+    if [ "$jobs" -ge 4 ] && [ "$memory_kb" -ge $((12 * 1024 * 1024)) ]; then
+        side_by_side=1
+    fi
 fi
+pids=()
 failed=0
+launch() {
+    if [ "$side_by_side" = 1 ]; then
+        "$@" &
+        pids+=($!)
+    else
+        "$@" || failed=1
+    fi
+}
+launch stage default cmake --workflow --preset default
+launch after default -- busy one_busy_phase ctest --preset busy
+if [ "${BRANTEL_QUICK:-0}" != 1 ]; then
+    launch stage lock-test scripts/apt-lock-test.sh
+    launch after default -- package ctest --preset package
+    launch after default -- library ctest --preset library
+    launch stage windows scripts/windows-build.sh
+    launch stage sanitize-lint cmake --workflow --preset sanitize-lint
+fi
 for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
 done
