@@ -158,6 +158,17 @@ stage_or_exit packages suite_packages
 etc_apt_manifest >"$logs/etc-apt.before"
 stage_or_exit pugixml-source scripts/pugixml-source.sh
 
+# The sanitize and lint build has the most to compile, and no stage waits
+# for it: it compiles with the cores that the others leave (nice), so that
+# the Windows stage, the longest, and the default build, which the package
+# and the stick launch wait for, go first. Its tests run as every other
+# stage's do.
+sanitize_lint() {
+    cmake --preset sanitize-lint
+    nice -n 10 cmake --build --preset sanitize-lint
+    ctest --preset sanitize-lint
+}
+
 # Side by side where the machine has room for it: four cores and 12 GB. On
 # a smaller one the builds would only take turns at the same cores and,
 # together, more memory than it has, so the stages run one after the other,
@@ -187,7 +198,7 @@ if [ "${BRANTEL_QUICK:-0}" != 1 ]; then
     launch after default -- package ctest --preset package
     launch after default -- library ctest --preset library
     launch stage windows scripts/windows-build.sh
-    launch stage sanitize-lint cmake --workflow --preset sanitize-lint
+    launch stage sanitize-lint sanitize_lint
 fi
 for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
