@@ -27,7 +27,8 @@
 #
 # One busy phase at a time: the busy stage and the Windows stage's busy step
 # take one lock, so that the waiting tests face every core spinning once
-# over, beside what the other stages do, and never twice over.
+# over, never twice over; the largest builds beside them compile at a lower
+# priority (nice), so that they take little from the spinners and the tests.
 #
 # On a machine of fewer than four cores or 12 GB the stages run one after
 # the other, in the order above (BRANTEL_SIDE_BY_SIDE=0 or 1 chooses).
@@ -159,10 +160,12 @@ etc_apt_manifest >"$logs/etc-apt.before"
 stage_or_exit pugixml-source scripts/pugixml-source.sh
 
 # The sanitize and lint build has the most to compile, and no stage waits
-# for it: it compiles with the cores that the others leave (nice), so that
-# the Windows stage, the longest, and the default build, which the package
-# and the stick launch wait for, go first. Its tests run as every other
-# stage's do.
+# for it: it compiles with the cores that the others leave (nice), as the
+# library stage does (its builds and tests wait for nothing), so that the
+# Windows stage, the longest, and the default build, which the package and
+# the stick launch wait for, go first; and so that while a busy phase runs,
+# what competes with its waiting tests is its own spinners, one a core, and
+# little more. The sanitize and lint tests run as every other stage's do.
 sanitize_lint() {
     cmake --preset sanitize-lint
     nice -n 10 cmake --build --preset sanitize-lint
@@ -196,7 +199,7 @@ launch after default -- busy one_busy_phase ctest --preset busy
 if [ "${BRANTEL_QUICK:-0}" != 1 ]; then
     launch stage lock-test scripts/apt-lock-test.sh
     launch after default -- package ctest --preset package
-    launch after default -- library ctest --preset library
+    launch after default -- library nice -n 10 ctest --preset library
     launch stage windows scripts/windows-build.sh
     launch stage sanitize-lint sanitize_lint
 fi
