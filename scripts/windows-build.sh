@@ -84,7 +84,8 @@ echo "== The windows workflow: every test under Wine, $prefixes at a time, and t
 CTEST_PARALLEL_LEVEL=$prefixes cmake --workflow --preset windows
 
 echo "== The tests that wait for the console or for files, under Wine with every core busy"
-CTEST_PARALLEL_LEVEL=$prefixes one_busy_phase ctest --preset windows-busy
+# One at a time: each faces the spinners, not its siblings and their Wine servers too.
+CTEST_PARALLEL_LEVEL=1 one_busy_phase ctest --preset windows-busy
 
 version=$(cat build-windows/brantel-version.txt)
 bundle=build-windows/packages/brantel-$version-windows-x64.zip
