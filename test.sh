@@ -57,10 +57,12 @@ suite_started=$SECONDS
 stage() {
     local name=$1 started=$SECONDS status=0 log=$logs/$1.log cpu_before
     shift
-    cpu_before=$(children_cpu)
+    children_cpu
+    cpu_before=$cpu_now
     "$@" </dev/null >"$log" 2>&1 || status=$?
     local took=$((SECONDS - started))
-    echo "$name $took $(($(children_cpu) - cpu_before))" >"$logs/$name.times"
+    children_cpu
+    echo "$name $took $((cpu_now - cpu_before))" >"$logs/$name.times"
     if [ "$status" -ne 0 ]; then
         echo failed >"$logs/$name.result"
         echo "=== $name: FAILED after $took s (exit status $status): $(failure_reason "$log"); its log: $log"
@@ -72,23 +74,25 @@ stage() {
     echo "=== $name: passed in $took s${counted:+ ($counted)}"
 }
 
-# The processor seconds (user and system) of the processes this shell has
-# waited for: each stage's own, for the machine's load (the spinners of the
-# busy fixture are no one's children, so they do not count).
+# cpu_now: the processor seconds (user and system) of the processes this
+# shell has waited for, each stage's own, for the machine's load (the
+# spinners of the busy fixture are no one's children, so they do not count).
+# `times` runs in this shell itself: in a command substitution's subshell it
+# would report that subshell's children.
 children_cpu() {
-    # `times` in this shell itself: a command substitution's subshell would
-    # report its own children.
-    local file=$logs/.cpu.$BASHPID children
+    local file=$logs/.cpu.$BASHPID
     times >"$file"
-    children=$(sed -n 2p "$file")
+    cpu_now=$(sed -n 2p "$file" | awk '{ total = 0; for (i = 1; i <= NF; i++) { split($i, part, "m"); total += part[1] * 60 + part[2] } printf "%d\n", total }')
     rm -f "$file"
-    awk '{ total = 0; for (i = 1; i <= NF; i++) { split($i, part, "m"); total += part[1] * 60 + part[2] } printf "%d\n", total }' <<<"$children"
 }
 
-# The last line of LOG that says what failed, else its last line.
+# Why LOG's stage failed, in a line: the tests CTest names as failed, else
+# the last line that says what failed, else the last line.
 failure_reason() {
     local said
-    said=$(grep -E 'FAILED|[Ff]ailed|[Ee]rror|[0-9]+% tests passed' "$1" | tail -n 1 || true)
+    said=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*([A-Za-z ]*)\)$/\1/p' "$1" | paste -s -d ',' - | sed 's/,/, /g')
+    [ -z "$said" ] || said="the tests that failed: $said"
+    [ -n "$said" ] || said=$(grep -E 'FAILED|[Ff]ailed|[Ee]rror' "$1" | tail -n 1 || true)
     [ -n "$said" ] || said=$(tail -n 1 "$1")
     printf '%s' "${said:0:300}"
 }
