@@ -8,7 +8,7 @@
 #       waits until its stage NAME has ended (as long as it takes: a stage
 #       always ends), and succeeds if it passed; outside ./test.sh at once.
 #   one_busy_phase COMMAND...   runs COMMAND, which keeps every core busy,
-#       while no other stage of ./test.sh does.
+#       while no other busy phase of ./test.sh runs (each has its spinners).
 
 quietly() {
     local name=$1 log status=0
