@@ -36,13 +36,12 @@ apt_get() {
 }
 
 ensure_packages() {
-    local missing=()
-    local package
+    local missing=() installed package
+    # One query for all; no such package is an answer here ("not
+    # installed"), not a failure.
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" { print $1 }' || true)
     for package in "$@"; do
-        # No such package is an answer here ("not installed"), not a failure.
-        if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)" != "install ok installed" ]; then
-            missing+=("$package")
-        fi
+        grep -q -x -F -- "$package" <<<"$installed" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
@@ -51,27 +50,59 @@ ensure_packages() {
     apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Debian's archive must offer the sources of `package`: where it does not yet,
-# a deb-src twin of each binary entry is added. The whole answer is read
-# before it is searched: grep -q would stop at the first match and leave
-# apt-cache writing into a closed pipe.
+# Debian's sources (`apt-get source`) through an apt of our own: the deb-src
+# twin of each of the system's binary entries, in a sources list and package
+# lists of our own in the cache. /etc/apt, the system's package lists and
+# their locks stay as they are; no root is needed. Usage:
+#   ensure_debian_sources package [version]   the lists fetched where they
+#       lack that source (of that version)
+#   source_apt apt-get|apt-cache ARGUMENTS...   that apt
+source_apt() {
+    local tool=$1 dir=$brantel_cache/debian-sources
+    shift
+    # The package caches are left out: apt would otherwise write its
+    # system-wide ones from these lists. Downloads run as this user, not as
+    # apt's sandbox user, which may not reach the cache.
+    "$tool" -o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=$dir/sources.list.d" \
+        -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache=" \
+        -o "APT::Sandbox::User=$(id -un)" "$@"
+}
+
+# The deb-src twins of the system's entries, written afresh each time (the
+# system's entries may have changed since) into the cache; the package lists
+# are fetched only where they do not yet offer the source asked for.
 ensure_debian_sources() {
-    local package=$1 sources list
-    sources=$(apt-cache showsrc "$package" 2>&1 || true)
-    grep -q '^Version:' <<<"$sources" && return 0
-    echo "Adding deb-src entries for Debian's archive"
-    as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+    local package=$1 version=${2:-} dir=$brantel_cache/debian-sources list offered
+    mkdir -p "$dir/sources.list.d" "$dir/lists/partial"
+    rm -f "$dir/sources.list.d/"*
     for list in /etc/apt/sources.list.d/*.sources; do
         [ -e "$list" ] || continue
-        case "$list" in *-deb-src.sources) continue ;; esac
-        sed -n '/^Types:/!{p;d}; s/^Types:.*/Types: deb-src/p' "$list" \
-            | as_root tee "${list%.sources}-deb-src.sources" >/dev/null
+        sed -n '/^Types:/!{p;d}; s/^Types:.*/Types: deb-src/p' "$list" >"$dir/sources.list.d/${list##*/}"
     done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-            | as_root tee /etc/apt/sources.list.d/brantel-deb-src.list >/dev/null
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -n 's/^deb /deb-src /p' "$list"
+    done >"$dir/sources.list"
+    offered_source() {
+        # sed reads the whole answer: apt-cache never writes into a closed pipe.
+        offered=$(source_apt apt-cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' || true)
+        [ -n "$offered" ] && { [ -z "$version" ] || grep -q -x -F "$version" <<<"$offered"; }
+    }
+    offered_source && return 0
+    echo "Fetching the lists of Debian's sources into $dir/lists"
+    local started=$SECONDS status=0
+    source_apt apt-get update -qq >"$dir/update.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "Fetching the lists of Debian's sources failed (exit status $status):" >&2
+        cat "$dir/update.log" >&2
+        return "$status"
     fi
-    apt_get update -qq
+    echo "  fetched in $((SECONDS - started)) s"
+    offered_source || {
+        echo "Debian's archive offers no source package $package${version:+ of version $version}" \
+            "(it offers: ${offered:-none})" >&2
+        return 1
+    }
 }
 
 # What the set-up scripts build or fetch once per machine lives outside the

@@ -2,6 +2,7 @@
 // import: what they hold for heads, channel-only fixtures and several
 // presets, the stale group removed, failures that leave the macro saved, and
 // the console's schema.
+#include "run/brantel_version.h"
 #include "run/console_imports.h"
 #include "run/offset_layout.h"
 #include "run/offset_run.h"
@@ -206,7 +207,7 @@ void TestConsoleImports::group_of_the_fixtures_to_check()
     QCOMPARE(checked_in_report(outcome), expected);
     QCOMPARE(group_fixtures(importexport(stick) + "/Brantel_check.xml"), expected);
     QCOMPARE(read_bytes(importexport(stick) + "/Brantel_check.xml"),
-             test_support::header("created with brantel 2.4")
+             test_support::header("created with brantel " BRANTEL_VERSION)
                  + test_support::crlf("\t<Group index=\"1\" name=\"Brantel check\">\n"
                                       "\t\t<Subfixtures>\n"
                                       "\t\t\t<Subfixture fix_id=\"111\" sub_index=\"2\" />\n"

@@ -2,6 +2,7 @@
 // and rendered as it shows them, the report and the macros compared byte for
 // byte, with the button and the working directory. The run's own test holds
 // the same cases as values, the words' test each sentence.
+#include "run/brantel_version.h"
 #include "run/offset_macro.h"
 #include "run/offset_run.h"
 #include "run/platform.h"
@@ -37,9 +38,10 @@ const QStringList credits = {
 const QString mismatch = "Presets in Reference and Corrected preset was created for different sets of fixtures. "
                          "Export proper positions and try again";
 
-QByteArray macro_header(const QByteArray& name = "AUTO SET OFFSETS - BRANTEL 2.4")
+QByteArray macro_header(const QByteArray& name = "AUTO SET OFFSETS - BRANTEL " BRANTEL_VERSION)
 {
-    return test_support::header("created with brantel 2.4") + "\t<Macro index=\"1\" name=\"" + name + "\">\r\n";
+    return test_support::header("created with brantel " BRANTEL_VERSION) + "\t<Macro index=\"1\" name=\"" + name
+           + "\">\r\n";
 }
 
 QByteArray macro_line(const QByteArray& index, const QByteArray& command)
@@ -56,7 +58,7 @@ QByteArray macro_file(const QByteArray& lines)
 // The reset macro: the offset macro's bytes but for its name and the offsets.
 QByteArray reset_file(const QByteArray& lines)
 {
-    return macro_header("RESET OFFSETS - BRANTEL 2.4") + lines + "\t</Macro>\r\n</MA>";
+    return macro_header("RESET OFFSETS - BRANTEL " BRANTEL_VERSION) + lines + "\t</Macro>\r\n</MA>";
 }
 
 QString reset_macro_file(const Stick& stick)

@@ -44,17 +44,11 @@ qt_options=(
 ensure_mingw_toolchain
 ensure_packages dpkg-dev perl ninja-build cmake g++ qt6-base-dev qt6-base-dev-tools
 
-ensure_debian_sources qt6-base
-qt_source_version=$(apt-cache showsrc qt6-base | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+# The host tools must be the same Qt as the source: the source is fetched
+# at the host tools' version.
+qt_source_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 compiler_version=$("$mingw_bin/x86_64-w64-mingw32-g++" -dumpfullversion)
 options_digest=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
-# The host tools must be the same Qt as the source.
-host_qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
-if [ "$host_qt_version" != "$qt_source_version" ]; then
-    echo "Debian's Qt 6 tools are $host_qt_version but its qt6-base source is $qt_source_version:" \
-        "a cross build needs host tools of the same version" >&2
-    exit 1
-fi
 
 prefix=$brantel_cache/qt6-${qt_source_version//[^A-Za-z0-9.+-]/_}-mingw-$compiler_version-static-$options_digest
 if [ -f "$prefix/.complete" ]; then
@@ -64,6 +58,11 @@ fi
 
 work=$prefix.build
 log=$prefix.log
+ensure_debian_sources qt6-base "$qt_source_version" || {
+    echo "Debian's archive offers no qt6-base source of version $qt_source_version, the version of its Qt 6" \
+        "tools here: a cross build needs host tools of the same version" >&2
+    exit 1
+}
 rm -rf "$prefix" "$work"
 mkdir -p "$work"
 started=$(date +%s)
@@ -77,7 +76,7 @@ progress & progress_pid=$!
 trap 'kill $progress_pid 2>/dev/null || true' EXIT
 {
     cd "$work"
-    apt-get source -qq qt6-base
+    source_apt apt-get source -qq "qt6-base=$qt_source_version"
     cd qt6-base-*/
     # The compilers come from the toolchain file, the host tools from
     # Debian's Qt 6, whose CMake files live under the multiarch folder.
@@ -88,7 +87,7 @@ trap 'kill $progress_pid 2>/dev/null || true' EXIT
 } >"$log" 2>&1 || { echo "The static Qt build failed; the end of $log:"; tail -n 40 "$log"; exit 1; }
 {
     echo "Qt $qt_source_version (Debian source package qt6-base), built by scripts/windows/qt-static.sh"
-    echo "with Debian's Qt $host_qt_version host tools (qt6-base-dev-tools)"
+    echo "with Debian's Qt $qt_source_version host tools (qt6-base-dev-tools)"
     echo "with $("$mingw_bin/x86_64-w64-mingw32-g++" --version | sed -n 1p)"
     echo "configure options: ${qt_options[*]}"
 } >"$prefix/BUILT-FROM.txt"

@@ -4,6 +4,7 @@
 // heard, what it reported (as values: the words are tested in words/tests),
 // the restore macro, and take back.
 #include "link/tests/fake_console.h"
+#include "run/brantel_version.h"
 #include "send/offset_sender.h"
 #include "send/way_back_file.h"
 #include "test_support.h"
@@ -242,7 +243,8 @@ void TestOffsetSender::adds_checks_and_takes_back()
     const QStringList restore = {"Assign Fixture 101 /tiltoffset=-2.5", "Assign Fixture 103.2 /tiltoffset=0",
                                  "Assign Fixture 101 /panoffset=10.0", "Assign Channel 31 /panoffset=0"};
     QCOMPARE(macro_texts(bench.restore_file()), restore);
-    QVERIFY(test_support::read_bytes(bench.restore_file()).contains("name=\"RESTORE OFFSETS - BRANTEL 2.4\""));
+    QVERIFY(test_support::read_bytes(bench.restore_file())
+                .contains("name=\"RESTORE OFFSETS - BRANTEL " BRANTEL_VERSION "\""));
 
     QVERIFY(bench.sender.can_take_back());
     QVERIFY(bench.take_back());
