@@ -160,6 +160,12 @@ etc_apt_unchanged() {
 }
 
 stage_or_exit packages suite_packages
+# Every build compiles through ccache, its cache beside Qt's under the
+# suite's own cache folder (not the user's ~/.ccache): a second run on the
+# same machine recompiles only what changed. Each build folder is a fresh
+# CMake configuration, so the launchers are taken from here.
+export CCACHE_DIR=$brantel_cache/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=8G
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 etc_apt_manifest >"$logs/etc-apt.before"
 stage_or_exit pugixml-source scripts/pugixml-source.sh
 

@@ -110,7 +110,7 @@ ensure_debian_sources() {
 brantel_cache=${BRANTEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brantel}
 
 # The packages that building and testing need.
-build_packages=(g++ make cmake qt6-base-dev dpkg-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils libxml2-utils)
+build_packages=(g++ make cmake qt6-base-dev dpkg-dev python3 librsvg2-bin fonts-dejavu-core xvfb xauth xdotool openbox x11-utils libxml2-utils ccache)
 
 # The packages that pressing the button on a virtual display needs.
 display_packages=(xvfb xauth xdotool imagemagick xclip)
