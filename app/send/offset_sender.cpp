@@ -252,7 +252,7 @@ QStringList OffsetSender::take_read_plan(const SendPlan& planned)
     for (int f = 0; f < fixtures_.size(); ++f)
         if (read_.at(f).outcome != ListedOffsets::Outcome::Read)
             emit reported(send_event::OffsetsNotRead{fixtures_.at(f).address, read_.at(f)});
-    const QStringList lines = take_plan(planned);
+    QStringList lines = take_plan(planned);
     for (int i = 0; i < offsets_.size(); ++i)
         if (!planned.offsets.at(i).read) {
             offsets_[i].fate = Fate::NotRead;

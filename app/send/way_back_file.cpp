@@ -187,7 +187,7 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
                                              const std::optional<SendInFlight>& in_flight)
 {
     if (open.empty()) {
-        if (const std::optional<WayBackFailure> why = remove_file(path))
+        if (std::optional<WayBackFailure> why = remove_file(path))
             return why;
         return remove_file(progress_path(path));
     }
@@ -203,7 +203,7 @@ std::optional<WayBackFailure> write_way_back(const QString& path, const OpenSend
     document.insert(QStringLiteral("offsets"), offsets);
     if (in_flight)
         document.insert(QStringLiteral("send"), in_flight->token);
-    if (const std::optional<WayBackFailure> why =
+    if (std::optional<WayBackFailure> why =
             write_durably(path, QJsonDocument(document).toJson(QJsonDocument::Indented)))
         return why;
     // The progress of a send that has ended is of no use: the way back now

@@ -60,7 +60,7 @@ bool PresetTake::presets_usable(const QString& reference, const QString& correct
 
 std::optional<ConsoleHost> PresetTake::console_usable(const TypedConsole& typed)
 {
-    const std::optional<ConsoleHost> host = parse_console_host(typed.host);
+    std::optional<ConsoleHost> host = parse_console_host(typed.host);
     if (!host) {
         report(typed_refusal::NoConsoleHost{typed.host.trimmed()});
         return std::nullopt;
