@@ -189,11 +189,11 @@ void TestConsolePanel::send_and_take_back()
     WAIT_VERIFY(panel->sendButton->isEnabled());
 
     const QString macros = QDir::toNativeSeparators(stick.macros());
+    const QString read_as_shown = QStringLiteral("2 of 2 fixtures' offsets were read as the console shows them, with "
+                                                 "two decimals: their sums hold to 0.005°.");
     QCOMPARE(panel->consoleLog->lines(),
              QStringList({"Fixture 2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
-                          "Fixture 4.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST",
-                          "2 of 2 fixtures' offsets were read as the console shows them, with two decimals: their "
-                          "sums hold to 0.005°.",
+                          "Fixture 4.2: offsets not read: WARNING, NO OBJECTS FOUND FOR LIST", read_as_shown,
                           "Before this send: Brantel_restore.xml sets these fixtures' offsets back, in " + macros + ".",
                           "Sent to " + host + ": 3 of 5 offsets set."}));
     // Four fixtures read, three offsets set, two fixtures checked.

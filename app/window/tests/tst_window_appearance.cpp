@@ -171,7 +171,7 @@ void TestWindowAppearance::picture_in_the_mode()
     picture.show_points({point(-10, -10, false), point(20, 20, true)});
     QImage image(picture.size(), QImage::Format_RGB32);
     picture.render(&image);
-    const QColor ground = image.pixelColor(picture.width() / 2, 3);
+    const QColor ground = window_pixels::ground_colour(image);
     QCOMPARE(is_dark(picture.palette()), appearance == Appearance::Dark);
     QCOMPARE(ground.lightness() < 128, appearance == Appearance::Dark);
     const double plain = contrast_ratio(image.pixelColor(picture.dot_at(0).toPoint()), ground);

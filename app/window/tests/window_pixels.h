@@ -49,19 +49,52 @@ inline Brightness brightness(const QImage& image)
     return {sum / pixels, double(bright) / pixels};
 }
 
-// The colours that cover at least `share` of the image: its areas.
-inline QVector<QColor> area_colours(const QImage& image, double share)
+// Whether the pixel at x, y lies inside an area of its colour: the same
+// colour runs `reach` pixels from it to each side. A line of text (any
+// font's strokes, or the boxes drawn where a font is missing) never does.
+inline bool inside_an_area(const QImage& image, int x, int y, int reach = 3)
+{
+    if (x < reach || y < reach || x >= image.width() - reach || y >= image.height() - reach)
+        return false;
+    const QRgb colour = image.pixel(x, y);
+    for (int step = 1; step <= reach; ++step)
+        if (image.pixel(x - step, y) != colour || image.pixel(x + step, y) != colour
+            || image.pixel(x, y - step) != colour || image.pixel(x, y + step) != colour)
+            return false;
+    return true;
+}
+
+// How many of the image's pixels lie inside an area of each colour.
+inline QHash<QRgb, qint64> area_counts(const QImage& image)
 {
     QHash<QRgb, qint64> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000];
+            if (inside_an_area(image, x, y))
+                ++counts[image.pixel(x, y) | 0xff000000];
+    return counts;
+}
+
+// The colours whose areas cover at least `share` of the image; the text
+// drawn on them does not count, whichever font draws it.
+inline QVector<QColor> area_colours(const QImage& image, double share)
+{
+    const QHash<QRgb, qint64> counts = area_counts(image);
     QVector<QColor> areas;
     const double pixels = double(image.width()) * image.height();
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (double(it.value()) >= share * pixels)
             areas << QColor(it.key());
     return areas;
+}
+
+// The colour of the image's largest area: the ground everything else is
+// drawn on.
+inline QColor ground_colour(const QImage& image)
+{
+    const QHash<QRgb, qint64> counts = area_counts(image);
+    const auto largest = std::max_element(counts.cbegin(), counts.cend());
+    return largest == counts.cend() ? QColor() : QColor(largest.key());
 }
 
 enum class Side { Top, Bottom, Left, Right };
