@@ -424,7 +424,7 @@ void TestConsoleImports::the_projects_examples()
     QFETCH(QString, example);
     QFETCH(int, checked);
     Stick stick;
-    const QString from = QStringLiteral(EXAMPLES) + QLatin1Char('/') + example;
+    const QString from = QCoreApplication::applicationDirPath() + "/examples/" + example;
     QVERIFY(stick.put_exports(read_bytes(from + "/wyg.xml"), read_bytes(from + "/corrected.xml")));
     const RunOutcome outcome = run_texts::rendered(run_offsets(stick.show()));
     QCOMPARE(outcome.record.end, RunEnd::Completed);

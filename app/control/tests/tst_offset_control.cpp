@@ -209,17 +209,21 @@ void TestOffsetControl::close_answered_after_the_send_ended()
     FakeConsole console;
     Watched watched(stick.show());
     watched.control.run();
-    // The box waits for the user while the send goes on to its end.
+    // The box waits for the user while the send goes on to its end: the
+    // console holds its answers until the question is up, so the close
+    // surely comes while the send runs, however fast the console.
     watched.control.ask = [&](const SessionQuestion& question) {
         watched.asked << question;
-        if (std::holds_alternative<session_question::CloseDuringSend>(question))
-            return event_wait::until([&] { return watched.ended == 1; });
-        return true;
+        if (!std::holds_alternative<session_question::CloseDuringSend>(question))
+            return true;
+        console.release_held();
+        return event_wait::until([&] { return watched.ended == 1; });
     };
     std::optional<bool> closes;
     console.on_command = [&](const QString& line) {
         if (line.startsWith("Assign") && !closes.has_value()) {
             closes = false;
+            console.holding = true;
             // From the event loop, as the window's close comes.
             QTimer::singleShot(0, &watched.control, [&] { closes = watched.control.may_close(); });
         }

@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class FakeConsole : public QObject {
 public:
@@ -101,6 +104,18 @@ public:
     QByteArray option_answers; // raw telnet bytes received
     // Called with each line received after the login, as it arrives.
     std::function<void(const QString&)> on_command;
+    // While set, the lines received go unanswered, as a busy console's do,
+    // until release_held() answers them in order: a send stays running for
+    // as long as a test needs.
+    bool holding = false;
+    void release_held()
+    {
+        holding = false;
+        const auto held = std::exchange(held_, {});
+        for (const auto& [peer, line] : held)
+            if (peer->socket)
+                answer(*peer, line);
+    }
 
     explicit FakeConsole(const QHostAddress& address = QHostAddress::LocalHost, QObject* parent = nullptr)
         : QObject(parent), random_(1)
@@ -127,6 +142,9 @@ public:
     void seed(quint32 value) { random_.seed(value); }
 
 private:
+    struct Peer;
+    std::vector<std::pair<std::shared_ptr<Peer>, QString>> held_;
+
     struct Peer {
         QPointer<QTcpSocket> socket;
         QByteArray received;
@@ -151,7 +169,7 @@ private:
         // acknowledgement stretches to tens of milliseconds.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, peer] { read(*peer); });
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, peer] { read(peer); });
         if (behaviour == Behaviour::Silent)
             return;
         if (offer_options)
@@ -166,8 +184,9 @@ private:
                         + prompt() + "Please login !\r\n" + prompt());
     }
 
-    void read(Peer& peer)
+    void read(const std::shared_ptr<Peer>& shared)
     {
+        Peer& peer = *shared;
         if (!peer.socket)
             return;
         QByteArray bytes = peer.socket->readAll();
@@ -184,7 +203,10 @@ private:
             sessions[peer.session] << line;
             if (on_command && peer.logged_in)
                 on_command(line);
-            answer(peer, line);
+            if (holding)
+                held_.emplace_back(shared, line);
+            else
+                answer(peer, line);
         }
     }
 
